@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+class SettingsStore;
+class Dialogs;
+class PrinterSystem;
+class Clock;
+class OpenForms;
+class WindowRegistry;
+class MainWindow;
+
+// What the whole program shares. main() builds the real one; a test builds one on a
+// temporary folder with a fixed date, scripted dialogs and a fake printer system.
+struct AppContext {
+    Database* db = nullptr;
+    SettingsStore* settings = nullptr;
+    Dialogs* dialogs = nullptr;
+    PrinterSystem* printers = nullptr;
+    Clock* clock = nullptr;
+    OpenForms* openForms = nullptr;
+    WindowRegistry* windows = nullptr;
+    MainWindow* mainWindow = nullptr;
+    QString programFolder;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every message box and input box of the program goes through this layer, so tests can answer
+// them from a script.
+class Dialogs {
+public:
+    enum class Icon { Critical, Warning, Information, Question };
+    enum class Buttons { Ok, OkCancel, YesNo };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Dialogs() = default;
+
+    virtual Answer message(Icon icon, const QString& title, const QString& text,
+                           Buttons buttons = Buttons::Ok) = 0;
+    // Returns false when the user cancels; `answer` then stays unchanged.
+    virtual bool input(const QString& prompt, const QString& title, const QString& proposed,
+                       QString& answer) = 0;
+
+    void critical(const QString& title, const QString& text) { message(Icon::Critical, title, text); }
+    bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::Question) {
+        return message(icon, title, text, Buttons::YesNo) == Answer::Yes;
+    }
+
+    void setParentWidget(QWidget* parent) { m_parent = parent; }
+
+protected:
+    QWidget* m_parent = nullptr;
+};
