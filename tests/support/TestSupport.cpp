@@ -1,1 +1,125 @@
 #include "TestSupport.h"
+
+#include "app/MainWindow.h"
+#include "app/Startup.h"
+#include "data/DatabaseMaker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+Dialogs::Answer ScriptedDialogs::message(Icon icon, const QString& title, const QString& text,
+                                         Buttons buttons) {
+    const Asked a{icon, title, text, buttons};
+    asked << a;
+    if (onMessage)
+        onMessage(a);
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+}
+
+bool ScriptedDialogs::input(const QString& prompt, const QString& title, const QString& proposed,
+                            QString& answer) {
+    prompts << Prompt{prompt, title, proposed};
+    if (inputs.isEmpty()) {
+        answer = proposed;
+        return true;
+    }
+    const std::optional<QString> next = inputs.takeFirst();
+    if (!next)
+        return false;
+    answer = *next;
+    return true;
+}
+
+QStringList ScriptedDialogs::titles() const {
+    QStringList list;
+    for (const Asked& a : asked)
+        list << a.title;
+    return list;
+}
+
+QStringList ScriptedDialogs::texts() const {
+    QStringList list;
+    for (const Asked& a : asked)
+        list << a.text;
+    return list;
+}
+
+TestApp::TestApp(DatabaseKind kind, const QDateTime& now) : clock(now) {
+    settings = std::make_unique<SettingsStore>(dir.filePath("settings.ini"));
+    if (kind != NoDatabase) {
+        DatabaseMaker::Options options;
+        options.demo = kind == DemoDatabase;
+        options.year = now.date().year();
+        QString error;
+        if (!DatabaseMaker::create(databasePath(), options, &error))
+            qFatal("cannot make the test database: %s", qPrintable(error));
+    }
+    ctx.db = &db;
+    ctx.settings = settings.get();
+    ctx.dialogs = &dialogs;
+    ctx.clock = &clock;
+    ctx.openForms = &openForms;
+    ctx.windows = &windows;
+    ctx.programFolder = dir.path();
+}
+
+TestApp::~TestApp() {
+    if (main) {
+        QPointer<MainWindow> guard = main;
+        // Whatever refuses to close, the test is over: take the windows down.
+        main->close();
+        if (guard)
+            delete guard.data();
+    }
+    QApplication::processEvents();
+}
+
+QString TestApp::databasePath() const { return dir.filePath("my_database.mdb"); }
+
+MainWindow* TestApp::start() {
+    main = Startup::run(ctx, false);
+    QObject::connect(main, &QObject::destroyed, [this] { main = nullptr; });
+    return main;
+}
+
+bool TestApp::exit() {
+    if (!main)
+        return true;
+    main->menuAction("mnuFileExit")->trigger();
+    QApplication::processEvents();
+    return main == nullptr || !main->isVisible();
+}
+
+void TestApp::menu(const QString& itemName) {
+    QAction* action = main->menuAction(itemName);
+    Q_ASSERT_X(action, "TestApp::menu", qPrintable(itemName));
+    action->trigger();
+    QApplication::processEvents();
+}
+
+std::unique_ptr<SettingsStore> TestApp::reopenSettings() const {
+    settings->sync();
+    return std::make_unique<SettingsStore>(dir.filePath("settings.ini"));
+}
+
+void answerNextModal(std::function<void(QWidget*)> action, int timeoutMs) {
+    auto* timer = new QTimer;
+    auto* elapsed = new QElapsedTimer;
+    elapsed->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, action, timeoutMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal || elapsed->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            delete elapsed;
+            if (modal)
+                action(modal);
+        }
+    });
+    timer->start(20);
+}

@@ -1,2 +1,89 @@
 #pragma once
-// Shared fixtures of the tests: a temporary program folder, a fixed clock, scripted dialogs.
+
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/Dialogs.h"
+#include "app/OpenForms.h"
+#include "app/WindowRegistry.h"
+#include "data/Database.h"
+#include "settings/SettingsStore.h"
+
+#include <QList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MainWindow;
+
+// Message and input boxes answered from a script; every question asked is recorded.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Asked {
+        Icon icon;
+        QString title;
+        QString text;
+        Buttons buttons;
+    };
+    struct Prompt {
+        QString prompt;
+        QString title;
+        QString proposed;
+    };
+
+    Answer message(Icon icon, const QString& title, const QString& text,
+                   Buttons buttons = Buttons::Ok) override;
+    bool input(const QString& prompt, const QString& title, const QString& proposed,
+               QString& answer) override;
+
+    // The next answers, in order; without one a Yes/No box answers Yes and others Ok.
+    QList<Answer> answers;
+    // The next input box answers; nullopt cancels the box.
+    QList<std::optional<QString>> inputs;
+    // Runs while a message box is "open" (for checks of what the screen shows meanwhile).
+    std::function<void(const Asked&)> onMessage;
+
+    QList<Asked> asked;
+    QList<Prompt> prompts;
+
+    QStringList titles() const;
+    QStringList texts() const;
+};
+
+// A whole program on a temporary folder: settings, a database made from the schema (unless
+// asked not to), a fixed clock and scripted dialogs.
+class TestApp {
+public:
+    enum DatabaseKind { EmptyDatabase, DemoDatabase, NoDatabase };
+
+    explicit TestApp(DatabaseKind kind = EmptyDatabase,
+                     const QDateTime& now = QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
+    ~TestApp();
+
+    // Runs the start procedure (no splash) and returns the shown main window.
+    MainWindow* start();
+    // Closes the main window as "Выход" does; true when it closed.
+    bool exit();
+
+    QString databasePath() const;
+    QString folder() const { return dir.path(); }
+
+    // Triggers a main-menu command by its item name.
+    void menu(const QString& itemName);
+
+    // A fresh store on the same file (what the next run of the program would read).
+    std::unique_ptr<SettingsStore> reopenSettings() const;
+
+    QTemporaryDir dir;
+    std::unique_ptr<SettingsStore> settings;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    OpenForms openForms;
+    WindowRegistry windows;
+    Database db;
+    AppContext ctx;
+    MainWindow* main = nullptr;
+};
+
+// Runs `action` on the next modal dialog that opens (queued, as a user would answer it).
+void answerNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "settings/WindowPersistence.h"
+
+#include <QPointer>
+#include <QWidget>
+
+struct AppContext;
+class QMdiSubWindow;
+
+// A child window of the main window. It lives in a sub-window of the main window's workspace;
+// load() runs once before it is first shown, its close is its unload and may be refused, and a
+// closed window is destroyed.
+class ChildWindow : public QWidget {
+    Q_OBJECT
+public:
+    ChildWindow(AppContext& ctx, const QString& formName, const PlacementDefaults& placement,
+                QWidget* parent = nullptr);
+
+    const QString& formName() const { return m_formName; }
+
+    // The caller string or id the opening window wrote into this window.
+    const QString& tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+    // Sets the open-window flag, restores the placement and runs onLoad(). Returns false and
+    // does nothing when the flag is already set (unless the window skips that test).
+    bool load();
+    bool isLoaded() const { return m_loaded; }
+
+    // Closes the window (its unload); false when the window refused.
+    bool unload();
+
+    QMdiSubWindow* subWindow() const;
+    // Hides or shows the window together with its sub-window.
+    void hideWindow();
+    void showWindow();
+
+signals:
+    void unloaded();
+
+protected:
+    virtual void onLoad() {}
+    // A window that must stay open (it chooses for another window) answers false.
+    virtual bool canUnload() { return true; }
+    // Saves what the window keeps besides its placement.
+    virtual void onUnload() {}
+    // Windows whose load sets the flag without testing it first.
+    void setSkipFlagTest(bool skip) { m_skipFlagTest = skip; }
+    // A window without an open-window flag (it is always shown anew).
+    void setKeepsNoFlag() { m_noFlag = true; }
+
+    void closeEvent(QCloseEvent* event) override;
+
+    AppContext& m_ctx;
+
+private:
+    QWidget* placementTarget() const;
+
+    QString m_formName;
+    PlacementDefaults m_placement;
+    QString m_tag;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    bool m_skipFlagTest = false;
+    bool m_noFlag = false;
+};

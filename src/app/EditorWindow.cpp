@@ -1,0 +1,74 @@
+#include "app/EditorWindow.h"
+
+#include "app/AppContext.h"
+#include "app/MainWindow.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+void EditorWindow::digitsOnly(QLineEdit* box) {
+    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    box->setValidator(new QRegularExpressionValidator(digits, box));
+}
+
+void EditorWindow::resetLabels() {
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setStyleSheet(QString());
+}
+
+bool EditorWindow::fail(QLabel* label, QWidget* focus, const QString& message) {
+    showStatus(message);
+    if (label)
+        label->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    if (focus)
+        focus->setFocus();
+    return false;
+}
+
+void EditorWindow::warn(const QString& message) { showStatus(message); }
+
+void EditorWindow::showStatus(const QString& message) {
+    if (m_ctx.mainWindow)
+        m_ctx.mainWindow->showStatus(message);
+}
+
+void EditorWindow::setEnterOrder(const QList<QWidget*>& order, QWidget* last) {
+    for (int i = 0; i < order.size(); ++i) {
+        QWidget* next = i + 1 < order.size() ? order[i + 1] : last;
+        order[i]->installEventFilter(this);
+        if (next)
+            m_next.insert(order[i], next);
+    }
+}
+
+void EditorWindow::setEnterTarget(QWidget* from, QWidget* to) {
+    from->installEventFilter(this);
+    m_next.insert(from, to);
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            auto* control = qobject_cast<QWidget*>(watched);
+            if (control && onEnterIn(control))
+                return true;
+            if (QWidget* next = m_next.value(control)) {
+                next->setFocus();
+                return true;
+            }
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void EditorWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        unload();
+        return;
+    }
+    ChildWindow::keyPressEvent(event);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/ChildWindow.h"
+
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+
+// What the add and edit windows share: validation that reports the first failed check in the
+// status line, colours its label red and puts the focus on the offending control; warnings that
+// only go to the status line; Enter moving to the next field; digit-only boxes.
+class EditorWindow : public ChildWindow {
+    Q_OBJECT
+public:
+    using ChildWindow::ChildWindow;
+
+    // Digits only may be typed or pasted into the box.
+    static void digitsOnly(QLineEdit* box);
+
+protected:
+    // Every label of the window back to the window's text colour.
+    void resetLabels();
+    // A failed check: message in the status line, label red, focus on the control. Returns
+    // false so a check can end with `return fail(...)`.
+    bool fail(QLabel* label, QWidget* focus, const QString& message);
+    // A warning that does not stop the save.
+    void warn(const QString& message);
+    void showStatus(const QString& message);
+
+    // Enter in one of these controls moves the focus to the next one in the list; the last one
+    // moves to `last` when given.
+    void setEnterOrder(const QList<QWidget*>& order, QWidget* last = nullptr);
+    // Enter in `from` moves to `to` (for rules that differ from the plain order).
+    void setEnterTarget(QWidget* from, QWidget* to);
+    // What Enter in a control does when it is not a plain move.
+    virtual bool onEnterIn(QWidget* /*control*/) { return false; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QHash<QWidget*, QWidget*> m_next;
+};

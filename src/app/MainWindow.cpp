@@ -1,0 +1,274 @@
+#include "app/MainWindow.h"
+
+#include "app/AppContext.h"
+#include "app/ChildWindow.h"
+#include "app/Clock.h"
+#include "app/WindowRegistry.h"
+#include "data/Database.h"
+#include "settings/SettingsStore.h"
+#include "settings/WindowPersistence.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+enum State { Normal = 0, Disabled = 1, Invisible = 2 };
+
+struct MenuItem {
+    int level; // 0 menu of the bar, 1 item or submenu, 2 item of a submenu
+    const char* name;
+    const char* caption; // "-" is a separator
+    int state;
+    const char* form; // the child window the command opens, if any
+};
+
+// The menu of the main window, in order.
+const MenuItem kMenu[] = {
+    {0, "mnuFile", "Файл", Normal, nullptr},
+    {1, "mnuAdmin", "Администрирование", Normal, nullptr},
+    {2, "mnuAdminSave", "Создать резервную копию базы данных", Normal, nullptr},
+    {2, "mnuAdminRestore", "Восстановить базу данных из резервной копии", Normal, nullptr},
+    {1, "mnuSeparator11", "-", Invisible, nullptr},
+    {1, "mnuFilePage", "Макет страницы...", Invisible, nullptr},
+    {1, "mnuFilePreview", "Предварительный просмотр", Invisible, nullptr},
+    {1, "mnuFilePrint", "Печать...", Invisible, nullptr},
+    {1, "mnuSeparator12", "-", Normal, nullptr},
+    {1, "mnuFileExit", "Выход", Normal, nullptr},
+    {0, "mnuDirectory", "Справочники", Normal, nullptr},
+    {1, "mnuDirectoryNomenclature", "Номенклатура", Disabled, "frmNomenclature"},
+    {1, "mnuSeparator21", "-", Normal, nullptr},
+    {1, "mnuDirectoryContractor", "Контрагенты", Normal, "frmContractor"},
+    {1, "mnuSeparator22", "-", Normal, nullptr},
+    {1, "mnuDirectoryBank", "Банки", Normal, "frmBank"},
+    {1, "mnuDirectoryBankAccountNumber", "Банковские счета", Normal, "frmAccount"},
+    {1, "mnuSeparator23", "-", Normal, nullptr},
+    {1, "mnuDirectoryUnits", "Единицы измерения", Disabled, "frmUnits"},
+    {0, "mnuDocument", "Документы", Normal, nullptr},
+    {1, "mnuFileCreateAccount", "Платежное поручение", Normal, "frmAddPayment"},
+    {1, "mnuFileCreateInvoice", "Счет-фактура", Disabled, nullptr},
+    {0, "mnuMagazine", "Журналы", Normal, nullptr},
+    {1, "mnuMagazineAccount", "Платежные поручения", Normal, "frmPayment"},
+    {1, "mnuMagazineInvoce", "Счата-фактуры", Disabled, nullptr},
+    {0, "mnuRegistry", "Реестр", Normal, nullptr},
+    {1, "mnuRegistryAccount", "Платежные поручения", Normal, nullptr},
+    {1, "mnuRegistryInvoce", "Счата-фактуры", Disabled, nullptr},
+    {0, "mnuTools", "Сервис", Normal, nullptr},
+    {1, "mnuToolsCalendar", "Календарь", Normal, "frmCalendar"},
+    {1, "mnuToolsCalculator", "Калькулятор", Invisible, "frmCalc"},
+    {1, "mnuSeparator51", "-", Normal, nullptr},
+    {1, "mnuToolsInfo", "Сведения об организации", Normal, "frmMeInfo"},
+    {1, "mnuSeparator52", "-", Invisible, nullptr},
+    {1, "mnuToolsSetup", "Настройка...", Normal, nullptr},
+    {1, "mnuToolsFind", "Поиск документа...", Invisible, nullptr},
+    {0, "mnuWindow", "Окна", Normal, nullptr},
+    {1, "mnuWindowCascade", "Окна каскадом", Normal, nullptr},
+    {1, "mnuWindowTileHorizontal", "Окна сверху вниз", Normal, nullptr},
+    {1, "mnuWindowTileVertical", "Окна слева направо", Normal, nullptr},
+    {1, "mnuSeparator61", "-", Normal, nullptr},
+    {1, "mnuWindowArrange", "Упорядочить все", Normal, nullptr},
+    {0, "mnuHelp", "?", Normal, nullptr},
+    {1, "mnuHelpContext", "Вызов справки", Disabled, nullptr},
+    {1, "mnuSeparator71", "-", Normal, nullptr},
+    {1, "mnuHelpAbout", "О программе", Normal, nullptr},
+};
+
+// Tiles the sub-windows one above the other or side by side.
+void tile(QMdiArea* area, bool vertically) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : area->subWindowList())
+        if (w->isVisible() && !w->isMinimized())
+            windows << w;
+    if (windows.isEmpty())
+        return;
+    const QRect r = area->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (vertically) {
+            const int h = r.height() / n;
+            windows[i]->setGeometry(0, i * h, r.width(), h);
+        } else {
+            const int w = r.width() / n;
+            windows[i]->setGeometry(i * w, 0, w, r.height());
+        }
+    }
+}
+
+// Lines the minimised sub-windows up along the bottom of the workspace.
+void arrangeIcons(QMdiArea* area) {
+    int x = 0;
+    for (QMdiSubWindow* w : area->subWindowList()) {
+        if (!w->isMinimized())
+            continue;
+        const QSize s = w->size();
+        w->move(x, area->viewport()->height() - s.height());
+        x += s.width();
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppContext& ctx) : m_ctx(ctx), m_area(new QMdiArea(this)) {
+    setObjectName("frmMain");
+    setWindowTitle("Zelvano");
+    m_area->setObjectName("mdiArea");
+    m_area->setBackground(palette().brush(QPalette::Dark));
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    setCentralWidget(m_area);
+    resize(7275 / TwipsPerPixel, 5160 / TwipsPerPixel);
+    buildMenu();
+    buildStatusBar();
+
+    // The hidden surface of the original window where printed text was measured; the
+    // measuring itself is done with a fixed font at 96 dpi by the document assembly.
+    auto* picTest = new QWidget(this);
+    picTest->setObjectName("picTest");
+    picTest->setFixedWidth(150 / TwipsPerPixel);
+    picTest->hide();
+}
+
+void MainWindow::buildMenu() {
+    QMenu* menu = nullptr;
+    QMenu* submenu = nullptr;
+    for (const MenuItem& item : kMenu) {
+        const QString name = QString::fromLatin1(item.name);
+        const QString caption = QString::fromUtf8(item.caption);
+        QAction* action = nullptr;
+        if (item.level == 0) {
+            menu = menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            action = menu->menuAction();
+            submenu = nullptr;
+        } else {
+            QMenu* target = item.level == 2 && submenu ? submenu : menu;
+            if (caption == "-") {
+                action = target->addSeparator();
+            } else if (name == "mnuAdmin") {
+                submenu = target->addMenu(caption);
+                submenu->setObjectName(name);
+                action = submenu->menuAction();
+            } else {
+                action = target->addAction(caption);
+                connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+            }
+            if (item.level == 1 && name != "mnuAdmin")
+                submenu = nullptr;
+        }
+        action->setObjectName(name);
+        action->setEnabled(!(item.state & Disabled));
+        action->setVisible(!(item.state & Invisible));
+        m_actions.insert(name, action);
+        if (name == "mnuWindow")
+            m_windowMenu = menu;
+    }
+    m_actions["mnuFileExit"]->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &MainWindow::fillWindowMenu);
+}
+
+void MainWindow::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("stbMain");
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QString("stbMain(%1)").arg(i + 1));
+        m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_panels[i]->setMargin(1);
+    }
+    m_panels[2]->setToolTip("Время");
+    m_panels[3]->setToolTip("Дата");
+    bar->addWidget(m_panels[0], 1);
+    bar->addPermanentWidget(m_panels[1]);
+    bar->addPermanentWidget(m_panels[2]);
+    bar->addPermanentWidget(m_panels[3]);
+    m_panels[1]->setMinimumWidth(60);
+    updateClock();
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &MainWindow::updateClock);
+    timer->start(1000);
+}
+
+void MainWindow::updateClock() {
+    const QLocale ru(QLocale::Russian, QLocale::Russia);
+    const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
+    m_panels[2]->setText(ru.toString(now.time(), "HH:mm"));
+    m_panels[3]->setText(ru.toString(now.date(), QLocale::ShortFormat));
+}
+
+void MainWindow::load() {
+    LoadWindowPlacement(*m_ctx.settings, this, "frmMain", {false, 200, 200, 7300, 5800});
+}
+
+void MainWindow::showStatus(const QString& text) { m_panels[0]->setText(text); }
+
+QString MainWindow::statusText() const { return m_panels[0]->text(); }
+
+void MainWindow::setCommand(const QString& itemName, Command command) {
+    m_commands.insert(itemName, std::move(command));
+}
+
+void MainWindow::showChildWindow(const QString& formName) { m_ctx.windows->show(formName); }
+
+void MainWindow::runCommand(const QString& itemName) {
+    if (const auto it = m_commands.constFind(itemName); it != m_commands.cend()) {
+        (*it)();
+        return;
+    }
+    if (itemName == "mnuFileExit")
+        close();
+    else if (itemName == "mnuWindowCascade")
+        m_area->cascadeSubWindows();
+    else if (itemName == "mnuWindowTileHorizontal")
+        tile(m_area, true);
+    else if (itemName == "mnuWindowTileVertical")
+        tile(m_area, false);
+    else if (itemName == "mnuWindowArrange")
+        arrangeIcons(m_area);
+    else
+        for (const MenuItem& item : kMenu)
+            if (item.form && itemName == QLatin1String(item.name))
+                showChildWindow(QString::fromLatin1(item.form));
+}
+
+void MainWindow::fillWindowMenu() {
+    for (QAction* a : std::as_const(m_windowListActions)) {
+        m_windowMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> windows = m_area->subWindowList();
+    int n = 0;
+    for (QMdiSubWindow* sub : windows) {
+        if (!sub->isVisible())
+            continue;
+        if (n == 0)
+            m_windowListActions << m_windowMenu->addSeparator();
+        ++n;
+        QAction* a = m_windowMenu->addAction(QString("&%1 %2").arg(n).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == m_area->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub] { m_area->setActiveSubWindow(sub); });
+        m_windowListActions << a;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Every child unloads first and saves its own settings; one that refuses (it chooses for
+    // another window) keeps the program running.
+    m_area->closeAllSubWindows();
+    if (!m_area->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    SaveWindowPlacement(*m_ctx.settings, this, "frmMain");
+    if (m_ctx.db)
+        m_ctx.db->close();
+    event->accept();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <functional>
+#include <QMainWindow>
+
+struct AppContext;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+
+// frmMain: the program's main window. Its menu opens every other window; its status line
+// carries the input warnings of the editors.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(AppContext& ctx);
+
+    // Restores the placement; run once before the window is first shown.
+    void load();
+
+    // Puts a message into panel 1 of the status bar; it stays until the next message.
+    void showStatus(const QString& text);
+    QString statusText() const;
+
+    QMdiArea* workspace() const { return m_area; }
+    // A menu command by its item name ("mnuDirectoryBank").
+    QAction* menuAction(const QString& name) const { return m_actions.value(name); }
+
+    // Opens the child window, or brings the open one forward.
+    void showChildWindow(const QString& formName);
+
+    // Runs the command of a menu item whose window belongs to another part of the program.
+    using Command = std::function<void()>;
+    void setCommand(const QString& itemName, Command command);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildStatusBar();
+    void fillWindowMenu();
+    void updateClock();
+    void runCommand(const QString& itemName);
+
+    AppContext& m_ctx;
+    QMdiArea* m_area;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, Command> m_commands;
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowListActions;
+    QLabel* m_panels[4] = {};
+};

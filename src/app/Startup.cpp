@@ -1,0 +1,59 @@
+#include "app/Startup.h"
+
+#include "app/AppContext.h"
+#include "app/Dialogs.h"
+#include "app/MainWindow.h"
+#include "app/ProgramWindows.h"
+#include "app/WindowRegistry.h"
+#include "data/Database.h"
+#include "settings/SettingsStore.h"
+#include "tools/Version.h"
+#include "tools/frmSplash.h"
+
+#include <QApplication>
+
+QString Startup::supportMessage(AppContext& ctx) {
+    const QString email = ctx.settings->value(SettingsPaths::Root, "Support", "Email",
+                                              "support@zelvano.example");
+    const QString phone =
+        ctx.settings->value(SettingsPaths::Root, "Support", "Phone", "+7 (000) 000-00-00");
+    return QString("Обратитесь, пожалуйста, в службу технической поддержки\n"
+                   "по электронной почте: %1\n"
+                   "или по телефону: %2")
+        .arg(email, phone);
+}
+
+MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
+    // 1. The splash paints while the rest loads; its own timer closes it.
+    if (showSplash) {
+        auto* splash = new frmSplash;
+        splash->show();
+        QApplication::processEvents();
+    }
+
+    // 2. The main window, loaded but not shown yet.
+    auto* main = new MainWindow(ctx);
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->setWindowIcon(ProgramIcon());
+    ctx.mainWindow = main;
+    ctx.dialogs->setParentWidget(main);
+    ctx.windows->setWorkspace(&ctx, main->workspace());
+    RegisterProgramWindows(ctx, *main);
+    main->load();
+
+    // 3-5. The database; a failure is reported and the program goes on without it.
+    if (!ctx.db->connect(ctx.programFolder)) {
+        const Database::Error error = ctx.db->lastError();
+        ctx.dialogs->message(Dialogs::Icon::Critical, "Критическая ошибка",
+                             QString::number(error.number) + ": \r\n" + error.description +
+                                 " mMain.Main");
+        ctx.dialogs->message(Dialogs::Icon::Information, "Информация пользователю",
+                             supportMessage(ctx));
+        ctx.db->clearError();
+    }
+
+    // 6.
+    main->show();
+    QApplication::processEvents();
+    return main;
+}

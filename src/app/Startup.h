@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+struct AppContext;
+class MainWindow;
+
+// The start procedure: the splash, the main window, the database, the report of a failed
+// start. The program then runs as long as the main window is open.
+class Startup {
+public:
+    // Builds the main window into the context and shows it; the window deletes itself when
+    // it closes.
+    static MainWindow* run(AppContext& ctx, bool showSplash = true);
+
+    // The support contacts of the message after a failed start (settings with defaults).
+    static QString supportMessage(AppContext& ctx);
+};

@@ -1,0 +1,261 @@
+// Start-up, the main window's menu, opening child windows and the order of shutting down.
+#include "TestSupport.h"
+#include "app/ChildWindow.h"
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSqlDatabase>
+#include <QStatusBar>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// A child window that refuses to close, as a reference window does while it chooses.
+class StubbornWindow : public ChildWindow {
+public:
+    explicit StubbornWindow(AppContext& ctx) : ChildWindow(ctx, "frmBank", {}) {}
+    bool stubborn = true;
+
+protected:
+    bool canUnload() override { return !stubborn; }
+};
+
+// The visible items of a menu, separators as "-".
+QStringList visibleItems(QMenu* menu) {
+    QStringList items;
+    for (QAction* a : menu->actions())
+        if (a->isVisible())
+            items << (a->isSeparator() ? QString("-") : a->text());
+    return items;
+}
+
+} // namespace
+
+class tst_mainwindow : public QObject {
+    Q_OBJECT
+private slots:
+    void failedStart_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("empty SQLite file") << "emptysqlite";
+    }
+    void failedStart() {
+        QFETCH(QString, kind);
+        TestApp app(TestApp::NoDatabase);
+        const QString path = app.databasePath();
+        if (kind == "random") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray bytes;
+            for (int i = 0; i < 4096; ++i)
+                bytes.append(char((i * 7919 + 13) % 251));
+            f.write(bytes);
+        } else if (kind == "emptysqlite") {
+            auto db = QSqlDatabase::addDatabase("QSQLITE", "maker");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(db.exec("CREATE TABLE other (x INTEGER)").lastError().type() ==
+                    QSqlError::NoError);
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase("maker");
+        }
+        const QByteArray before = fileHash(path);
+        const QDateTime mtime = QFileInfo(path).lastModified();
+
+        // The main window is shown only after the user has read both messages.
+        bool shownDuringMessages = false;
+        app.dialogs.onMessage = [&](const ScriptedDialogs::Asked&) {
+            shownDuringMessages = shownDuringMessages || app.ctx.mainWindow->isVisible();
+        };
+        MainWindow* main = app.start();
+        QVERIFY(main->isVisible());
+        QVERIFY(!shownDuringMessages);
+
+        QCOMPARE(app.dialogs.asked.size(), 2);
+        const auto& critical = app.dialogs.asked[0];
+        QCOMPARE(critical.icon, Dialogs::Icon::Critical);
+        QCOMPARE(critical.title, QString("Критическая ошибка"));
+        QVERIFY2(QRegularExpression("^-?\\d+: \\r\\n.+ mMain\\.Main$",
+                                    QRegularExpression::DotMatchesEverythingOption)
+                     .match(critical.text)
+                     .hasMatch(),
+                 qPrintable(critical.text));
+        const auto& info = app.dialogs.asked[1];
+        QCOMPARE(info.icon, Dialogs::Icon::Information);
+        QCOMPARE(info.title, QString("Информация пользователю"));
+        QCOMPARE(info.text.count('\n'), 2);
+        QVERIFY(info.text.contains("support@zelvano.example"));
+
+        if (kind == "missing") {
+            QVERIFY(!QFileInfo::exists(path));
+        } else {
+            QCOMPARE(fileHash(path), before);
+            QCOMPARE(QFileInfo(path).lastModified(), mtime);
+        }
+    }
+
+    void supportContactsAreSettings() {
+        TestApp app(TestApp::NoDatabase);
+        app.settings->setValue("Zelvano", "Support", "Email", "help@example.org");
+        app.settings->setValue("Zelvano", "Support", "Phone", "8 800 000");
+        app.start();
+        QVERIFY(app.dialogs.asked.value(1).text.contains("help@example.org"));
+        QVERIFY(app.dialogs.asked.value(1).text.contains("8 800 000"));
+    }
+
+    void goodStartAsksNothing() {
+        TestApp app;
+        MainWindow* main = app.start();
+        QVERIFY(app.dialogs.asked.isEmpty());
+        QVERIFY(app.db.isOpen());
+        QCOMPARE(main->windowTitle(), QString("Zelvano"));
+    }
+
+    void menuMatchesTheProgramsMenu() {
+        TestApp app;
+        MainWindow* main = app.start();
+        QStringList bar;
+        for (QAction* a : main->menuBar()->actions())
+            bar << a->text();
+        QCOMPARE(bar, QStringList({"Файл", "Справочники", "Документы", "Журналы", "Реестр",
+                                   "Сервис", "Окна", "?"}));
+        auto menu = [&](const char* name) { return main->findChild<QMenu*>(name); };
+        QCOMPARE(visibleItems(menu("mnuFile")), QStringList({"Администрирование", "-", "Выход"}));
+        QCOMPARE(visibleItems(menu("mnuAdmin")),
+                 QStringList({"Создать резервную копию базы данных",
+                              "Восстановить базу данных из резервной копии"}));
+        QCOMPARE(visibleItems(menu("mnuDirectory")),
+                 QStringList({"Номенклатура", "-", "Контрагенты", "-", "Банки",
+                              "Банковские счета", "-", "Единицы измерения"}));
+        QCOMPARE(visibleItems(menu("mnuDocument")),
+                 QStringList({"Платежное поручение", "Счет-фактура"}));
+        QCOMPARE(visibleItems(menu("mnuMagazine")),
+                 QStringList({"Платежные поручения", "Счата-фактуры"}));
+        QCOMPARE(visibleItems(menu("mnuRegistry")),
+                 QStringList({"Платежные поручения", "Счата-фактуры"}));
+        QCOMPARE(visibleItems(menu("mnuTools")),
+                 QStringList({"Календарь", "-", "Сведения об организации", "Настройка..."}));
+        QCOMPARE(visibleItems(menu("mnuWindow")),
+                 QStringList({"Окна каскадом", "Окна сверху вниз", "Окна слева направо", "-",
+                              "Упорядочить все"}));
+        QCOMPARE(visibleItems(menu("mnuHelp")),
+                 QStringList({"Вызов справки", "-", "О программе"}));
+
+        const QStringList disabled = {"mnuDirectoryNomenclature", "mnuDirectoryUnits",
+                                      "mnuFileCreateInvoice", "mnuMagazineInvoce",
+                                      "mnuRegistryInvoce", "mnuHelpContext"};
+        const QStringList invisible = {"mnuSeparator11", "mnuFilePage",   "mnuFilePreview",
+                                       "mnuFilePrint",   "mnuToolsCalculator", "mnuSeparator52",
+                                       "mnuToolsFind"};
+        for (QAction* a : main->findChildren<QAction*>()) {
+            if (a->objectName().startsWith("mnu")) {
+                QCOMPARE(a->isEnabled(), !disabled.contains(a->objectName()));
+                QCOMPARE(a->isVisible(), !invisible.contains(a->objectName()));
+            }
+        }
+        QCOMPARE(main->menuAction("mnuFilePrint")->text(), QString("Печать..."));
+        QCOMPARE(main->menuAction("mnuToolsFind")->text(), QString("Поиск документа..."));
+    }
+
+    void windowCommandTwiceOpensOneWindow() {
+        TestApp app;
+        MainWindow* main = app.start();
+        app.menu("mnuToolsCalendar");
+        app.menu("mnuToolsCalendar");
+        QCOMPARE(main->workspace()->subWindowList().size(), 1);
+        QCOMPARE(main->workspace()->activeSubWindow(),
+                 app.windows.find("frmCalendar")->subWindow());
+    }
+
+    void hiddenCalculatorStillOpensFromItsCommand() {
+        TestApp app;
+        MainWindow* main = app.start();
+        QVERIFY(!main->menuAction("mnuToolsCalculator")->isVisible());
+        main->menuAction("mnuToolsCalculator")->trigger();
+        QVERIFY(app.windows.find("frmCalc"));
+        QVERIFY(app.windows.find("frmCalc")->isVisible());
+        QVERIFY(!app.openForms.isOpen("frmCalc"));
+    }
+
+    void windowMenuListsOpenWindows() {
+        TestApp app;
+        MainWindow* main = app.start();
+        app.menu("mnuToolsCalendar");
+        QMenu* windows = main->findChild<QMenu*>("mnuWindow");
+        emit windows->aboutToShow();
+        QVERIFY(visibleItems(windows).last().endsWith("Календарь"));
+    }
+
+    void statusBar() {
+        TestApp app;
+        MainWindow* main = app.start();
+        QList<QLabel*> panels;
+        for (int i = 1; i <= 4; ++i)
+            panels << main->statusBar()->findChild<QLabel*>(QString("stbMain(%1)").arg(i));
+        QCOMPARE(panels[2]->toolTip(), QString("Время"));
+        QCOMPARE(panels[3]->toolTip(), QString("Дата"));
+        QCOMPARE(panels[2]->text(), QString("10:30"));
+        QCOMPARE(panels[3]->text(), QString("15.05.2026"));
+        main->showStatus("Введите наименование");
+        QCOMPARE(panels[0]->text(), QString("Введите наименование"));
+        QCOMPARE(main->statusText(), QString("Введите наименование"));
+    }
+
+    void exitSavesChildrenThenMain() {
+        TestApp app;
+        app.start();
+        app.menu("mnuToolsCalendar");
+        app.menu("mnuToolsCalculator");
+        QVERIFY(app.exit());
+        auto store = app.reopenSettings();
+        QVERIFY(store->contains("Zelvano\\Window", "frmCalendar", "X"));
+        QVERIFY(store->contains("Zelvano\\Window", "frmCalc", "X"));
+        QVERIFY(store->contains("Zelvano\\Window", "frmMain", "WindowsState"));
+        QVERIFY(!app.openForms.isOpen("frmCalendar"));
+    }
+
+    void mainPlacementRestored() {
+        TestApp app;
+        app.settings->setValue("Zelvano\\Window", "frmMain", "X", "1500");
+        app.settings->setValue("Zelvano\\Window", "frmMain", "Y", "3000");
+        app.settings->setValue("Zelvano\\Window", "frmMain", "dX", "9000");
+        app.settings->setValue("Zelvano\\Window", "frmMain", "dY", "6000");
+        MainWindow* main = app.start();
+        QCOMPARE(main->size(), QSize(600, 400));
+    }
+
+    void childThatRefusesKeepsProgramRunning() {
+        TestApp app;
+        MainWindow* main = app.start();
+        auto* stubborn = new StubbornWindow(app.ctx);
+        main->workspace()->addSubWindow(stubborn)->setAttribute(Qt::WA_DeleteOnClose);
+        stubborn->load();
+        stubborn->showWindow();
+        app.menu("mnuToolsCalendar");
+        QVERIFY(!app.exit());
+        QVERIFY(main->isVisible());
+        QVERIFY(!app.windows.find("frmCalendar"));
+        QVERIFY(app.openForms.isOpen("frmBank"));
+        stubborn->stubborn = false;
+        QVERIFY(app.exit());
+    }
+};
+
+QTEST_MAIN(tst_mainwindow)
+#include "tst_mainwindow.moc"

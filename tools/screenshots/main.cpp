@@ -1,0 +1,77 @@
+// Renders the program's windows with demo data to PNG files, offscreen.
+// Usage: screenshots <output folder>
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/Dialogs.h"
+#include "app/MainWindow.h"
+#include "app/OpenForms.h"
+#include "app/Startup.h"
+#include "app/WindowRegistry.h"
+#include "data/Database.h"
+#include "data/DatabaseMaker.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "Shots.h"
+
+namespace {
+
+// Message boxes answered at once, so nothing waits for a user.
+class SilentDialogs : public Dialogs {
+public:
+    Answer message(Icon, const QString&, const QString&, Buttons buttons) override {
+        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
+    bool input(const QString&, const QString&, const QString& proposed, QString& answer) override {
+        answer = proposed;
+        return true;
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString("screens");
+    QDir().mkpath(out);
+
+    QTemporaryDir dir;
+    DatabaseMaker::Options options;
+    options.demo = true;
+    options.payments = 60;
+    options.year = 2026;
+    QString error;
+    if (!DatabaseMaker::create(dir.filePath("my_database.mdb"), options, &error)) {
+        QTextStream(stderr) << "screenshots: " << error << "\n";
+        return 1;
+    }
+
+    Database db;
+    SettingsStore settings(dir.filePath("settings.ini"));
+    SilentDialogs dialogs;
+    FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
+    OpenForms openForms;
+    WindowRegistry windows;
+    AppContext ctx;
+    ctx.db = &db;
+    ctx.settings = &settings;
+    ctx.dialogs = &dialogs;
+    ctx.clock = &clock;
+    ctx.openForms = &openForms;
+    ctx.windows = &windows;
+    ctx.programFolder = dir.path();
+
+    MainWindow* main = Startup::run(ctx, false);
+    main->resize(1100, 750);
+    Shots shots(ctx, out);
+    shots.takeAll();
+    main->close();
+    QTextStream(stdout) << "screenshots written to " << QDir(out).absolutePath() << "\n";
+    return 0;
+}
