@@ -1,0 +1,202 @@
+#include "app/ListModel.h"
+
+namespace {
+
+// Sets entry `column` of a per-column list, growing it with empty entries as needed.
+void setEntry(QStringList& list, int column, const QString& value) {
+    if (column < 0)
+        return;
+    if (column >= list.size()) {
+        if (value.isEmpty())
+            return;
+        list.resize(column + 1);
+    }
+    list[column] = value;
+}
+
+bool hasLineBreak(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void ListRow::setText(int column, const QString& text) {
+    setEntry(texts, column, text);
+}
+void ListRow::setToolTip(int column, const QString& toolTip) {
+    setEntry(toolTips, column, toolTip);
+}
+void ListRow::setTag(int column, const QString& tag) {
+    setEntry(tags, column, tag);
+}
+
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ListModel::setColumns(const QStringList& captions) {
+    beginResetModel();
+    m_captions = captions;
+    m_alignments.resize(captions.size(), Qt::AlignLeft | Qt::AlignVCenter);
+    m_singleLine.resize(captions.size(), false);
+    endResetModel();
+}
+
+void ListModel::setColumnAlignment(int column, Qt::Alignment alignment) {
+    if (column < 0 || column >= m_captions.size())
+        return;
+    m_alignments[column] = alignment;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, column), index(count() - 1, column), {Qt::TextAlignmentRole});
+}
+
+Qt::Alignment ListModel::columnAlignment(int column) const {
+    return m_alignments.value(column, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void ListModel::setColumnSingleLine(int column, bool singleLine) {
+    if (column < 0 || column >= m_captions.size() || m_singleLine[column] == singleLine)
+        return;
+    m_singleLine[column] = singleLine;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, column), index(count() - 1, column), {Qt::DisplayRole});
+}
+
+bool ListModel::isColumnSingleLine(int column) const {
+    return m_singleLine.value(column, false);
+}
+
+void ListModel::setRows(QVector<ListRow>&& rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void ListModel::addRow(ListRow row) {
+    const int at = count();
+    beginInsertRows(QModelIndex(), at, at);
+    m_rows.append(std::move(row));
+    endInsertRows();
+}
+
+bool ListModel::removeRow(int row) {
+    if (row < 0 || row >= count())
+        return false;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.remove(row);
+    endRemoveRows();
+    return true;
+}
+
+void ListModel::clear() {
+    if (m_rows.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+int ListModel::findRow(const QString& key) const {
+    for (int i = 0; i < count(); ++i) {
+        if (m_rows[i].key == key)
+            return i;
+    }
+    return -1;
+}
+
+bool ListModel::validCell(int row, int column) const {
+    return row >= 0 && row < count() && column >= 0 && column < m_captions.size();
+}
+
+void ListModel::cellChanged(int row, int column, const QList<int>& roles) {
+    const QModelIndex cell = index(row, column);
+    emit dataChanged(cell, cell, roles);
+}
+
+bool ListModel::setText(int row, int column, const QString& text) {
+    if (!validCell(row, column))
+        return false;
+    m_rows[row].setText(column, text);
+    cellChanged(row, column, {Qt::DisplayRole});
+    return true;
+}
+
+bool ListModel::setToolTip(int row, int column, const QString& toolTip) {
+    if (!validCell(row, column))
+        return false;
+    m_rows[row].setToolTip(column, toolTip);
+    cellChanged(row, column, {Qt::ToolTipRole});
+    return true;
+}
+
+bool ListModel::setTag(int row, int column, const QString& tag) {
+    if (!validCell(row, column))
+        return false;
+    m_rows[row].setTag(column, tag);
+    cellChanged(row, column, {TagRole});
+    return true;
+}
+
+QString ListModel::oneLine(const QString& text) {
+    if (!hasLineBreak(text))
+        return text;
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : line) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029)
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_captions.size());
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count() || index.column() >= m_captions.size())
+        return {};
+    const ListRow& r = m_rows[index.row()];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_singleLine[column] ? oneLine(r.text(column)) : r.text(column);
+    case Qt::ToolTipRole: {
+        const QString tip = r.toolTip(column);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(m_alignments[column]);
+    case KeyRole:
+        return r.key;
+    case TagRole:
+        return r.tag(column);
+    default:
+        return {};
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_captions.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_captions[section];
+    if (role == Qt::TextAlignmentRole)
+        return static_cast<int>(m_alignments[section]);
+    return {};
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}

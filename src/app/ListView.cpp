@@ -1,0 +1,207 @@
+#include "app/ListView.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <cmath>
+
+ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new ListModel(this)) {
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAllColumnsShowFocus(true);
+    setAlternatingRowColors(true);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    header()->setMinimumSectionSize(0);
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ListView::updateSelectedKey);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit rowClicked(index.row());
+    });
+}
+
+void ListView::setColumns(const QStringList& captions) {
+    m_model->setColumns(captions);
+    m_askedTwips.fill(-1, captions.size());
+    m_askedPixels.fill(-1, captions.size());
+    for (int i = 0; i < captions.size(); ++i)
+        setColumnWidthTwips(i, DefaultColumnTwips);
+    selectIfNone();
+    updateSelectedKey();
+}
+
+void ListView::setColumnAlignment(int column, Qt::Alignment alignment) {
+    m_model->setColumnAlignment(column, alignment);
+}
+
+void ListView::setColumnSingleLine(int column, bool singleLine) {
+    m_model->setColumnSingleLine(column, singleLine);
+}
+
+int ListView::columnWidthTwips(int column) const {
+    if (column < 0 || column >= columnCount())
+        return 0;
+    const int pixels = header()->sectionSize(column);
+    if (m_askedPixels.value(column, -1) == pixels && m_askedTwips.value(column, -1) >= 0)
+        return m_askedTwips[column];
+    return pixels * TwipsPerPixel;
+}
+
+void ListView::setColumnWidthTwips(int column, int twips) {
+    if (column < 0 || column >= columnCount())
+        return;
+    // A stored width may be anything; a negative one is no width and a huge one the most the
+    // header takes.
+    const int maxPixels = header()->maximumSectionSize();
+    const double asked =
+        qBound(0.0, static_cast<double>(twips), static_cast<double>(maxPixels) * TwipsPerPixel);
+    const int pixels = static_cast<int>(std::lround(asked / TwipsPerPixel));
+    setColumnWidth(column, pixels);
+    const int given = header()->sectionSize(column);
+    const bool exact = given == pixels && asked == twips;
+    m_askedTwips[column] = exact ? twips : -1;
+    m_askedPixels[column] = exact ? given : -1;
+}
+
+void ListView::setRows(QVector<ListRow>&& rows) {
+    m_model->setRows(std::move(rows));
+    selectIfNone();
+    scrollToTop();
+    updateSelectedKey();
+}
+
+void ListView::addRow(ListRow row) {
+    m_model->addRow(std::move(row));
+    selectIfNone();
+    updateSelectedKey();
+}
+
+void ListView::addRow(const QString& key, const QStringList& texts) {
+    addRow(ListRow(key, texts));
+}
+
+bool ListView::removeRow(int row) {
+    const bool wasSelected = row >= 0 && row == selectedRow();
+    if (!m_model->removeRow(row))
+        return false;
+    if (wasSelected && rowCount() > 0)
+        selectRow(qMin(row, rowCount() - 1));
+    selectIfNone();
+    updateSelectedKey();
+    return true;
+}
+
+void ListView::clear() {
+    m_model->clear();
+    updateSelectedKey();
+}
+
+QString ListView::text(int row, int column) const {
+    return m_model->data(m_model->index(row, column), Qt::DisplayRole).toString();
+}
+
+QString ListView::toolTip(int row, int column) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    return m_model->row(row).toolTip(column);
+}
+
+QString ListView::tag(int row, int column) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    return m_model->row(row).tag(column);
+}
+
+QString ListView::rowKey(int row) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    return m_model->row(row).key;
+}
+
+bool ListView::setText(int row, int column, const QString& text) {
+    return m_model->setText(row, column, text);
+}
+
+bool ListView::setToolTip(int row, int column, const QString& toolTip) {
+    return m_model->setToolTip(row, column, toolTip);
+}
+
+bool ListView::setTag(int row, int column, const QString& tag) {
+    return m_model->setTag(row, column, tag);
+}
+
+int ListView::selectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QString ListView::selectedKey() const {
+    return rowKey(selectedRow());
+}
+
+bool ListView::selectRow(int row) {
+    if (row < 0 || row >= rowCount())
+        return false;
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    scrollTo(index, QAbstractItemView::EnsureVisible);
+    return true;
+}
+
+bool ListView::selectByKey(const QString& key) {
+    const int row = key.isEmpty() ? -1 : findRow(key);
+    return selectRow(row);
+}
+
+void ListView::selectFirst() {
+    if (selectRow(0))
+        scrollToTop();
+}
+
+void ListView::selectLastAndScroll() {
+    selectRow(rowCount() - 1);
+}
+
+QItemSelectionModel::SelectionFlags ListView::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    // One row is always selected once there is one: no click or key takes the selection away.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags command = QTreeView::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return command;
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit activated();
+}
+
+void ListView::selectIfNone() {
+    if (rowCount() > 0 && selectedRow() < 0) {
+        const QModelIndex first = m_model->index(0, 0);
+        selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+    }
+}
+
+void ListView::updateSelectedKey() {
+    const QString key = selectedKey();
+    if (key == m_selectedKey)
+        return;
+    m_selectedKey = key;
+    emit currentKeyChanged(key);
+}

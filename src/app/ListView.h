@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/ListModel.h"
+
+#include <QTreeView>
+
+// The report view of every list in the program: columns with captions and an alignment each,
+// rows with a key, texts, tool tips and tags (kept in a ListModel), one selected row at most.
+// Rows stay in the order they were added. Adding rows to a list with no selected row selects the
+// first one, and removing the selected row selects its neighbour, so a list that has rows always
+// has a selected row for the commands that act on it. Column widths are read and written in twips,
+// 15 to a logical pixel.
+class ListView : public QTreeView {
+    Q_OBJECT
+public:
+    static constexpr int TwipsPerPixel = 15;
+    // The width every column has until the window restores its own.
+    static constexpr int DefaultColumnTwips = 1000;
+
+    explicit ListView(QWidget* parent = nullptr);
+
+    ListModel* listModel() const { return m_model; }
+
+    // Columns. Setting the captions gives every column the default width.
+    void setColumns(const QStringList& captions);
+    QStringList columns() const { return m_model->columns(); }
+    int columnCount() const { return m_model->columnCount(); }
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    // The column shows its line breaks as spaces; its tool tips keep what the rows give them.
+    void setColumnSingleLine(int column, bool singleLine = true);
+    int columnWidthTwips(int column) const;
+    void setColumnWidthTwips(int column, int twips);
+
+    // Rows. setRows replaces every row at once (one model reset) and selects the first.
+    void setRows(QVector<ListRow>&& rows);
+    void addRow(ListRow row);
+    void addRow(const QString& key, const QStringList& texts);
+    bool removeRow(int row);
+    void clear();
+    int rowCount() const { return m_model->count(); }
+
+    // Cells. text() is what the cell shows (one-line columns without their line breaks).
+    using QTreeView::setToolTip;
+    using QTreeView::toolTip;
+    QString text(int row, int column) const;
+    QString toolTip(int row, int column) const;
+    QString tag(int row, int column) const;
+    QString rowKey(int row) const;
+    const ListRow& rowAt(int row) const { return m_model->row(row); }
+    bool setText(int row, int column, const QString& text);
+    bool setToolTip(int row, int column, const QString& toolTip);
+    bool setTag(int row, int column, const QString& tag);
+    // The first row with this key, or -1.
+    int findRow(const QString& key) const { return m_model->findRow(key); }
+
+    // Selection. selectedRow() is -1 and selectedKey() empty when no row is selected.
+    int selectedRow() const;
+    QString selectedKey() const;
+    // Select a row and scroll it into view; false (and the selection unchanged) when there is
+    // no such row.
+    bool selectRow(int row);
+    bool selectByKey(const QString& key);
+    void selectFirst();
+    void selectLastAndScroll();
+
+signals:
+    // A double click on the list; the window decides what it does (the same as Enter).
+    void activated();
+    // The selected row changed (empty key: none selected).
+    void currentKeyChanged(const QString& key);
+    // The user clicked a row.
+    void rowClicked(int row);
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void selectIfNone();
+    void updateSelectedKey();
+
+    ListModel* m_model;
+    // The width asked for in twips and the pixel width it gave, so that a width read back
+    // unchanged is the width that was set, not its pixel rounding.
+    QVector<int> m_askedTwips;
+    QVector<int> m_askedPixels;
+    QString m_selectedKey;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QIcon>
+#include <QToolBar>
+#include <QVector>
+
+class QAction;
+class QToolButton;
+
+// The toolbar of the list windows: 19 positions numbered from 1, separators counted. Every
+// window has all of them and enables or disables them by position; a click reports its position.
+// Each position's action is named "tb(n)". Buttons show their picture in grey and in colour while
+// the pointer is over them.
+class Toolbar : public QToolBar {
+    Q_OBJECT
+public:
+    static constexpr int PositionCount = 19;
+    static constexpr int PictureCount = 13;
+
+    explicit Toolbar(QWidget* parent = nullptr);
+
+    using QToolBar::isEnabled;
+    using QToolBar::setEnabled;
+    // Positions outside 1..19 and separators are left alone (and read as disabled).
+    void setEnabled(int position, bool enabled);
+    bool isEnabled(int position) const;
+
+    static bool isSeparator(int position);
+    // The action of a position (a separator's too), or nullptr outside 1..19.
+    QAction* button(int position) const;
+    QToolButton* toolButton(int position) const;
+    // The tool tip of a position; empty for separators.
+    static QString toolTipOf(int position);
+    // The picture number of a position's button (1..13), 0 for separators.
+    static int pictureOf(int position);
+
+    // A picture of the set, 1..13: grey in QIcon::Normal, colour in QIcon::Active (pointer over
+    // the button). Other toolbars of the program use the same pictures.
+    static QIcon icon(int picture);
+    static QPixmap picture(int picture, bool hot, int size = 16);
+
+signals:
+    void clicked(int position);
+
+private:
+    QVector<QAction*> m_actions; // index 0 is position 1
+};

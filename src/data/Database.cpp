@@ -1,0 +1,431 @@
+#include "data/Database.h"
+
+#include "data/Schema.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+
+namespace {
+
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString quoted(const QString& identifier) {
+    return '"' + identifier + '"';
+}
+
+// The group tables and the element tables whose id_field points into them.
+QString elementTableOf(const QString& groupTable) {
+    if (groupTable == QLatin1String("fieldsbank"))
+        return QStringLiteral("bank");
+    if (groupTable == QLatin1String("fieldscontractor"))
+        return QStringLiteral("contractor");
+    if (groupTable == QLatin1String("fieldsnomenclature"))
+        return QStringLiteral("nomenclature");
+    return {};
+}
+
+} // namespace
+
+Database::Database() {
+    static QAtomicInteger<int> counter;
+    m_connectionName = QStringLiteral("zelvano-db-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+Database::~Database() {
+    disconnect();
+}
+
+QString Database::pathIn(const QString& programFolder) {
+    return programFolder + QLatin1Char('/') + FileName;
+}
+
+bool Database::connect(const QString& programFolder) {
+    return connectFile(pathIn(programFolder));
+}
+
+bool Database::connectFile(const QString& path) {
+    disconnect();
+    clearError();
+    m_path = path;
+
+    // Every check that can be made without SQLite comes first, so that a file that is not
+    // ours is never handed to it, and SQLite is never allowed to create a missing file.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(FileNotFound,
+                    QStringLiteral("Не удается найти файл '%1'.").arg(nativePath(path)));
+    if (!info.isFile())
+        return fail(CannotOpen,
+                    QStringLiteral("Не удается открыть '%1': это не файл.").arg(nativePath(path)));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(
+                CannotOpen,
+                QStringLiteral("Не удается открыть файл '%1': нет доступа.").arg(nativePath(path)));
+        static const QByteArray header("SQLite format 3\0", 16);
+        if (file.read(16) != header)
+            return fail(
+                NotADatabase,
+                QStringLiteral("Нераспознаваемый формат базы данных '%1'.").arg(nativePath(path)));
+    }
+    if (!info.isWritable())
+        return fail(CannotOpen, QStringLiteral("Не удается открыть файл '%1' для записи: файл "
+                                               "доступен только для чтения.")
+                                    .arg(nativePath(path)));
+
+    // mode=rw opens an existing file for reading and writing and fails instead of creating.
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    m_db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                         QStringLiteral("?mode=rw"));
+    if (!m_db.open()) {
+        const QString reason = m_db.lastError().databaseText();
+        disconnect();
+        return fail(
+            CannotOpen,
+            QStringLiteral("Не удается открыть файл '%1': %2").arg(nativePath(path), reason));
+    }
+    if (!verifySchema()) {
+        disconnect();
+        return false;
+    }
+    return true;
+}
+
+bool Database::verifySchema() {
+    int version = 0;
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+            return fail(NotADatabase, QStringLiteral("Нераспознаваемый формат базы данных '%1'.")
+                                          .arg(nativePath(m_path)));
+        version = q.value(0).toInt();
+    }
+    if (version > SchemaVersion)
+        return fail(NewerVersion,
+                    QStringLiteral("База данных '%1' создана более новой версией программы "
+                                   "(версия базы данных %2, программа работает с версией %3). "
+                                   "Установите новую версию программы.")
+                        .arg(nativePath(m_path))
+                        .arg(version)
+                        .arg(SchemaVersion));
+
+    for (const auto& [table, expected] : Schema::tables()) {
+        QStringList actual;
+        {
+            QSqlQuery q(m_db);
+            if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+                return fail(NotADatabase, QStringLiteral("Нераспознаваемый формат базы данных "
+                                                         "'%1'.")
+                                              .arg(nativePath(m_path)));
+            while (q.next())
+                actual << q.value(1).toString();
+        }
+        if (actual.isEmpty())
+            return fail(MissingTable,
+                        QStringLiteral("Не удается найти таблицу '%1' в базе данных '%2'.")
+                            .arg(table, nativePath(m_path)));
+        // Columns are addressed by position too, so each must be in its place; columns added
+        // after the known ones do no harm.
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            if (i >= actual.size() || actual[i].compare(expected[i], Qt::CaseInsensitive) != 0)
+                return fail(MissingColumn,
+                            QStringLiteral("В таблице '%1' базы данных '%2' нет столбца '%3' "
+                                           "на месте %4.")
+                                .arg(table, nativePath(m_path), expected[i])
+                                .arg(i));
+        }
+    }
+    return true;
+}
+
+void Database::disconnect() {
+    m_columns.clear();
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+bool Database::isOpen() const {
+    return m_db.isValid() && m_db.isOpen();
+}
+
+Database::Error Database::takeError() {
+    const Error error = m_error;
+    m_error = {};
+    return error;
+}
+
+bool Database::fail(int number, const QString& description) {
+    m_error = {number, description};
+    return false;
+}
+
+bool Database::failStatement(const QSqlError& error, const QString& sql) {
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return fail(StatementFailed,
+                QStringLiteral("Ошибка при выполнении запроса к базе данных: %1 (%2)")
+                    .arg(text, sql.simplified()));
+}
+
+bool Database::checkOpen() {
+    if (isOpen())
+        return true;
+    return fail(NotOpen, QStringLiteral("База данных не открыта."));
+}
+
+bool Database::checkTable(const QString& table) {
+    Q_ASSERT_X(isTable(table), "Database", "not a table of the schema");
+    if (isTable(table))
+        return true;
+    return fail(UnknownTableOrColumn, QStringLiteral("Неизвестная таблица '%1'.").arg(table));
+}
+
+bool Database::checkColumns(const QString& table, const QStringList& names) {
+    const QStringList known = columns(table);
+    if (known.isEmpty())
+        return false;
+    for (const QString& name : names) {
+        if (!known.contains(name, Qt::CaseInsensitive))
+            return fail(UnknownTableOrColumn,
+                        QStringLiteral("В таблице '%1' нет столбца '%2'.").arg(table, name));
+    }
+    return true;
+}
+
+void Database::bindAll(QSqlQuery& q, const QVariantList& params) {
+    for (const QVariant& value : params) {
+        if (value.typeId() == QMetaType::QString && value.toString().isNull())
+            q.addBindValue(QStringLiteral(""));
+        else if (value.typeId() == QMetaType::QDate)
+            q.addBindValue(dateValue(value.toDate()));
+        else
+            q.addBindValue(value);
+    }
+}
+
+QSqlQuery Database::query(const QString& sql, const QVariantList& params) {
+    if (!checkOpen())
+        return QSqlQuery();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        failStatement(q.lastError(), sql);
+        return q;
+    }
+    bindAll(q, params);
+    if (!q.exec())
+        failStatement(q.lastError(), sql);
+    return q;
+}
+
+bool Database::execute(const QString& sql, const QVariantList& params) {
+    if (!checkOpen())
+        return false;
+    QSqlQuery q = query(sql, params);
+    return q.isActive();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    if (!checkOpen())
+        return {};
+    QSqlQuery q = query(sql, params);
+    if (q.isActive() && q.next())
+        return q.value(0);
+    return {};
+}
+
+qint64 Database::insert(const QString& table, const QVariantMap& values) {
+    if (!checkOpen() || !checkTable(table) || !checkColumns(table, values.keys()))
+        return -1;
+    QString sql = QStringLiteral("INSERT INTO ") + quoted(table);
+    if (values.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList names;
+        QStringList marks;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            names << quoted(it.key());
+            marks << QStringLiteral("?");
+        }
+        sql += QStringLiteral(" (%1) VALUES (%2)").arg(names.join(','), marks.join(','));
+    }
+    QSqlQuery q = query(sql, values.values());
+    if (!q.isActive())
+        return -1;
+    bool ok = false;
+    const qint64 id = q.lastInsertId().toLongLong(&ok);
+    if (!ok) {
+        fail(StatementFailed,
+             QStringLiteral("Не удается узнать номер новой записи таблицы '%1'.").arg(table));
+        return -1;
+    }
+    return id;
+}
+
+bool Database::update(const QString& table, qint64 id, const QVariantMap& values) {
+    if (!checkOpen() || !checkTable(table) || !checkColumns(table, values.keys()))
+        return false;
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        sets << quoted(it.key()) + QStringLiteral("=?");
+        params << it.value();
+    }
+    if (sets.isEmpty())
+        sets << QStringLiteral("id=id");
+    params << id;
+    QSqlQuery q = query(
+        QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(quoted(table), sets.join(',')), params);
+    if (!q.isActive())
+        return false;
+    if (q.numRowsAffected() == 0)
+        return fail(NoCurrentRecord,
+                    QStringLiteral("Нет текущей записи (таблица '%1', id %2).").arg(table).arg(id));
+    return true;
+}
+
+std::optional<QSqlRecord> Database::row(const QString& table, qint64 id) {
+    if (!checkOpen() || !checkTable(table))
+        return std::nullopt;
+    QSqlQuery q = query(QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(quoted(table)), {id});
+    if (q.isActive() && q.next())
+        return q.record();
+    return std::nullopt;
+}
+
+bool Database::markDeleted(const QString& table, qint64 id) {
+    if (!checkOpen() || !checkTable(table))
+        return false;
+    QSqlQuery q =
+        query(QStringLiteral("UPDATE %1 SET isdelete=1 WHERE id=?").arg(quoted(table)), {id});
+    if (!q.isActive())
+        return false;
+    if (q.numRowsAffected() == 0)
+        return fail(NoCurrentRecord,
+                    QStringLiteral("Нет текущей записи (таблица '%1', id %2).").arg(table).arg(id));
+    return true;
+}
+
+bool Database::markGroupDeleted(const QString& groupTable, qint64 groupId) {
+    const QString elements = elementTableOf(groupTable);
+    Q_ASSERT_X(!elements.isEmpty(), "Database::markGroupDeleted", "not a group table");
+    if (!checkOpen())
+        return false;
+    if (elements.isEmpty())
+        return fail(UnknownTableOrColumn,
+                    QStringLiteral("Таблица '%1' не является таблицей групп.").arg(groupTable));
+    if (!transaction())
+        return false;
+    const bool ok =
+        markDeleted(groupTable, groupId) &&
+        execute(QStringLiteral("UPDATE %1 SET isdelete=1 WHERE id_field=?").arg(quoted(elements)),
+                {groupId});
+    if (!ok) {
+        const Error error = m_error;
+        rollback();
+        m_error = error;
+        return false;
+    }
+    return commit();
+}
+
+bool Database::transaction() {
+    if (!checkOpen())
+        return false;
+    if (!m_db.transaction())
+        return failStatement(m_db.lastError(), QStringLiteral("BEGIN"));
+    return true;
+}
+
+bool Database::commit() {
+    if (!checkOpen())
+        return false;
+    if (!m_db.commit())
+        return failStatement(m_db.lastError(), QStringLiteral("COMMIT"));
+    return true;
+}
+
+bool Database::rollback() {
+    if (!checkOpen())
+        return false;
+    if (!m_db.rollback())
+        return failStatement(m_db.lastError(), QStringLiteral("ROLLBACK"));
+    return true;
+}
+
+QStringList Database::columns(const QString& table) {
+    if (!checkOpen() || !checkTable(table))
+        return {};
+    const auto cached = m_columns.constFind(table);
+    if (cached != m_columns.constEnd())
+        return *cached;
+    QStringList names;
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)))) {
+            failStatement(q.lastError(), q.lastQuery());
+            return {};
+        }
+        while (q.next())
+            names << q.value(1).toString();
+    }
+    m_columns.insert(table, names);
+    return names;
+}
+
+const QStringList& Database::tableNames() {
+    static const QStringList names = {QStringLiteral("payment"),
+                                      QStringLiteral("contractor"),
+                                      QStringLiteral("account"),
+                                      QStringLiteral("bank"),
+                                      QStringLiteral("fieldsbank"),
+                                      QStringLiteral("fieldscontractor"),
+                                      QStringLiteral("fieldsnomenclature"),
+                                      QStringLiteral("nomenclature"),
+                                      QStringLiteral("units"),
+                                      QStringLiteral("org_info")};
+    return names;
+}
+
+bool Database::isTable(const QString& table) {
+    return tableNames().contains(table);
+}
+
+QString Database::isoDate(const QDate& date) {
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+QString Database::dateLiteral(const QDate& date) {
+    return date.isValid() ? QLatin1Char('\'') + isoDate(date) + QLatin1Char('\'')
+                          : QStringLiteral("NULL");
+}
+
+QString Database::jetDateLiteral(const QDate& date) {
+    return QStringLiteral("#%1/%2/%3#").arg(date.month()).arg(date.day()).arg(date.year());
+}
+
+QDate Database::toDate(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+QVariant Database::dateValue(const QDate& date) {
+    return date.isValid() ? QVariant(isoDate(date)) : QVariant();
+}

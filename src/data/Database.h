@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// The program's one database: the SQLite file my_database.mdb in the program folder.
+//
+// Opening never creates the file: a missing file, a file that is not an SQLite database, one
+// that lacks the tables and columns of schema.sql (in their order) and one made by a newer
+// version of the program are all refused, and nothing is written to a file that was refused.
+//
+// Nothing here throws. A failure leaves a pending error (a number and a Russian description)
+// that stays until the caller takes or clears it; a later failure replaces it, a success
+// leaves it alone.
+//
+// Every value goes in as a bound parameter. SQL text given to query() and execute() must be
+// made only of fixed text and ids, flags and dates the program produced itself. Table names
+// given to insert(), update(), row(), columns() and the marking helpers must be one of the
+// ten tables of the schema (tableNames()); column names must be columns of that table.
+//
+// Values: dates are ISO text 'yyyy-MM-dd' (bind a QDate or isoDate(), read back with
+// toDate()); yes/no and marks are 0/1; money is REAL roubles. A null QString is bound as
+// empty text, so an empty entry box is stored as ''; bind QVariant() to store NULL.
+//
+// Dates in SQL text: the Jet query "data_plat BETWEEN #m/d/yyyy# AND #m/d/yyyy#" is written
+//     "data_plat >= ? AND data_plat <= ?"  with  {isoDate(from), isoDate(to)}
+// (or with dateLiteral() in place of each "?"), which selects the rows of both boundary days.
+// jetDateLiteral() gives the old form, #11/5/2002#, where that text itself is wanted.
+class Database {
+public:
+    struct Error {
+        int number = 0;
+        QString description;
+    };
+    using DbError = Error;
+
+    // Error numbers, after the Jet engine's where one fits.
+    enum ErrorNumber : int {
+        NoCurrentRecord = 3021,     // update or mark of an id that has no row
+        FileNotFound = 3024,        // the database file does not exist
+        NewerVersion = 3041,        // the file's schema version is newer than the program's
+        CannotOpen = 3051,          // the file cannot be opened for reading and writing
+        MissingTable = 3078,        // a required table is missing
+        StatementFailed = 3146,     // SQLite refused a statement
+        MissingColumn = 3265,       // a required column is missing or out of its place
+        NotADatabase = 3343,        // the file is not an SQLite database
+        NotOpen = 3420,             // no database is open
+        UnknownTableOrColumn = 3709 // a table or column name outside the schema was given
+    };
+
+    static constexpr int SchemaVersion = 1;
+    static inline const QString FileName = QStringLiteral("my_database.mdb");
+
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The database of a program folder: folder + "/my_database.mdb".
+    static QString pathIn(const QString& programFolder);
+
+    // Opens pathIn(programFolder) for reading and writing. Clears the pending error first;
+    // on failure leaves one and returns false. An open database is closed first.
+    bool connect(const QString& programFolder);
+    // The same for a file given by its full path.
+    bool connectFile(const QString& path);
+    // Called when the main window unloads: does nothing; the connection ends with the program.
+    void close() {}
+    // Really closes the connection (backup and restore, the end of the program).
+    void disconnect();
+    bool isOpen() const;
+    // The file of the open database, or of the last attempt to open one.
+    QString filePath() const { return m_path; }
+
+    bool hasError() const { return m_error.number != 0; }
+    Error lastError() const { return m_error; }
+    Error takeError();
+    void clearError() { m_error = {}; }
+
+    // Prepares and executes `sql` with positional parameters ("?"). Forward-only: walk it with
+    // next(). On failure sets the pending error and returns an inactive query.
+    QSqlQuery query(const QString& sql, const QVariantList& params = {});
+    bool execute(const QString& sql, const QVariantList& params = {});
+    // First column of the first row; an invalid QVariant when there is no row or on failure.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Appends a row; columns not given take their defaults. Returns the new row's id as
+    // SQLite reports it, or -1.
+    qint64 insert(const QString& table, const QVariantMap& values);
+    // Changes the given columns of the row `id`; false (NoCurrentRecord) when there is none.
+    bool update(const QString& table, qint64 id, const QVariantMap& values);
+    // The row `id` with all its columns in order; nullopt when there is none or on failure
+    // (then hasError()).
+    std::optional<QSqlRecord> row(const QString& table, qint64 id);
+    // Marks the row `id` for deletion (isdelete = 1).
+    bool markDeleted(const QString& table, qint64 id);
+    // Marks a group (fieldsbank, fieldscontractor, fieldsnomenclature) and every element of
+    // it (bank, contractor, nomenclature rows with that id_field) in one transaction; when
+    // either statement fails neither is kept.
+    bool markGroupDeleted(const QString& groupTable, qint64 groupId);
+
+    bool transaction();
+    bool commit();
+    bool rollback();
+
+    // Column names of a table in their ordinal order (position 0 first); empty on failure.
+    QStringList columns(const QString& table);
+
+    // The ten tables of the schema.
+    static const QStringList& tableNames();
+    static bool isTable(const QString& table);
+
+    // ISO text of a date, 'yyyy-MM-dd', for binding; empty for an invalid date.
+    static QString isoDate(const QDate& date);
+    // A date as an SQL literal: '2002-11-05' with the quotes; NULL for an invalid date.
+    static QString dateLiteral(const QDate& date);
+    // A date as the Jet engine wrote it in SQL text: #11/5/2002#.
+    static QString jetDateLiteral(const QDate& date);
+    // A date column's value read back; an invalid QDate for NULL or unreadable text.
+    static QDate toDate(const QVariant& value);
+    // What to bind for a date: its ISO text, or NULL for an invalid date.
+    static QVariant dateValue(const QDate& date);
+
+    // The underlying connection, for Qt models that need one. Invalid while not open.
+    QSqlDatabase connection() const { return m_db; }
+
+private:
+    bool fail(int number, const QString& description);
+    bool failStatement(const QSqlError& error, const QString& sql);
+    bool checkTable(const QString& table);
+    bool checkColumns(const QString& table, const QStringList& names);
+    bool checkOpen();
+    bool verifySchema();
+    static void bindAll(QSqlQuery& q, const QVariantList& params);
+
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    QString m_path;
+    Error m_error;
+    QHash<QString, QStringList> m_columns;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QtGlobal>
+
+// What DatabaseMaker makes (DatabaseMaker::Options).
+struct DatabaseMakerOptions {
+    // Fill the new file with demo data: banks in groups, the organisation with two own
+    // accounts (the first one the main account), contractors in groups with one or two
+    // accounts each, a few units and goods, and `payments` payment orders.
+    bool demo = false;
+    // Number of demo payment orders, spread over `year`, numbered from 1 in date order.
+    int payments = 200;
+    // The same seed gives the same demo data.
+    quint32 seed = 1;
+    // Year of the demo payment orders; 0 means the current year.
+    int year = 0;
+};
+
+// Makes a new database file from schema.sql, empty or filled with fictional demo data.
+//
+// A file that is already there is never touched. The new file is written under a temporary
+// name in the same folder, made readable and writable by its owner only, and renamed into
+// place only when it is complete, so a failure leaves nothing behind.
+class DatabaseMaker {
+public:
+    using Options = DatabaseMakerOptions;
+
+    enum class Result {
+        Created, // the file has been made
+        Exists,  // a file (or anything else) is already at the path; it was left alone
+        Failed   // nothing was made; *error says why
+    };
+
+    // Makes the database file `path` (a file path, not a folder).
+    static Result make(const QString& path, const Options& options = {}, QString* error = nullptr);
+    // make() == Created. An existing file is a failure here, described in *error.
+    static bool create(const QString& path, const Options& options = {}, QString* error = nullptr);
+
+    // Fills an open database made from the schema (and otherwise empty) with demo data in one
+    // transaction.
+    static bool fillDemo(QSqlDatabase& db, const Options& options, QString* error = nullptr);
+};

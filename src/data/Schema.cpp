@@ -1,0 +1,112 @@
+#include "data/Schema.h"
+
+#include <QAtomicInteger>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+QString Schema::sql() {
+    QFile file(QStringLiteral(":/data/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList Schema::split(const QString& script) {
+    QStringList result;
+    QString current;
+    QChar quote;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        const QChar c = script[i];
+        if (!quote.isNull()) {
+            current += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {
+            while (i < script.size() && script[i] != '\n')
+                ++i;
+            current += '\n';
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            current += c;
+        } else if (c == ';') {
+            if (!current.trimmed().isEmpty())
+                result << current.trimmed();
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        result << current.trimmed();
+    return result;
+}
+
+QStringList Schema::statements() {
+    return split(sql());
+}
+
+bool Schema::apply(QSqlDatabase& db, QString* error) {
+    const QStringList list = statements();
+    if (list.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Описание таблиц базы данных недоступно.");
+        return false;
+    }
+    for (const QString& statement : list) {
+        QSqlQuery q(db);
+        if (!q.exec(statement)) {
+            if (error)
+                *error = q.lastError().text() + QStringLiteral(": ") + statement;
+            return false;
+        }
+    }
+    return true;
+}
+
+const QList<QPair<QString, QStringList>>& Schema::tables() {
+    static const QList<QPair<QString, QStringList>> cached = [] {
+        // Let SQLite read the script: an in-memory database made from it lists the tables and
+        // their columns exactly as a file made from it will have them.
+        static QAtomicInteger<int> counter;
+        const QString name = QStringLiteral("zelvano-schema-%1").arg(counter.fetchAndAddRelaxed(1));
+        QList<QPair<QString, QStringList>> list;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            if (db.open() && apply(db)) {
+                QSqlQuery tablesQuery(db);
+                tablesQuery.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                "'table' AND name NOT LIKE 'sqlite_%' ORDER BY "
+                                                "rowid"));
+                QStringList names;
+                while (tablesQuery.next())
+                    names << tablesQuery.value(0).toString();
+                for (const QString& table : names) {
+                    QSqlQuery info(db);
+                    info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+                    QStringList columns;
+                    while (info.next())
+                        columns << info.value(1).toString();
+                    list.append({table, columns});
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return list;
+    }();
+    return cached;
+}
+
+QStringList Schema::columnsOf(const QString& table) {
+    for (const auto& entry : tables()) {
+        if (entry.first == table)
+            return entry.second;
+    }
+    return {};
+}

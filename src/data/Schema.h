@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// schema.sql, built into the program as the resource :/data/schema.sql: the tables of the
+// database file with their columns in order.
+class Schema {
+public:
+    // The script's text.
+    static QString sql();
+    // The script cut into single statements, without comments.
+    static QStringList statements();
+    // Every table of the script with its column names in ordinal order, in script order.
+    static const QList<QPair<QString, QStringList>>& tables();
+    // The columns of one table of the script; empty for a table it does not have.
+    static QStringList columnsOf(const QString& table);
+    // Runs the script on an open, empty connection. On failure returns false and describes
+    // the failure in *error.
+    static bool apply(QSqlDatabase& db, QString* error = nullptr);
+    // Cuts an SQL script into statements at the semicolons outside quotes; comments
+    // ("-- ..." to the end of the line) are dropped.
+    static QStringList split(const QString& script);
+};

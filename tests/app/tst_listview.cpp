@@ -1,0 +1,490 @@
+// The report view of the lists: keys, selection, widths in twips, one-line columns, alignment.
+#include "app/ListView.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QStringList journalColumns = {"№", "Дата платежа", "Сумма", "Контрагент",
+                                    "Содержание платежа"};
+
+// A journal-shaped list: "Сумма" right-aligned, the purpose on one line.
+std::unique_ptr<ListView> journalList() {
+    auto list = std::make_unique<ListView>();
+    list->setColumns(journalColumns);
+    list->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    list->setColumnSingleLine(4);
+    return list;
+}
+
+QVector<ListRow> numberedRows(int count, int firstId = 1) {
+    QVector<ListRow> rows;
+    for (int i = 0; i < count; ++i) {
+        const int id = firstId + i;
+        rows.append(ListRow(QStringLiteral("id%1").arg(id),
+                            {QString::number(id), "15.05.2026", "1 234,50",
+                             QStringLiteral("ООО \"Поставщик %1\"").arg(id), "Оплата"}));
+    }
+    return rows;
+}
+
+QStringList keysOf(const ListView& list) {
+    QStringList keys;
+    for (int i = 0; i < list.rowCount(); ++i)
+        keys << list.rowKey(i);
+    return keys;
+}
+
+} // namespace
+
+class TestListView : public QObject {
+    Q_OBJECT
+private slots:
+    void modelPassesTester();
+    void rowsKeepOrderAndCells();
+    void fillingSelectsFirstRow();
+    void selectByKey_data();
+    void selectByKey();
+    void selectLastScrollsIntoView();
+    void removeRowKeepsARowSelected_data();
+    void removeRowKeepsARowSelected();
+    void keyChangedSignal();
+    void userCannotClearSelection();
+    void doubleClickActivates();
+    void enterIsLeftToTheWindow();
+    void widthTwips_data();
+    void widthTwips();
+    void widthAfterUserResize();
+    void oneLineColumn_data();
+    void oneLineColumn();
+    void toolTipsAndTags();
+    void rightAlignedColumn();
+    void nothingIsEditable();
+};
+
+void TestListView::modelPassesTester() {
+    ListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setColumns(journalColumns);
+    model.setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    model.setColumnSingleLine(4, true);
+    model.setRows(numberedRows(50));
+    ListRow short_("id99", {"99"});
+    short_.setToolTip(3, "подсказка");
+    short_.setTag(1, "7");
+    model.addRow(short_);
+    QVERIFY(model.setText(3, 4, "две\r\nстроки"));
+    QVERIFY(model.setToolTip(3, 4, "две\r\nстроки"));
+    QVERIFY(model.setTag(3, 0, "5"));
+    QVERIFY(model.removeRow(0));
+    QVERIFY(model.removeRow(model.count() - 1));
+    QVERIFY(!model.removeRow(model.count()));
+    model.setColumnAlignment(0, Qt::AlignHCenter | Qt::AlignVCenter);
+    model.setColumns({"Код", "Наименование", "Полное наименование"});
+    model.clear();
+    model.setRows({});
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestListView::rowsKeepOrderAndCells() {
+    auto list = journalList();
+    QVector<ListRow> rows = numberedRows(3, 5);
+    rows.append(ListRow("id2", {"2"})); // fewer texts than columns
+    list->setRows(std::move(rows));
+    list->addRow("id1", {"1", "01.01.2026"});
+
+    QCOMPARE(keysOf(*list), QStringList({"id5", "id6", "id7", "id2", "id1"}));
+    QCOMPARE(list->text(1, 0), "6");
+    QCOMPARE(list->text(1, 3), "ООО \"Поставщик 6\"");
+    QCOMPARE(list->text(3, 4), QString());
+    QCOMPARE(list->text(4, 1), "01.01.2026");
+    QCOMPARE(list->findRow("id7"), 2);
+    QCOMPARE(list->findRow("id70"), -1);
+    QCOMPARE(list->findRow(""), -1);
+    // Out of range asks give nothing and change nothing.
+    QCOMPARE(list->text(9, 0), QString());
+    QCOMPARE(list->text(0, 9), QString());
+    QCOMPARE(list->rowKey(-1), QString());
+    QVERIFY(!list->setText(9, 0, "x"));
+    QVERIFY(!list->setText(0, 5, "x"));
+    QVERIFY(!list->removeRow(5));
+    QCOMPARE(list->rowCount(), 5);
+
+    QVERIFY(list->setText(0, 3, "ИП Иванов"));
+    QCOMPARE(list->text(0, 3), "ИП Иванов");
+
+    list->clear();
+    QCOMPARE(list->rowCount(), 0);
+    QCOMPARE(list->selectedKey(), QString());
+    QCOMPARE(list->columnCount(), 5);
+
+    // The widget's own tool tip is still there beside the cells' ones.
+    list->setToolTip("Список");
+    QCOMPARE(list->toolTip(), "Список");
+}
+
+void TestListView::fillingSelectsFirstRow() {
+    auto list = journalList();
+    QCOMPARE(list->selectedRow(), -1);
+    QCOMPARE(list->selectedKey(), QString());
+
+    list->addRow("id4", {"4"});
+    QCOMPARE(list->selectedKey(), "id4");
+    list->addRow("id8", {"8"});
+    QCOMPARE(list->selectedKey(), "id4"); // adding does not move the selection
+
+    list->selectRow(1);
+    list->setRows(numberedRows(10, 20));
+    QCOMPARE(list->selectedRow(), 0);
+    QCOMPARE(list->selectedKey(), "id20");
+    QCOMPARE(list->currentIndex().row(), 0); // the keyboard starts from the selected row
+
+    // New captions keep the rows and a selected one.
+    list->setColumns({"Код", "Наименование", "Полное наименование"});
+    QCOMPARE(list->selectedKey(), "id20");
+
+    list->setRows({});
+    QCOMPARE(list->selectedRow(), -1);
+    QCOMPARE(list->selectedKey(), QString());
+}
+
+void TestListView::selectByKey_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("present") << "id7" << true << "id7";
+    QTest::newRow("last") << "id10" << true << "id10";
+    QTest::newRow("missing") << "id77" << false << "id3";
+    QTest::newRow("prefix of a key") << "id1" << true << "id1";
+    QTest::newRow("empty") << "" << false << "id3";
+    QTest::newRow("case differs") << "ID7" << false << "id3";
+}
+
+void TestListView::selectByKey() {
+    QFETCH(QString, key);
+    QFETCH(bool, found);
+    QFETCH(QString, selected);
+    auto list = journalList();
+    list->setRows(numberedRows(10));
+    QVERIFY(list->selectByKey("id3"));
+    QSignalSpy changed(list.get(), &ListView::currentKeyChanged);
+
+    QCOMPARE(list->selectByKey(key), found);
+    QCOMPARE(list->selectedKey(), selected);
+    QCOMPARE(changed.count(), selected == "id3" ? 0 : 1);
+}
+
+void TestListView::selectLastScrollsIntoView() {
+    auto list = journalList();
+    list->resize(400, 200);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    list->setRows(numberedRows(1000));
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+
+    list->selectLastAndScroll();
+    QCOMPARE(list->selectedRow(), 999);
+    QCOMPARE(list->selectedKey(), "id1000");
+    const QRect last = list->visualRect(list->listModel()->index(999, 0));
+    QVERIFY(list->viewport()->rect().contains(last));
+
+    list->selectFirst();
+    QCOMPARE(list->selectedKey(), "id1");
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->listModel()->index(0, 0))));
+
+    QVERIFY(list->selectByKey("id500"));
+    QVERIFY(
+        list->viewport()->rect().intersects(list->visualRect(list->listModel()->index(499, 0))));
+
+    // On an empty list both are harmless.
+    list->clear();
+    list->selectLastAndScroll();
+    list->selectFirst();
+    QCOMPARE(list->selectedRow(), -1);
+}
+
+void TestListView::removeRowKeepsARowSelected_data() {
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("selectedAfter");
+    QTest::newRow("selected in the middle") << 1 << 1 << "id3";
+    QTest::newRow("selected last") << 2 << 2 << "id2";
+    QTest::newRow("selected first") << 0 << 0 << "id2";
+    QTest::newRow("another row") << 2 << 0 << "id3";
+}
+
+void TestListView::removeRowKeepsARowSelected() {
+    QFETCH(int, selected);
+    QFETCH(int, removed);
+    QFETCH(QString, selectedAfter);
+    auto list = journalList();
+    list->setRows(numberedRows(3));
+    QVERIFY(list->selectRow(selected));
+    QVERIFY(list->removeRow(removed));
+    QCOMPARE(list->rowCount(), 2);
+    QCOMPARE(list->selectedKey(), selectedAfter);
+}
+
+void TestListView::keyChangedSignal() {
+    auto list = journalList();
+    QSignalSpy changed(list.get(), &ListView::currentKeyChanged);
+
+    list->setRows(numberedRows(100));
+    QCOMPARE(changed.count(), 1); // one signal for a whole reload
+    QCOMPARE(changed.takeFirst().at(0).toString(), "id1");
+
+    list->selectRow(4);
+    QCOMPARE(changed.takeFirst().at(0).toString(), "id5");
+
+    list->setRows(numberedRows(5, 30));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.takeFirst().at(0).toString(), "id30");
+
+    list->clear();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.takeFirst().at(0).toString(), QString());
+}
+
+void TestListView::userCannotClearSelection() {
+    auto list = journalList();
+    list->resize(500, 300);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    list->setRows(numberedRows(3));
+    QSignalSpy clicked(list.get(), &ListView::rowClicked);
+
+    const QPoint second = list->visualRect(list->listModel()->index(1, 1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(list->selectedKey(), "id2");
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 1);
+
+    // Ctrl+click on the selected row, and a click below the last row, keep it selected.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
+    QCOMPARE(list->selectedKey(), "id2");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(10, list->viewport()->height() - 5));
+    QCOMPARE(list->selectedKey(), "id2");
+    QCOMPARE(clicked.count(), 2);
+
+    list->setFocus();
+    QTest::keyClick(list.get(), Qt::Key_Down);
+    QCOMPARE(list->selectedKey(), "id3");
+    QTest::keyClick(list.get(), Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(list->selectedKey(), "id3");
+}
+
+void TestListView::doubleClickActivates() {
+    auto list = journalList();
+    list->resize(500, 300);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    list->setRows(numberedRows(3));
+    QSignalSpy activated(list.get(), &ListView::activated);
+
+    const QPoint third = list->visualRect(list->listModel()->index(2, 3)).center();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(list->selectedKey(), "id3");
+
+    // Double click anywhere on the list does what Enter does in its window.
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       QPoint(10, list->viewport()->height() - 5));
+    QCOMPARE(activated.count(), 2);
+    QCOMPARE(list->selectedKey(), "id3");
+
+    QTest::mouseDClick(list->viewport(), Qt::RightButton, {}, third);
+    QCOMPARE(activated.count(), 2);
+}
+
+void TestListView::enterIsLeftToTheWindow() {
+    auto list = journalList();
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    list->setRows(numberedRows(3));
+    list->setFocus();
+    QSignalSpy activated(list.get(), &ListView::activated);
+    QTest::keyClick(list.get(), Qt::Key_Return);
+    QTest::keyClick(list.get(), Qt::Key_Enter);
+    QCOMPARE(activated.count(), 0);
+}
+
+void TestListView::widthTwips_data() {
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("readBack");
+    QTest::newRow("default width") << 1000 << 67 << 1000;
+    QTest::newRow("whole pixels") << 1500 << 100 << 1500;
+    QTest::newRow("not whole pixels") << 1007 << 67 << 1007;
+    QTest::newRow("one pixel") << 15 << 1 << 15;
+    QTest::newRow("below half a pixel") << 7 << 0 << 7;
+    QTest::newRow("zero") << 0 << 0 << 0;
+    QTest::newRow("negative") << -300 << 0 << 0;
+}
+
+void TestListView::widthTwips() {
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    QFETCH(int, readBack);
+    auto list = journalList();
+    list->setColumnWidthTwips(3, twips);
+    QCOMPARE(list->header()->sectionSize(3), pixels);
+    QCOMPARE(list->columnWidthTwips(3), readBack);
+    // The other columns keep the default.
+    QCOMPARE(list->columnWidthTwips(2), ListView::DefaultColumnTwips);
+    QCOMPARE(list->header()->sectionSize(2), 67);
+    // Saved and restored again, the width does not drift.
+    auto other = journalList();
+    other->setColumnWidthTwips(3, list->columnWidthTwips(3));
+    QCOMPARE(other->columnWidthTwips(3), readBack);
+    QCOMPARE(other->header()->sectionSize(3), pixels);
+}
+
+void TestListView::widthAfterUserResize() {
+    auto list = journalList();
+    for (int i = 0; i < list->columnCount(); ++i)
+        QCOMPARE(list->columnWidthTwips(i), 1000);
+    list->setColumnWidthTwips(0, 1007);
+    list->header()->resizeSection(0, 80); // the user drags the divider
+    QCOMPARE(list->columnWidthTwips(0), 1200);
+    // A huge stored width is cut to what the header takes; no overflow.
+    list->setColumnWidthTwips(1, std::numeric_limits<int>::max());
+    QCOMPARE(list->header()->sectionSize(1), list->header()->maximumSectionSize());
+    QCOMPARE(list->columnWidthTwips(1), list->header()->maximumSectionSize() * 15);
+    // Columns that do not exist.
+    list->setColumnWidthTwips(5, 3000);
+    list->setColumnWidthTwips(-1, 3000);
+    QCOMPARE(list->columnWidthTwips(5), 0);
+    // New captions start at the default width again.
+    list->setColumns({"Наименование", "ИНН", "Адрес"});
+    QCOMPARE(list->columnWidthTwips(0), 1000);
+    QCOMPARE(list->columnWidthTwips(1), 1000);
+}
+
+void TestListView::oneLineColumn_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR LF") << "Оплата по счету 12\r\nНДС не облагается"
+                           << "Оплата по счету 12 НДС не облагается";
+    QTest::newRow("LF") << "первая\nвторая"
+                        << "первая вторая";
+    QTest::newRow("CR") << "первая\rвторая"
+                        << "первая вторая";
+    QTest::newRow("two CR LF") << "а\r\n\r\nб"
+                               << "а  б";
+    QTest::newRow("LF CR") << "а\n\rб"
+                           << "а  б";
+    QTest::newRow("break at the end") << "а\r\n"
+                                      << "а ";
+    QTest::newRow("no break") << "Оплата"
+                              << "Оплата";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestListView::oneLineColumn() {
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    auto list = journalList();
+    ListRow row("id1", {"1", "15.05.2026", "10,00", stored, stored});
+    row.setToolTip(4, stored);
+    list->addRow(std::move(row));
+
+    QCOMPARE(list->text(0, 4), shown);
+    const QModelIndex purpose = list->listModel()->index(0, 4);
+    QCOMPARE(purpose.data(Qt::DisplayRole).toString(), shown);
+    QCOMPARE(purpose.data(Qt::ToolTipRole).toString(), stored);
+    QCOMPARE(list->toolTip(0, 4), stored);
+    // A column not marked one-line shows the text as stored.
+    QCOMPARE(list->text(0, 3), stored);
+    // Text set later is shown on one line as well.
+    list->setText(0, 4, stored + "\nещё");
+    QCOMPARE(list->text(0, 4), shown + " ещё");
+}
+
+void TestListView::toolTipsAndTags() {
+    auto list = std::make_unique<ListView>();
+    list->setColumns({"Наименование", "ИНН", "Адрес"});
+    ListRow row("id3", {"ООО \"Ромашка\"", "", "г. Москва, ул. Длинная, д. 1"});
+    row.setToolTip(0, "ООО \"Ромашка\"");
+    row.setToolTip(2, "г. Москва, ул. Длинная, д. 1");
+    row.setTag(0, "12");
+    row.setTag(2, "44");
+    list->addRow(std::move(row));
+    list->addRow("id4", {"Без подсказок"});
+
+    QCOMPARE(list->toolTip(0, 0), "ООО \"Ромашка\"");
+    QCOMPARE(list->toolTip(0, 1), QString());
+    QCOMPARE(list->toolTip(0, 2), "г. Москва, ул. Длинная, д. 1");
+    QCOMPARE(list->tag(0, 0), "12");
+    QCOMPARE(list->tag(0, 1), QString());
+    QCOMPARE(list->tag(0, 2), "44");
+    QCOMPARE(list->tag(1, 0), QString());
+    QCOMPARE(list->listModel()->index(0, 2).data(ListModel::TagRole).toString(), "44");
+    QCOMPARE(list->listModel()->index(0, 2).data(ListModel::KeyRole).toString(), "id3");
+    // A cell without a tool tip gives none at all, so no empty tip box appears.
+    QVERIFY(!list->listModel()->index(0, 1).data(Qt::ToolTipRole).isValid());
+    QVERIFY(!list->listModel()->index(1, 0).data(Qt::ToolTipRole).isValid());
+
+    QVERIFY(list->setTag(1, 0, "5"));
+    QVERIFY(list->setToolTip(1, 2, "адрес"));
+    QCOMPARE(list->tag(1, 0), "5");
+    QCOMPARE(list->toolTip(1, 2), "адрес");
+    QVERIFY(!list->setTag(2, 0, "5"));
+    QCOMPARE(list->tag(7, 0), QString());
+    QCOMPARE(list->toolTip(7, 0), QString());
+}
+
+void TestListView::rightAlignedColumn() {
+    auto list = journalList();
+    list->setColumnWidthTwips(2, 3000);
+    list->resize(700, 200);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    list->addRow("id1", {"1", "15.05.2026", "5,00", "Контрагент", "Оплата"});
+    const auto alignment = [&](int column) {
+        return Qt::Alignment(
+            list->listModel()->index(0, column).data(Qt::TextAlignmentRole).toInt());
+    };
+    QVERIFY(alignment(2) & Qt::AlignRight);
+    QVERIFY(alignment(0) & Qt::AlignLeft);
+    QVERIFY(alignment(4) & Qt::AlignLeft);
+    const auto header = Qt::Alignment(
+        list->listModel()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    QVERIFY(header & Qt::AlignRight);
+
+    // The amount is drawn at the right end of its cell (the second row: the first is selected).
+    list->addRow("id2", {"2", "15.05.2026", "5,00", "Контрагент", "Оплата"});
+    const QRect cell = list->visualRect(list->listModel()->index(1, 2));
+    const QImage shot = list->viewport()->grab().toImage();
+    int leftmostInk = cell.right() + 1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 100)
+                leftmostInk = qMin(leftmostInk, x);
+    QVERIFY(leftmostInk <= cell.right());
+    QVERIFY2(leftmostInk > cell.center().x(), qPrintable(QString::number(leftmostInk)));
+}
+
+void TestListView::nothingIsEditable() {
+    auto list = journalList();
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    list->setRows(numberedRows(2));
+    const QModelIndex cell = list->listModel()->index(0, 0);
+    QVERIFY(!(cell.flags() & Qt::ItemIsEditable));
+    QVERIFY(!list->listModel()->setData(cell, "x"));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell).center());
+    list->setFocus();
+    QTest::keyClick(list.get(), Qt::Key_F2);
+    QVERIFY(list->viewport()->findChildren<QLineEdit*>().isEmpty()); // no editor opened
+    QCOMPARE(list->text(0, 0), "1");
+}
+
+QTEST_MAIN(TestListView)
+#include "tst_listview.moc"

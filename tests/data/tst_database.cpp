@@ -1,0 +1,868 @@
+// The database connection, record access and the maker of database files.
+#include "data/Database.h"
+#include "data/DatabaseMaker.h"
+#include "data/Schema.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList folderListing(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// Runs statements on a file through a connection of its own, outside Database.
+void rawExec(const QString& path, const QStringList& statements) {
+    const QString name = QStringLiteral("raw");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString& s : statements) {
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(s), qPrintable(q.lastError().text() + ": " + s));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// A temporary folder with a database made from the schema, connected.
+struct Fixture {
+    explicit Fixture(const DatabaseMaker::Options& options = {}) {
+        QString error;
+        made = DatabaseMaker::create(Database::pathIn(dir.path()), options, &error);
+        if (!made)
+            qWarning("%s", qPrintable(error));
+        else
+            made = db.connect(dir.path());
+    }
+    qint64 count(const QString& table, const QString& where = QStringLiteral("1")) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where))
+            .toLongLong();
+    }
+    QTemporaryDir dir;
+    Database db;
+    bool made = false;
+};
+
+// The key digit check of a bank account number against its bank's BIK.
+bool accountKeyValid(const QString& bik, const QString& account, bool correspondent) {
+    if (account.size() != 20 || bik.size() != 9)
+        return false;
+    const QString all = (correspondent ? "0" + bik.mid(4, 2) : bik.right(3)) + account;
+    const int weights[3] = {7, 1, 3};
+    int sum = 0;
+    for (int i = 0; i < all.size(); ++i) {
+        if (!all[i].isDigit())
+            return false;
+        sum += (all[i].digitValue() * weights[i % 3]) % 10;
+    }
+    return sum % 10 == 0;
+}
+
+bool allDigits(const QString& s, int size) {
+    if (s.size() != size)
+        return false;
+    for (QChar c : s) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_database : public QObject {
+    Q_OBJECT
+private slots:
+    // ---- opening ------------------------------------------------------------------------
+
+    void refusedFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing file") << "missing" << int(Database::FileNotFound);
+        QTest::newRow("random bytes") << "random" << int(Database::NotADatabase);
+        QTest::newRow("zero bytes") << "zero" << int(Database::NotADatabase);
+        QTest::newRow("SQLite file without the tables") << "foreign" << int(Database::MissingTable);
+        QTest::newRow("one table missing") << "droptable" << int(Database::MissingTable);
+        QTest::newRow("bank columns out of order") << "order" << int(Database::MissingColumn);
+        QTest::newRow("newer schema version") << "newer" << int(Database::NewerVersion);
+        QTest::newRow("SQLite header, damaged body") << "damaged" << int(Database::NotADatabase);
+        QTest::newRow("folder in place of the file") << "folder" << int(Database::CannotOpen);
+    }
+    void refusedFiles() {
+        QFETCH(QString, kind);
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+
+        if (kind == "random" || kind == "zero") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (kind == "random") {
+                QByteArray bytes;
+                for (int i = 0; i < 8192; ++i)
+                    bytes.append(char((i * 7919 + 13) % 251));
+                f.write(bytes);
+            }
+        } else if (kind == "foreign") {
+            rawExec(path, {"CREATE TABLE other (x INTEGER)"});
+        } else if (kind == "droptable") {
+            QVERIFY(DatabaseMaker::create(path));
+            rawExec(path, {"DROP TABLE units"});
+        } else if (kind == "order") {
+            QVERIFY(DatabaseMaker::create(path));
+            // Same columns, but name and sity swapped: position-addressed editors would write
+            // a bank's name into its location.
+            rawExec(path, {"DROP TABLE bank",
+                           "CREATE TABLE bank (id INTEGER PRIMARY KEY AUTOINCREMENT, id_field "
+                           "INTEGER, sity TEXT, name TEXT, bik TEXT, k_account TEXT, address "
+                           "TEXT, phones TEXT, isdelete INTEGER DEFAULT 0)"});
+        } else if (kind == "newer") {
+            QVERIFY(DatabaseMaker::create(path));
+            rawExec(path, {"PRAGMA user_version = 2"});
+        } else if (kind == "damaged") {
+            QVERIFY(DatabaseMaker::create(path));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            for (qsizetype i = 16; i < bytes.size(); ++i)
+                bytes[i] = char(0xA5 ^ (i & 0xFF));
+            f.seek(0);
+            f.write(bytes);
+        } else if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir(Database::FileName));
+        }
+        if (kind != "missing" && kind != "folder") {
+            // An old time stamp, so that any write shows even within the same second.
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(12, 0)),
+                                  QFileDevice::FileModificationTime));
+        }
+        const QByteArray before = fileHash(path);
+        const QDateTime mtime = QFileInfo(path).lastModified();
+        const QStringList listing = folderListing(dir.path());
+
+        Database db;
+        QVERIFY(!db.connect(dir.path()));
+        QVERIFY(!db.isOpen());
+        QVERIFY(db.hasError());
+        const Database::Error error = db.lastError();
+        QCOMPARE(error.number, number);
+        QVERIFY2(error.description.contains(QDir::toNativeSeparators(path)),
+                 qPrintable(error.description));
+        QCOMPARE(db.filePath(), path);
+
+        // Nothing made, nothing written, no journal left behind.
+        QCOMPARE(folderListing(dir.path()), listing);
+        if (kind == "missing") {
+            QVERIFY(!QFileInfo::exists(path));
+        } else if (kind != "folder") {
+            QCOMPARE(fileHash(path), before);
+            QCOMPARE(QFileInfo(path).lastModified(), mtime);
+        }
+
+        // A refused database behaves as none: record access fails with its own error.
+        QVERIFY(!db.query("SELECT 1").isActive());
+        QCOMPARE(db.takeError().number, int(Database::NotOpen));
+        QVERIFY(!db.hasError());
+        QCOMPARE(db.insert("bank", {{"name", "x"}}), qint64(-1));
+        QCOMPARE(folderListing(dir.path()), listing);
+    }
+
+    void newerVersionMessageIsClear() {
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QVERIFY(DatabaseMaker::create(path));
+        rawExec(path, {"PRAGMA user_version = 7"});
+        Database db;
+        QVERIFY(!db.connect(dir.path()));
+        const QString text = db.lastError().description;
+        QVERIFY2(text.contains("более новой версией программы") && text.contains('7'),
+                 qPrintable(text));
+    }
+
+    void readOnlyFileRefused() {
+        if (::geteuid() == 0)
+            QSKIP("the superuser may write to any file");
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QVERIFY(DatabaseMaker::create(path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        Database db;
+        QVERIFY(!db.connect(dir.path()));
+        QCOMPARE(db.lastError().number, int(Database::CannotOpen));
+    }
+
+    void connectsInAwkwardFolders_data() {
+        QTest::addColumn<QString>("folderName");
+        QTest::newRow("spaces") << "папка с пробелами";
+        QTest::newRow("URI characters") << "a?b#c%20d&mode=rwc";
+        QTest::newRow("quote") << "it's";
+    }
+    void connectsInAwkwardFolders() {
+        QFETCH(QString, folderName);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(folderName));
+        const QString folder = dir.filePath(folderName);
+
+        // Missing: refused, and SQLite made no file anywhere in the tree.
+        Database db;
+        QVERIFY(!db.connect(folder));
+        QCOMPARE(db.lastError().number, int(Database::FileNotFound));
+        QVERIFY(folderListing(folder).isEmpty());
+        QCOMPARE(folderListing(dir.path()), QStringList{folderName});
+
+        QVERIFY(DatabaseMaker::create(Database::pathIn(folder)));
+        QVERIFY2(db.connect(folder), qPrintable(db.lastError().description));
+        QVERIFY(!db.hasError());
+        QVERIFY(db.insert("units", {{"code", "796"}}) > 0);
+        db.disconnect();
+        QCOMPARE(folderListing(folder), QStringList{Database::FileName});
+    }
+
+    void reconnectAndSeveralDatabases() {
+        Fixture a, b;
+        QVERIFY(a.made && b.made);
+        QVERIFY(a.db.insert("units", {{"code", "A"}}) > 0);
+        QVERIFY(b.db.insert("units", {{"code", "B"}}) > 0);
+        QCOMPARE(a.db.scalar("SELECT code FROM units").toString(), QString("A"));
+        QCOMPARE(b.db.scalar("SELECT code FROM units").toString(), QString("B"));
+
+        // close() keeps the connection; disconnect() ends it and connect() opens it again.
+        a.db.close();
+        QVERIFY(a.db.isOpen());
+        a.db.disconnect();
+        QVERIFY(!a.db.isOpen());
+        QCOMPARE(b.db.scalar("SELECT COUNT(*) FROM units").toInt(), 1);
+        QVERIFY(a.db.connect(a.dir.path()));
+        QCOMPARE(a.db.scalar("SELECT code FROM units").toString(), QString("A"));
+        QVERIFY(!a.db.hasError());
+    }
+
+    // ---- schema -------------------------------------------------------------------------
+
+    void schemaTables() {
+        QStringList names;
+        for (const auto& table : Schema::tables())
+            names << table.first;
+        QStringList expected = Database::tableNames();
+        QCOMPARE(names.size(), 10);
+        names.sort();
+        expected.sort();
+        QCOMPARE(names, expected);
+
+        Fixture f;
+        QVERIFY(f.made);
+        QCOMPARE(f.db.scalar("PRAGMA user_version").toInt(), Database::SchemaVersion);
+        for (const auto& table : Schema::tables()) {
+            QCOMPARE(f.db.columns(table.first), table.second);
+            QCOMPARE(f.db.columns(table.first).value(0), QString("id"));
+        }
+    }
+
+    void positionalColumns() {
+        Fixture f;
+        QVERIFY(f.made);
+        const QStringList bank = f.db.columns("bank");
+        QCOMPARE(bank.mid(2, 6),
+                 QStringList({"name", "sity", "bik", "k_account", "address", "phones"}));
+        for (const char* outside : {"id", "id_field", "isdelete"}) {
+            const qsizetype at = bank.indexOf(outside);
+            QVERIFY2(at >= 0 && (at < 2 || at > 7), outside);
+        }
+        const QStringList org = f.db.columns("org_info");
+        QCOMPARE(org.mid(2, 13),
+                 QStringList({"name", "full_title", "legal_address", "post_addr", "phones", "inn",
+                              "kpp", "okonh", "okpo", "activity", "okopf", "okfs", "legal_form"}));
+        const qsizetype regDate = org.indexOf("reg_date");
+        QVERIFY(regDate >= 0 && regDate < 2);
+        QCOMPARE(org.size(), 15);
+
+        // Writing by position through the names lands in the right columns.
+        QVariantMap values;
+        const QStringList texts = {"Банк",          "г. Тула", "047003001", "30101810300000000001",
+                                   "ул. Ленина, 1", "20-30-40"};
+        for (int i = 0; i < texts.size(); ++i)
+            values.insert(bank[2 + i], texts[i]);
+        const qint64 id = f.db.insert("bank", values);
+        const auto row = f.db.row("bank", id);
+        QVERIFY(row);
+        for (int i = 0; i < texts.size(); ++i)
+            QCOMPARE(row->value(2 + i).toString(), texts[i]);
+    }
+
+    void defaults() {
+        Fixture f;
+        QVERIFY(f.made);
+        // An own account is added without id_org: it must come out as 0.
+        const qint64 account = f.db.insert(
+            "account",
+            {{"name", "Основной"}, {"r_account", "40702810000000000001"}, {"id_bank", 1}});
+        QVERIFY(account > 0);
+        const auto a = f.db.row("account", account);
+        QVERIFY(a);
+        QCOMPARE(a->value("id_org").toInt(), 0);
+        QVERIFY(!a->value("id_org").isNull());
+        QCOMPARE(a->value("isdefault").toInt(), 0);
+        QCOMPARE(a->value("isdelete").toInt(), 0);
+        QCOMPARE(f.count("account", "id_org=0 AND isdelete=0"), 1);
+
+        const qint64 payment = f.db.insert("payment", {{"number", 1}});
+        const auto p = f.db.row("payment", payment);
+        QVERIFY(p);
+        QCOMPARE(p->value("queue").toInt(), 6);
+        QCOMPARE(p->value("nds").toInt(), 20);
+        QCOMPARE(p->value("isdelete").toInt(), 0);
+
+        for (const QString& table : Database::tableNames()) {
+            const qint64 id = f.db.insert(table, {});
+            QVERIFY2(id > 0, qPrintable(table));
+            QCOMPARE(f.db.row(table, id)->value("isdelete").toInt(), 0);
+        }
+
+        // An empty entry box (a null QString) is stored as empty text, not NULL.
+        const qint64 bank = f.db.insert("bank", {{"name", QString()}, {"phones", ""}});
+        QCOMPARE(f.count("bank", QString("id=%1 AND name='' AND phones=''").arg(bank)), 1);
+    }
+
+    // ---- record access ------------------------------------------------------------------
+
+    void insertReturnsTheNewId() {
+        Fixture f;
+        QVERIFY(f.made);
+        const qint64 first = f.db.insert("account", {{"name", "Первый"}});
+        const qint64 second = f.db.insert("account", {{"name", "Второй"}});
+        QVERIFY(first > 0);
+        QVERIFY(second > first);
+        QCOMPARE(f.db.scalar("SELECT id FROM account ORDER BY id DESC LIMIT 1").toLongLong(),
+                 second);
+        QCOMPARE(f.db.row("account", second)->value("name").toString(), QString("Второй"));
+
+        // Ids are never reused, even after the newest row is gone.
+        QVERIFY(f.db.execute("DELETE FROM account WHERE id=?", {second}));
+        const qint64 third = f.db.insert("account", {{"name", "Третий"}});
+        QVERIFY(third > second);
+    }
+
+    void updateAndRow() {
+        Fixture f;
+        QVERIFY(f.made);
+        const qint64 id = f.db.insert("contractor", {{"name", "До"}, {"inn", "7701"}});
+        QVERIFY(f.db.update("contractor", id, {{"name", "После"}}));
+        const auto row = f.db.row("contractor", id);
+        QCOMPARE(row->value("name").toString(), QString("После"));
+        QCOMPARE(row->value("inn").toString(), QString("7701"));
+
+        QVERIFY(!f.db.row("contractor", id + 100));
+        QVERIFY(!f.db.hasError());
+        QVERIFY(!f.db.update("contractor", id + 100, {{"name", "x"}}));
+        QCOMPARE(f.db.takeError().number, int(Database::NoCurrentRecord));
+
+        // A column outside the table is refused before anything is written.
+        QCOMPARE(f.db.insert("contractor", {{"name", "x"}, {"nosuch", 1}}), qint64(-1));
+        QCOMPARE(f.db.takeError().number, int(Database::UnknownTableOrColumn));
+        QVERIFY(!f.db.update("contractor", id, {{"name", "x"}, {"name) = 1; --", 1}}));
+        QCOMPARE(f.db.takeError().number, int(Database::UnknownTableOrColumn));
+        QCOMPARE(f.count("contractor"), 1);
+        QCOMPARE(f.db.row("contractor", id)->value("name").toString(), QString("После"));
+    }
+
+    void boundTextStoredLiterally_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("apostrophe") << "ООО «Д'Артаньян»";
+        QTest::newRow("double quote") << "ЗАО \"Ромашка\"";
+        QTest::newRow("injection") << "x'); DROP TABLE bank; --";
+        QTest::newRow("semicolons") << "a;b;;c;";
+        QTest::newRow("wildcards") << "100%_*?";
+        QTest::newRow("line breaks") << "первая\r\nвторая\nтретья";
+        QTest::newRow("Jet date literal") << "#11/5/2002#";
+        QTest::newRow("question mark") << "? ?1 :name";
+    }
+    void boundTextStoredLiterally() {
+        QFETCH(QString, text);
+        Fixture f;
+        QVERIFY(f.made);
+        const qint64 id = f.db.insert("bank", {{"name", text}, {"address", text}});
+        QVERIFY(id > 0);
+        QCOMPARE(f.db.row("bank", id)->value("name").toString(), text);
+        QVERIFY(f.db.update("bank", id, {{"phones", text}}));
+        QVERIFY(f.db.execute("UPDATE bank SET sity=? WHERE id=?", {text, id}));
+        QSqlQuery q = f.db.query("SELECT id, sity, phones FROM bank WHERE name=?", {text});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toLongLong(), id);
+        QCOMPARE(q.value(1).toString(), text);
+        QCOMPARE(q.value(2).toString(), text);
+        QVERIFY(!q.next());
+        QCOMPARE(f.db.columns("bank").size(), 9);
+        QVERIFY(!f.db.hasError());
+    }
+
+    void onlyOneStatementRuns() {
+        Fixture f;
+        QVERIFY(f.made);
+        f.db.insert("bank", {{"name", "Банк"}});
+        QVERIFY(!f.db.execute("UPDATE bank SET name='x'; DELETE FROM bank"));
+        QCOMPARE(f.db.takeError().number, int(Database::StatementFailed));
+        QCOMPARE(f.db.scalar("SELECT name FROM bank").toString(), QString("Банк"));
+    }
+
+    void errorsStayPending() {
+        Fixture f;
+        QVERIFY(f.made);
+        QSqlQuery bad = f.db.query("SELECT nosuch FROM bank");
+        QVERIFY(!bad.isActive());
+        QVERIFY(f.db.hasError());
+        const Database::Error error = f.db.lastError();
+        QCOMPARE(error.number, int(Database::StatementFailed));
+        QVERIFY(!error.description.isEmpty());
+
+        // A later success leaves the error for the caller; take or clear removes it.
+        QVERIFY(f.db.execute("UPDATE bank SET name='' WHERE id=0"));
+        QCOMPARE(f.db.lastError().number, error.number);
+        QCOMPARE(f.db.takeError().description, error.description);
+        QVERIFY(!f.db.hasError());
+        f.db.query("SELEC");
+        QVERIFY(f.db.hasError());
+        f.db.clearError();
+        QVERIFY(!f.db.hasError());
+
+        // A new connect starts without the old error.
+        f.db.query("SELEC");
+        f.db.disconnect();
+        QVERIFY(f.db.connect(f.dir.path()));
+        QVERIFY(!f.db.hasError());
+    }
+
+    void transactionRollsBack() {
+        Fixture f;
+        QVERIFY(f.made);
+        const qint64 id = f.db.insert("bank", {{"name", "Исходный"}});
+        QVERIFY(f.db.transaction());
+        QVERIFY(f.db.update("bank", id, {{"name", "Измененный"}}));
+        QVERIFY(f.db.insert("bank", {{"name", "Новый"}}) > 0);
+        QVERIFY(f.db.markDeleted("bank", id));
+        QVERIFY(f.db.rollback());
+        QCOMPARE(f.count("bank"), 1);
+        const auto row = f.db.row("bank", id);
+        QCOMPARE(row->value("name").toString(), QString("Исходный"));
+        QCOMPARE(row->value("isdelete").toInt(), 0);
+
+        QVERIFY(f.db.transaction());
+        QVERIFY(f.db.update("bank", id, {{"name", "Измененный"}}));
+        QVERIFY(f.db.commit());
+        // What a transaction committed is in the file for the next connection.
+        f.db.disconnect();
+        QVERIFY(f.db.connect(f.dir.path()));
+        QCOMPARE(f.db.row("bank", id)->value("name").toString(), QString("Измененный"));
+    }
+
+    void markDeleted() {
+        Fixture f;
+        QVERIFY(f.made);
+        const qint64 a = f.db.insert("contractor", {{"name", "А"}});
+        const qint64 b = f.db.insert("contractor", {{"name", "Б"}});
+        QVERIFY(f.db.markDeleted("contractor", a));
+        QCOMPARE(f.db.row("contractor", a)->value("isdelete").toInt(), 1);
+        QCOMPARE(f.db.row("contractor", b)->value("isdelete").toInt(), 0);
+        // The marked row stays readable by id.
+        QCOMPARE(f.db.row("contractor", a)->value("name").toString(), QString("А"));
+        QVERIFY(!f.db.markDeleted("contractor", b + 10));
+        QCOMPARE(f.db.takeError().number, int(Database::NoCurrentRecord));
+    }
+
+    void markGroupDeleted() {
+        Fixture f;
+        QVERIFY(f.made);
+        const qint64 group = f.db.insert("fieldsbank", {{"name", "Группа"}});
+        const qint64 other = f.db.insert("fieldsbank", {{"name", "Другая"}});
+        const qint64 in1 = f.db.insert("bank", {{"id_field", group}});
+        const qint64 in2 = f.db.insert("bank", {{"id_field", group}, {"isdelete", 1}});
+        const qint64 out = f.db.insert("bank", {{"id_field", other}});
+        const qint64 root = f.db.insert("bank", {{"id_field", 0}});
+        QVERIFY(f.db.markGroupDeleted("fieldsbank", group));
+        QCOMPARE(f.db.row("fieldsbank", group)->value("isdelete").toInt(), 1);
+        QCOMPARE(f.db.row("fieldsbank", other)->value("isdelete").toInt(), 0);
+        QCOMPARE(f.db.row("bank", in1)->value("isdelete").toInt(), 1);
+        QCOMPARE(f.db.row("bank", in2)->value("isdelete").toInt(), 1);
+        QCOMPARE(f.db.row("bank", out)->value("isdelete").toInt(), 0);
+        QCOMPARE(f.db.row("bank", root)->value("isdelete").toInt(), 0);
+
+        // When the elements cannot be marked, the group is not marked either.
+        QVERIFY(f.db.execute("CREATE TRIGGER refuse BEFORE UPDATE OF isdelete ON bank "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY(!f.db.markGroupDeleted("fieldsbank", other));
+        QCOMPARE(f.db.takeError().number, int(Database::StatementFailed));
+        QCOMPARE(f.db.row("fieldsbank", other)->value("isdelete").toInt(), 0);
+        QCOMPARE(f.db.row("bank", out)->value("isdelete").toInt(), 0);
+        // ... and the connection is usable again afterwards, outside any transaction.
+        QVERIFY(f.db.transaction());
+        QVERIFY(f.db.commit());
+
+        // A group that is not there is an error, and nothing is marked.
+        const qint64 c = f.db.insert("contractor", {{"id_field", 77}});
+        QVERIFY(!f.db.markGroupDeleted("fieldscontractor", 77));
+        QCOMPARE(f.db.takeError().number, int(Database::NoCurrentRecord));
+        QCOMPARE(f.db.row("contractor", c)->value("isdelete").toInt(), 0);
+    }
+
+    // ---- dates --------------------------------------------------------------------------
+
+    void dateLiterals_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("jet");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("5 November 2002") << QDate(2002, 11, 5) << "#11/5/2002#"
+                                         << "'2002-11-05'";
+        QTest::newRow("1 March 2002") << QDate(2002, 3, 1) << "#3/1/2002#"
+                                      << "'2002-03-01'";
+        QTest::newRow("31 December") << QDate(2026, 12, 31) << "#12/31/2026#"
+                                     << "'2026-12-31'";
+        QTest::newRow("leap day") << QDate(2028, 2, 29) << "#2/29/2028#"
+                                  << "'2028-02-29'";
+    }
+    void dateLiterals() {
+        QFETCH(QDate, date);
+        QFETCH(QString, jet);
+        QFETCH(QString, literal);
+        QCOMPARE(Database::jetDateLiteral(date), jet);
+        QCOMPARE(Database::dateLiteral(date), literal);
+        QCOMPARE(Database::toDate(Database::dateValue(date)), date);
+        QCOMPARE(Database::toDate(Database::isoDate(date)), date);
+    }
+
+    void dateValues() {
+        QCOMPARE(Database::dateLiteral(QDate()), QString("NULL"));
+        QVERIFY(Database::dateValue(QDate()).isNull());
+        QVERIFY(!Database::toDate(QVariant()).isValid());
+        QVERIFY(!Database::toDate(QString("не дата")).isValid());
+
+        // A bound QDate is stored as ISO text and reads back as the same date.
+        Fixture f;
+        QVERIFY(f.made);
+        const qint64 id = f.db.insert("payment", {{"data_plat", QDate(2002, 11, 5)}});
+        QCOMPARE(
+            f.db.scalar("SELECT typeof(data_plat) || ' ' || data_plat FROM payment").toString(),
+            QString("text 2002-11-05"));
+        QCOMPARE(Database::toDate(f.db.row("payment", id)->value("data_plat")), QDate(2002, 11, 5));
+        const qint64 none = f.db.insert("payment", {{"data_plat", QDate()}});
+        QVERIFY(f.db.row("payment", none)->value("data_plat").isNull());
+    }
+
+    void inclusiveDateRange_data() {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("two days") << QDate(2002, 11, 5) << QDate(2002, 11, 6);
+        QTest::newRow("one day") << QDate(2002, 11, 5) << QDate(2002, 11, 5);
+        QTest::newRow("a quarter") << QDate(2002, 10, 1) << QDate(2002, 12, 31);
+        QTest::newRow("across the new year") << QDate(2002, 12, 31) << QDate(2003, 1, 1);
+        QTest::newRow("9 to 10 (text order would fail)")
+            << QDate(2002, 9, 9) << QDate(2002, 10, 10);
+        QTest::newRow("reversed") << QDate(2002, 11, 7) << QDate(2002, 11, 5);
+        QTest::newRow("nothing in it") << QDate(2004, 1, 1) << QDate(2004, 12, 31);
+    }
+    void inclusiveDateRange() {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        Fixture f;
+        QVERIFY(f.made);
+        const QList<QDate> dates = {QDate(2002, 9, 9),   QDate(2002, 9, 30), QDate(2002, 10, 10),
+                                    QDate(2002, 10, 31), QDate(2002, 11, 4), QDate(2002, 11, 5),
+                                    QDate(2002, 11, 6),  QDate(2002, 11, 7), QDate(2002, 12, 31),
+                                    QDate(2003, 1, 1),   QDate(2003, 2, 1),  QDate(2012, 11, 5)};
+        QList<qint64> expected;
+        for (const QDate& d : dates) {
+            const qint64 id = f.db.insert("payment", {{"data_plat", d}});
+            // What the Jet query "data_plat BETWEEN #from# AND #to#" selects.
+            if (d >= from && d <= to)
+                expected << id;
+        }
+        auto ids = [](QSqlQuery q) {
+            QList<qint64> list;
+            while (q.next())
+                list << q.value(0).toLongLong();
+            return list;
+        };
+        QCOMPARE(ids(f.db.query("SELECT id FROM payment WHERE data_plat >= ? AND data_plat <= ? "
+                                "ORDER BY id",
+                                {Database::isoDate(from), Database::isoDate(to)})),
+                 expected);
+        QCOMPARE(ids(f.db.query("SELECT id FROM payment WHERE data_plat >= ? AND data_plat <= ? "
+                                "ORDER BY id",
+                                {from, to})),
+                 expected);
+        QCOMPARE(ids(f.db.query(QString("SELECT id FROM payment WHERE data_plat >= %1 AND "
+                                        "data_plat <= %2 ORDER BY id")
+                                    .arg(Database::dateLiteral(from), Database::dateLiteral(to)))),
+                 expected);
+    }
+
+    // ---- making database files ----------------------------------------------------------
+
+    void makerCreatesEmptyDatabase() {
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QString error;
+        QCOMPARE(DatabaseMaker::make(path, {}, &error), DatabaseMaker::Result::Created);
+        QCOMPARE(folderListing(dir.path()), QStringList{Database::FileName});
+        // Readable and writable by the owner only.
+        const QFileDevice::Permissions permissions = QFile::permissions(path);
+        QVERIFY(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(!permissions.testAnyFlags(QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                          QFile::ExeOther));
+
+        Database db;
+        QVERIFY2(db.connect(dir.path()), qPrintable(db.lastError().description));
+        for (const QString& table : Database::tableNames())
+            QCOMPARE(db.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0);
+    }
+
+    void makerLeavesExistingFilesAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("any file") << "file";
+        QTest::newRow("a database with rows") << "database";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a dangling link") << "link";
+    }
+    void makerLeavesExistingFilesAlone() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        if (kind == "file") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep me");
+        } else if (kind == "database") {
+            QVERIFY(DatabaseMaker::create(path));
+            rawExec(path, {"INSERT INTO bank (name) VALUES ('Мой банк')"});
+        } else if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir(Database::FileName));
+        } else {
+            QVERIFY(QFile::link(dir.filePath("nowhere"), path));
+        }
+        const QByteArray before = fileHash(path);
+        const QStringList listing = folderListing(dir.path());
+        QString error;
+        DatabaseMaker::Options demo;
+        demo.demo = true;
+        QCOMPARE(DatabaseMaker::make(path, demo, &error), DatabaseMaker::Result::Exists);
+        QVERIFY(error.contains("уже существует"));
+        QVERIFY(!DatabaseMaker::create(path, {}, &error));
+        QCOMPARE(fileHash(path), before);
+        QCOMPARE(folderListing(dir.path()), listing);
+        if (kind == "link")
+            QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
+    }
+
+    void makerFailsCleanly() {
+        QTemporaryDir dir;
+        QString error;
+        QCOMPARE(DatabaseMaker::make(dir.filePath("нет/my_database.mdb"), {}, &error),
+                 DatabaseMaker::Result::Failed);
+        QVERIFY(!error.isEmpty());
+        QVERIFY(folderListing(dir.path()).isEmpty());
+
+        DatabaseMaker::Options bad;
+        bad.demo = true;
+        bad.payments = -1;
+        QCOMPARE(DatabaseMaker::make(Database::pathIn(dir.path()), bad, &error),
+                 DatabaseMaker::Result::Failed);
+        QVERIFY(folderListing(dir.path()).isEmpty());
+    }
+
+    void demoData() {
+        DatabaseMaker::Options options;
+        options.demo = true;
+        options.payments = 600;
+        options.year = 2003;
+        options.seed = 7;
+        Fixture f(options);
+        QVERIFY(f.made);
+        QCOMPARE(f.count("payment"), 600);
+        QCOMPARE(f.count("org_info"), 1);
+        QCOMPARE(f.count("account", "id_org=0"), 2);
+        QCOMPARE(f.count("account", "id_org=0 AND isdefault=1"), 1);
+        QCOMPARE(f.count("account", "id_org<>0 AND isdefault<>0"), 0);
+        QVERIFY(f.count("contractor") >= 25);
+        QVERIFY(f.count("contractor", "type=1") >= 3);
+        QVERIFY(f.count("fieldsbank") >= 2);
+        QVERIFY(f.count("fieldscontractor") >= 2);
+        QVERIFY(f.count("bank", "id_field<>0") >= 2);
+        QVERIFY(f.count("units") >= 1);
+        QVERIFY(f.count("nomenclature") >= 1);
+        QCOMPARE(f.count("bank", "id_field<>0 AND id_field NOT IN (SELECT id FROM fieldsbank)"), 0);
+        QCOMPARE(f.count("nomenclature", "unit NOT IN (SELECT id FROM units)"), 0);
+
+        // Every contractor has one or two accounts.
+        QCOMPARE(f.count("contractor",
+                         "(SELECT COUNT(*) FROM account WHERE id_org=contractor.id) NOT BETWEEN 1 "
+                         "AND 2"),
+                 0);
+        // Entrepreneurs have passports, organisations do not.
+        QCOMPARE(f.count("contractor", "type=1 AND (_number='' OR number='' OR data IS NULL OR "
+                                       "ovd='')"),
+                 0);
+        QCOMPARE(f.count("contractor", "type=0 AND (_number<>'' OR data IS NOT NULL)"), 0);
+
+        // Banks and accounts look right: 9-digit BIK, 20-digit accounts with a correct key.
+        QSqlQuery banks = f.db.query("SELECT bik, k_account FROM bank");
+        while (banks.next()) {
+            QVERIFY(allDigits(banks.value(0).toString(), 9));
+            QVERIFY2(accountKeyValid(banks.value(0).toString(), banks.value(1).toString(), true),
+                     qPrintable(banks.value(1).toString()));
+        }
+        QSqlQuery accounts =
+            f.db.query("SELECT bank.bik, account.r_account FROM account JOIN bank ON "
+                       "bank.id=account.id_bank");
+        int accountCount = 0;
+        while (accounts.next()) {
+            ++accountCount;
+            QVERIFY2(
+                accountKeyValid(accounts.value(0).toString(), accounts.value(1).toString(), false),
+                qPrintable(accounts.value(1).toString()));
+        }
+        QCOMPARE(accountCount, f.count("account"));
+
+        // Payment orders: references resolve, dates in the year, numbers in date order,
+        // amounts in kopecks with VAT 20 % included.
+        QCOMPARE(f.count("payment", "my_account NOT IN (SELECT id FROM account WHERE id_org=0)"),
+                 0);
+        QCOMPARE(f.count("payment", "org_account NOT IN (SELECT id FROM account WHERE "
+                                    "id_org=payment.id_org)"),
+                 0);
+        QCOMPARE(f.count("payment", "id_org NOT IN (SELECT id FROM contractor)"), 0);
+        QSqlQuery p = f.db.query("SELECT number, data_plat, sum, nds, nds_sum, auto, isdelete, "
+                                 "queue, commenting FROM payment ORDER BY number");
+        int expectedNumber = 1;
+        QDate last(2003, 1, 1);
+        QSet<QDate> days;
+        while (p.next()) {
+            QCOMPARE(p.value(0).toInt(), expectedNumber++);
+            const QDate date = Database::toDate(p.value(1));
+            QVERIFY(date.isValid() && date.year() == 2003);
+            QVERIFY(date >= last);
+            last = date;
+            days << date;
+            const double sum = p.value(2).toDouble();
+            const double kopecks = sum * 100.0;
+            QVERIFY(sum > 0);
+            QCOMPARE(std::round(kopecks), kopecks);
+            QCOMPARE(p.value(3).toInt(), 20);
+            // VAT included at 20 %: kopecks * 20 / 120, halves rounded up.
+            const qint64 sumKopecks = std::llround(kopecks);
+            QCOMPARE(std::llround(p.value(4).toDouble() * 100.0), (sumKopecks * 20 + 60) / 120);
+            QCOMPARE(p.value(5).toString(), QString("Сумму платежа и НДС"));
+            QCOMPARE(p.value(6).toInt(), 0);
+            QVERIFY(!p.value(8).toString().isEmpty());
+        }
+        QCOMPARE(expectedNumber, 601);
+        QVERIFY(days.size() > 200); // spread over the year, not bunched
+    }
+
+    void demoIsReproducible() {
+        auto payments = [](quint32 seed) {
+            DatabaseMaker::Options options;
+            options.demo = true;
+            options.payments = 50;
+            options.year = 2026;
+            options.seed = seed;
+            Fixture f(options);
+            QStringList rows;
+            QSqlQuery q = f.db.query("SELECT number, data_plat, sum, id_org, commenting FROM "
+                                     "payment ORDER BY id");
+            while (q.next())
+                rows << QString("%1|%2|%3|%4|%5")
+                            .arg(q.value(0).toString(), q.value(1).toString(),
+                                 q.value(2).toString(), q.value(3).toString(),
+                                 q.value(4).toString());
+            return rows;
+        };
+        const QStringList first = payments(3);
+        QCOMPARE(first.size(), 50);
+        QCOMPARE(payments(3), first);
+        QVERIFY(payments(4) != first);
+    }
+
+    void demoWithoutPayments() {
+        DatabaseMaker::Options options;
+        options.demo = true;
+        options.payments = 0;
+        Fixture f(options);
+        QVERIFY(f.made);
+        QCOMPARE(f.count("payment"), 0);
+        QVERIFY(f.count("contractor") > 0);
+    }
+
+    void makedbProgram() {
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        auto run = [](const QStringList& args, QString* out = nullptr) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("ASAN_OPTIONS", "detect_leaks=0");
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(MAKEDB), args);
+            if (!p.waitForFinished(60000))
+                return -1;
+            if (out)
+                *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        };
+
+        // A folder argument gets my_database.mdb; options may follow the path.
+        QCOMPARE(run({dir.path(), "--demo", "--payments", "30", "--year", "2025"}), 0);
+        {
+            Database db;
+            QVERIFY(db.connect(dir.path()));
+            QCOMPARE(db.scalar("SELECT COUNT(*) FROM payment").toInt(), 30);
+            QCOMPARE(db.scalar("SELECT MIN(substr(data_plat, 1, 4)) FROM payment").toString(),
+                     QString("2025"));
+        }
+        QVERIFY(!QFile::permissions(path).testAnyFlags(QFile::ReadGroup | QFile::WriteGroup |
+                                                       QFile::ReadOther | QFile::WriteOther));
+
+        // Run again, even with other options: the file is left as it is and that is no error.
+        const QByteArray before = fileHash(path);
+        QString out;
+        QCOMPARE(run({"--demo", "--payments", "5", dir.path()}, &out), 0);
+        QVERIFY2(out.contains("уже существует"), qPrintable(out));
+        QCOMPARE(fileHash(path), before);
+
+        // A file path is made as given.
+        const QString other = dir.filePath("другая.mdb");
+        QCOMPARE(run({other}), 0);
+        Database db;
+        QVERIFY(db.connectFile(other));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM payment").toInt(), 0);
+
+        // Bad arguments are refused without making anything.
+        QVERIFY(run({"--payments", "x", "--demo", dir.filePath("x.mdb")}) != 0);
+        QVERIFY(run({"--payments", "5", dir.filePath("y.mdb")}) != 0);
+        QVERIFY(!QFileInfo::exists(dir.filePath("x.mdb")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("y.mdb")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_database)
+#include "tst_database.moc"

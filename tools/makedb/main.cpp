@@ -1,0 +1,104 @@
+// makedb: makes the database file my_database.mdb when, and only when, there is none.
+//
+//   makedb [--demo] [--payments N] [--seed S] [--year Y] [folder-or-file]
+//
+// Without a path the file is made beside makedb itself (in the build, that is beside zelvano).
+// A folder gets my_database.mdb inside it; any other path is taken as the file to make.
+
+#include "data/Database.h"
+#include "data/DatabaseMaker.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+void print(FILE* stream, const QString& text) {
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("makedb"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Создает базу данных Zelvano (my_database.mdb), если ее еще нет. "
+                       "Существующий файл не изменяется."));
+    parser.addHelpOption();
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Заполнить новую базу вымышленными данными."));
+    const QCommandLineOption payments(QStringLiteral("payments"),
+                                      QStringLiteral("Число платежных поручений (по умолчанию "
+                                                     "200)."),
+                                      QStringLiteral("N"), QStringLiteral("200"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Начальное значение случайных данных."),
+                                  QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption year(QStringLiteral("year"),
+                                  QStringLiteral("Год платежных поручений (по умолчанию "
+                                                 "текущий)."),
+                                  QStringLiteral("Y"));
+    parser.addOptions({demo, payments, seed, year});
+    parser.addPositionalArgument(QStringLiteral("path"),
+                                 QStringLiteral("Папка или файл базы данных (по умолчанию папка "
+                                                "программы)."),
+                                 QStringLiteral("[path]"));
+    parser.process(app);
+
+    DatabaseMaker::Options options;
+    options.demo = parser.isSet(demo);
+    if (!options.demo && (parser.isSet(payments) || parser.isSet(seed) || parser.isSet(year))) {
+        print(stderr, QStringLiteral("makedb: --payments, --seed и --year действуют только "
+                                     "вместе с --demo."));
+        return 2;
+    }
+    bool ok = false;
+    options.payments = parser.value(payments).toInt(&ok);
+    if (!ok || options.payments < 0) {
+        print(stderr, QStringLiteral("makedb: неверное число платежных поручений: %1")
+                          .arg(parser.value(payments)));
+        return 2;
+    }
+    options.seed = parser.value(seed).toUInt(&ok);
+    if (!ok) {
+        print(stderr,
+              QStringLiteral("makedb: неверное начальное значение: %1").arg(parser.value(seed)));
+        return 2;
+    }
+    if (parser.isSet(year)) {
+        options.year = parser.value(year).toInt(&ok);
+        if (!ok || options.year < 1900 || options.year > 9999) {
+            print(stderr, QStringLiteral("makedb: неверный год: %1").arg(parser.value(year)));
+            return 2;
+        }
+    }
+
+    const QStringList args = parser.positionalArguments();
+    if (args.size() > 1) {
+        print(stderr, QStringLiteral("makedb: можно указать только один путь."));
+        return 2;
+    }
+    const QString given = args.isEmpty() ? QCoreApplication::applicationDirPath() : args[0];
+    const QString path = QFileInfo(given).isDir() ? Database::pathIn(given) : given;
+
+    QString error;
+    switch (DatabaseMaker::make(path, options, &error)) {
+    case DatabaseMaker::Result::Created:
+        print(stdout,
+              QStringLiteral("makedb: создана база данных %1").arg(QDir::toNativeSeparators(path)));
+        return 0;
+    case DatabaseMaker::Result::Exists:
+        print(stdout, QStringLiteral("makedb: %1").arg(error));
+        return 0;
+    case DatabaseMaker::Result::Failed:
+        break;
+    }
+    print(stderr, QStringLiteral("makedb: %1").arg(error));
+    return 1;
+}
