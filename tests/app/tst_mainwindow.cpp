@@ -165,8 +165,12 @@ private slots:
                                        "mnuToolsFind"};
         for (QAction* a : main->findChildren<QAction*>()) {
             if (a->objectName().startsWith("mnu")) {
-                QCOMPARE(a->isEnabled(), !disabled.contains(a->objectName()));
-                QCOMPARE(a->isVisible(), !invisible.contains(a->objectName()));
+                // An invisible action reads as disabled in Qt whatever its own state.
+                if (a->isVisible())
+                    QVERIFY2(a->isEnabled() == !disabled.contains(a->objectName()),
+                             qPrintable(a->objectName()));
+                QVERIFY2(a->isVisible() == !invisible.contains(a->objectName()),
+                         qPrintable(a->objectName()));
             }
         }
         QCOMPARE(main->menuAction("mnuFilePrint")->text(), QString("Печать..."));

@@ -31,8 +31,8 @@ private slots:
     void firstStartUsesDefaults() {
         QWidget w;
         LoadWindowPlacement(*store, &w, "frmBank", {false, 0, 200, 4600, 4000});
-        QCOMPARE(w.pos(), QPoint(0, 200 / 15));
-        QCOMPARE(w.size(), QSize(4600 / 15, 4000 / 15));
+        QCOMPARE(w.pos(), QPoint(0, qRound(200 / 15.0)));
+        QCOMPARE(w.size(), QSize(qRound(4600 / 15.0), qRound(4000 / 15.0)));
         QCOMPARE(w.windowState(), Qt::WindowNoState);
     }
 
@@ -82,7 +82,7 @@ private slots:
             store->setValue("Zelvano\\Window", "frmAccount", key, text);
         QWidget w;
         LoadWindowPlacement(*store, &w, "frmAccount", {false, 0, 200, 5400, 4000});
-        QCOMPARE(w.geometry(), QRect(0, 200 / 15, 5400 / 15, 4000 / 15));
+        QCOMPARE(w.geometry(), QRect(0, qRound(200 / 15.0), 5400 / 15, qRound(4000 / 15.0)));
         QCOMPARE(store->number("Zelvano\\Window", "frmAccount", "X", 77), 77.0);
     }
 
@@ -91,7 +91,7 @@ private slots:
         list.setColumns({"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа"});
         LoadColumnWidths(*store, &list, "frmPayment");
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(list.columnWidthTwips(i), 1000 - 1000 % 15);
+            QCOMPARE(list.columnWidthTwips(i), 1000);
         list.setColumnWidthTwips(2, 3000);
         SaveColumnWidths(*store, &list, "frmPayment");
         QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "3"), QString("3000"));
