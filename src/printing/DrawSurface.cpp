@@ -1,0 +1,3 @@
+#include "printing/DrawSurface.h"
+
+DrawSurface::~DrawSurface() = default;

@@ -1,0 +1,132 @@
+#include "printing/LoadPaymentDocument.h"
+
+#include "data/Database.h"
+#include "data/Money.h"
+#include "printing/TextLines.h"
+#include "printing/mFigures.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+QString text(const QSqlQuery& q, const QString& column) {
+    return q.value(column).toString();
+}
+
+// A stored number as the program writes it in texts ("20", "6"); empty for NULL.
+QString numberText(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    bool isNumber = false;
+    const double d = v.toDouble(&isNumber);
+    if (!isNumber)
+        return v.toString();
+    if (d == std::trunc(d) && std::abs(d) < 1e15)
+        return QString::number(static_cast<qint64>(d));
+    return Money::plainText(d);
+}
+
+Money money(const QVariant& v) {
+    return Money::fromReal(v.toDouble());
+}
+
+QString capitalised(QString s) {
+    if (!s.isEmpty())
+        s[0] = s.at(0).toUpper();
+    return s;
+}
+
+// The account number and the bank of the account row `accountId`; empty where a row is missing.
+void readAccount(Database& db, const QVariant& accountId, PartyDetails& party) {
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT account.r_account, bank.id, bank.name, "
+                                "bank.sity, bank.bik, bank.k_account "
+                                "FROM account LEFT JOIN bank ON bank.id = account.id_bank "
+                                "WHERE account.id = ?"),
+                 {accountId.toLongLong()});
+    if (!q.next())
+        return;
+    party.Account = q.value(0).toString();
+    if (q.value(1).isNull())
+        return;
+    party.Bank.NameCity = q.value(2).toString() + u' ' + q.value(3).toString();
+    party.Bank.Bik = q.value(4).toString();
+    party.Bank.CorrAccount = q.value(5).toString();
+}
+
+} // namespace
+
+QString PurposeWithTaxSentence(const QString& commenting, const QString& autoMode,
+                               const QString& sumFigures, const QString& rate,
+                               const QString& taxFigures) {
+    const QString purpose = WrapText(commenting, WrapPurpose);
+    if (autoMode == QStringLiteral("Сумму платежа и НДС"))
+        return purpose + LineBreak + QStringLiteral("Сумма ") + sumFigures +
+               QStringLiteral(", в т.ч. НДС(") + rate + QStringLiteral("%) ") + taxFigures + u'.';
+    if (autoMode == QStringLiteral("Только сумму платежа"))
+        return purpose + LineBreak + QStringLiteral("Сумма ") + sumFigures + u'.';
+    if (autoMode == QStringLiteral("Только сумму НДС"))
+        return purpose + LineBreak + QStringLiteral("В т.ч. НДС(") + rate + QStringLiteral("%) ") +
+               taxFigures + u'.';
+    return purpose;
+}
+
+std::optional<PaymentDocument> LoadPaymentDocument(Database& db, qint64 paymentId) {
+    QSqlQuery p = db.query(QStringLiteral("SELECT * FROM payment WHERE id = ?"), {paymentId});
+    if (!p.next())
+        return std::nullopt;
+
+    PaymentDocument doc;
+    doc.Number = p.value(QStringLiteral("number")).toLongLong();
+    const QDate date = Database::toDate(p.value(QStringLiteral("data_plat")));
+    doc.PaymentDate = date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    doc.PaymentKind = text(p, QStringLiteral("aspect"));
+    const Money sum = money(p.value(QStringLiteral("sum")));
+    doc.SumFigures = sum.toKopeckDash();
+    doc.SumWords = capitalised(mFigures::SumInWords(sum));
+
+    const bool withKpp = p.value(QStringLiteral("iskpp")).toLongLong() == 1;
+    {
+        QSqlQuery org = db.query(QStringLiteral("SELECT name, inn, kpp FROM org_info "
+                                                "ORDER BY id LIMIT 1"));
+        if (org.next()) {
+            doc.Payer.Name = org.value(0).toString();
+            doc.Payer.Inn = org.value(1).toString();
+            if (withKpp)
+                doc.Payer.Kpp = org.value(2).toString();
+        }
+    }
+    readAccount(db, p.value(QStringLiteral("my_account")), doc.Payer);
+    {
+        QSqlQuery c = db.query(QStringLiteral("SELECT inn, full_name FROM contractor WHERE id = ?"),
+                               {p.value(QStringLiteral("id_org")).toLongLong()});
+        if (c.next()) {
+            doc.Payee.Inn = c.value(0).toString();
+            doc.Payee.Name = c.value(1).toString();
+        }
+    }
+    readAccount(db, p.value(QStringLiteral("org_account")), doc.Payee);
+
+    doc.Queue = numberText(p.value(QStringLiteral("queue")));
+    doc.OperationKind = QStringLiteral("01");
+    doc.Purpose = PurposeWithTaxSentence(text(p, QStringLiteral("commenting")),
+                                         text(p, QStringLiteral("auto")), doc.SumFigures,
+                                         numberText(p.value(QStringLiteral("nds"))),
+                                         money(p.value(QStringLiteral("nds_sum"))).toKopeckDash());
+
+    doc.PayerText = QStringLiteral("ИНН ") + doc.Payer.Inn;
+    if (!doc.Payer.Kpp.isEmpty())
+        doc.PayerText += QStringLiteral(" КПП ") + doc.Payer.Kpp;
+    doc.PayerText += u' ' + doc.Payer.Name;
+    doc.PayeeText = QStringLiteral("ИНН ") + doc.Payee.Inn + u' ' + doc.Payee.Name;
+
+    doc.PayeeText = WrapText(doc.PayeeText, WrapParty);
+    doc.SumWords = WrapText(doc.SumWords, WrapSumWords);
+    doc.PayerText = WrapText(doc.PayerText, WrapParty);
+    doc.Payer.Bank.NameCity = WrapText(doc.Payer.Bank.NameCity, WrapParty);
+    doc.Payee.Bank.NameCity = WrapText(doc.Payee.Bank.NameCity, WrapParty);
+    return doc;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The font of everything printed: Times New Roman where it is installed, otherwise the
+// metric-compatible Liberation Serif (same widths, so the layout does not move).
+namespace PrintFont {
+
+inline const QString Preferred = QStringLiteral("Times New Roman");
+inline const QString Substitute = QStringLiteral("Liberation Serif");
+
+// The family to print with: Preferred, else Substitute, else empty when neither is installed
+// with Cyrillic letters.
+QString family();
+// False only when neither font can be had; the caller then warns with unavailableMessage()
+// under the title "Ошибка" and prints anyway with what the system substitutes.
+bool available();
+QString unavailableMessage();
+
+// The print font at a size in points (for drawing, the device resolves the points).
+QFont font(double pointSize, bool bold);
+QFont font(const QString& family, double pointSize, bool bold);
+
+// Width of a text in millimetres, measured with unhinted outlines at a fixed high
+// resolution, so it is the same for every device.
+double textWidthMm(const QString& text, double pointSize, bool bold);
+
+} // namespace PrintFont

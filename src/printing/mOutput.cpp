@@ -1,0 +1,142 @@
+#include "printing/mOutput.h"
+
+#include "printing/DrawSurface.h"
+#include "printing/PaymentDocument.h"
+#include "printing/TextLines.h"
+
+#include <cmath>
+
+namespace mOutput {
+
+namespace {
+
+struct HLine {
+    double y, x1, x2;
+};
+struct VLine {
+    double x, y1, y2;
+};
+struct Label {
+    const char* text;
+    double x, y;
+};
+
+// Horizontal rules of the form, in form millimetres.
+constexpr HLine HorizontalLines[] = {
+    {0, 20, 65},     {15, 105, 140},  {15, 145, 180},  {35, 20, 200},   {50, 120, 200},
+    {65, 20, 135},   {70, 120, 135},  {80, 20, 200},   {85, 120, 135},  {95, 20, 135},
+    {110, 120, 200}, {115, 120, 135}, {120, 120, 135}, {115, 155, 175}, {120, 155, 175},
+    {125, 20, 200},  {155, 20, 200},  {170, 70, 130},  {185, 70, 130},
+};
+
+constexpr VLine VerticalLines[] = {
+    {40, 20, 35}, {120, 35, 125}, {135, 35, 125}, {155, 110, 125}, {175, 110, 125},
+};
+
+// The 9-point regular labels.
+constexpr Label SmallLabels[] = {
+    {"Дата", 120, 15.5},
+    {"Вид платежа", 155, 15.5},
+    {"Сумма", 21, 22},
+    {"прописью", 21, 26},
+    {"Плательщик", 21, 61},
+    {"Банк плательщика", 21, 76},
+    {"Банк получателя", 21, 91},
+    {"Получатель", 21, 121},
+    {"Сумма", 122, 36},
+    {"Сч. №", 122, 51},
+    {"БИК", 122, 66},
+    {"Сч. №", 122, 71},
+    {"БИК", 122, 81},
+    {"Сч. №", 122, 86},
+    {"Сч. №", 122, 96},
+    {"Вид оп.", 122, 111},
+    {"Наз.пл.", 122, 116},
+    {"Код", 122, 121},
+    {"Срок плат.", 158, 111},
+    {"Очер.плат.", 158, 116},
+    {"Рез.поле", 158, 121},
+    {"Назначение платежа", 21, 126},
+    {"Подписи", 95, 156},
+    {"Отметки банка", 165, 156},
+    {"М.П.", 40, 170},
+};
+
+constexpr double LabelPt = 9;
+constexpr double ValuePt = 11;
+constexpr double BlockLineStepMm = 4;
+constexpr double SumWordsLineStepMm = 5;
+
+QPointF sheet(double x, double formY) {
+    return QPointF(x, formY + FormTopMm);
+}
+
+void block(DrawSurface& s, const QString& text, double x, double firstY) {
+    const QStringList lines = SplitLines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        s.text(sheet(x, firstY + BlockLineStepMm * i), lines.at(i), ValuePt, false);
+}
+
+} // namespace
+
+int FormLineWidthPixels(double scale) {
+    return scale >= 1 ? std::max(1, static_cast<int>(std::lround(2 * scale))) : 1;
+}
+
+void DrawPaymentOrder(DrawSurface& s, const PaymentDocument& doc, Target target) {
+    using Style = DrawSurface::LineStyle;
+    const int width = FormLineWidthPixels(s.scale());
+    s.setPen(Style::Solid, width);
+
+    for (const HLine& l : HorizontalLines)
+        s.line(sheet(l.x1, l.y), sheet(l.x2, l.y));
+    for (const VLine& l : VerticalLines)
+        s.line(sheet(l.x, l.y1), sheet(l.x, l.y2));
+    s.rectangle(sheet(182, 0), sheet(200, 5));
+
+    s.text(sheet(20, 10), QStringLiteral("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ N ") + QString::number(doc.Number),
+           11, true);
+    s.text(sheet(185, 0.8), QStringLiteral("0401060"), 10, false);
+    s.text(sheet(30, target == Target::Printer ? 0.5 : 0), QStringLiteral("Поступ. в банк плат."),
+           LabelPt, false);
+    for (const Label& l : SmallLabels)
+        s.text(sheet(l.x, l.y), QString::fromUtf8(l.text), LabelPt, false);
+    s.text(sheet(165, 202), MakerLine, 6, false);
+
+    // The cut line across the whole sheet.
+    s.setPen(Style::DashDotDot, 1);
+    s.line(sheet(0, 205), sheet(210, 205));
+    s.setPen(Style::Solid, width);
+
+    using Align = DrawSurface::Align;
+    s.text(sheet(122.5, 10), doc.PaymentDate, ValuePt, false, Align::Centre);
+    s.text(sheet(162.5, 10), doc.PaymentKind, ValuePt, false, Align::Centre);
+    s.text(sheet(136, 35.5), doc.SumFigures, ValuePt, false);
+    s.text(sheet(136, 50.5), doc.Payer.Account, ValuePt, false);
+    s.text(sheet(136, 65.5), doc.Payer.Bank.Bik, ValuePt, false);
+    s.text(sheet(136, 70.5), doc.Payer.Bank.CorrAccount, ValuePt, false);
+    s.text(sheet(136, 80.5), doc.Payee.Bank.Bik, ValuePt, false);
+    s.text(sheet(136, 85.5), doc.Payee.Bank.CorrAccount, ValuePt, false);
+    s.text(sheet(136, 95.5), doc.Payee.Account, ValuePt, false);
+    s.text(sheet(176, 115.5), doc.Queue, ValuePt, false);
+    s.text(sheet(136, 110.5), doc.OperationKind, ValuePt, false);
+
+    block(s, doc.PayerText, 21, 36);
+    block(s, doc.PayeeText, 21, 96);
+    block(s, doc.Payer.Bank.NameCity, 21, 66);
+    block(s, doc.Payee.Bank.NameCity, 21, 81);
+
+    // The amount in words grows upwards from its last line.
+    const QStringList words = SplitLines(doc.SumWords);
+    if (words.size() == 1) {
+        s.text(sheet(42, 25.5), words.first(), ValuePt, false);
+    } else {
+        const qsizetype n = words.size();
+        for (qsizetype i = 0; i < n; ++i)
+            s.text(sheet(42, 27.5 - SumWordsLineStepMm * (n - 1 - i)), words.at(i), ValuePt, false);
+    }
+
+    block(s, doc.Purpose, 21, 130);
+}
+
+} // namespace mOutput
