@@ -26,8 +26,11 @@ public:
     // Sets the open-window flag, restores the placement and runs onLoad(). Returns false and
     // does nothing when the flag is already set (unless the window skips that test).
     bool load();
-    bool isLoaded() const { return m_loaded; }
+    // Loaded and not unloaded yet (a closed window waits for its deletion a little while).
+    bool isLoaded() const { return m_loaded && !m_unloaded; }
 
+    // Whether the window would let itself be closed now.
+    bool mayUnload() { return canUnload(); }
     // Closes the window (its unload); false when the window refused.
     bool unload();
 

@@ -260,8 +260,16 @@ void MainWindow::fillWindowMenu() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Every child unloads first and saves its own settings; one that refuses (it chooses for
-    // another window) keeps the program running.
+    // Every child unloads first and saves its own settings. One that refuses (it chooses for
+    // another window) keeps the program running; it is asked before any child closes, so the
+    // window it chooses for keeps what was typed in it.
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        auto* child = qobject_cast<ChildWindow*>(sub->widget());
+        if (child && child->isLoaded() && !child->mayUnload()) {
+            event->ignore();
+            return;
+        }
+    }
     m_area->closeAllSubWindows();
     if (!m_area->subWindowList().isEmpty()) {
         event->ignore();

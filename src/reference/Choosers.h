@@ -49,6 +49,9 @@ class ContractorReceiver {
 public:
     virtual ~ContractorReceiver() = default;
     virtual void receiveContractor(const ChosenContractor& contractor) = 0;
+    // The chooser has shown the waiting window again, with or without a payee, and closes: the
+    // window puts the focus where the user goes on (its account box).
+    virtual void contractorChooserClosed() {}
 };
 
 // The contractor editor that opened frmAddAccountContractor ("ADDCONTRACTOR",

@@ -254,7 +254,8 @@ private slots:
         app.menu("mnuToolsCalendar");
         QVERIFY(!app.exit());
         QVERIFY(main->isVisible());
-        QVERIFY(!app.windows.find("frmCalendar"));
+        // Nothing closed: the others stay as they were.
+        QVERIFY(app.windows.find("frmCalendar"));
         QVERIFY(app.openForms.isOpen("frmBank"));
         stubborn->stubborn = false;
         QVERIFY(app.exit());

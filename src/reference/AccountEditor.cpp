@@ -1,0 +1,210 @@
+#include "reference/AccountEditor.h"
+
+#include "app/AppContext.h"
+#include "app/Dialogs.h"
+#include "app/ListWindow.h"
+#include "app/WindowRegistry.h"
+#include "data/Database.h"
+#include "reference/AccountRules.h"
+#include "reference/DatabaseFailure.h"
+#include "reference/frmAccount.h"
+#include "reference/frmBank.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString AccountEditor::formNameOf(Mode mode) {
+    switch (mode) {
+    case Mode::Add:
+        return QStringLiteral("frmAddAccount");
+    case Mode::Edit:
+        return QStringLiteral("frmEditAccount");
+    case Mode::AddForContractor:
+        return QStringLiteral("frmAddAccountContractor");
+    }
+    return {};
+}
+
+QString AccountEditor::bankCallerOf(Mode mode) {
+    switch (mode) {
+    case Mode::Add:
+        return QStringLiteral("ADDACCOUNT");
+    case Mode::Edit:
+        return QStringLiteral("EDITACCOUNT");
+    case Mode::AddForContractor:
+        return QStringLiteral("ADDACCOUNTCONTRACTOR");
+    }
+    return {};
+}
+
+AccountEditor::AccountEditor(AppContext& ctx, Mode mode)
+    : EditorWindow(ctx, formNameOf(mode), {true, 0, 200, 8500, 4500}), m_mode(mode) {
+    setWindowTitle(mode == Mode::Edit ? QStringLiteral("Изменение элемента")
+                                      : QStringLiteral("Добавление нового счета"));
+    static const char* const captions[3] = {
+        "Наименование:", "Номер расчетного счета:", "Наименование банка, в котором открыт счет:"};
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(2);
+    for (int i = 0; i < 3; ++i) {
+        lbl[i] = new QLabel(QString::fromUtf8(captions[i]), this);
+        lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));
+        txt[i] = new QLineEdit(this);
+        txt[i]->setObjectName(QStringLiteral("txt(%1)").arg(i));
+        txt[i]->setMaxLength(AccountRules::MaxLength);
+        txt[i]->setMinimumWidth(380);
+        lbl[i]->setBuddy(txt[i]);
+    }
+    cmbBank = new QPushButton(QStringLiteral("..."), this);
+    cmbBank->setObjectName("cmbBank");
+    cmbBank->setFixedWidth(32);
+    // The bank is shown only; it is chosen with "...".
+    txt[2]->setEnabled(false);
+
+    for (int i = 0; i < 2; ++i) {
+        layout->addWidget(lbl[i]);
+        layout->addWidget(txt[i]);
+    }
+    layout->addWidget(lbl[2]);
+    auto* bankRow = new QHBoxLayout;
+    bankRow->addWidget(txt[2], 1);
+    bankRow->addWidget(cmbBank);
+    layout->addLayout(bankRow);
+
+    cmbOk = new QPushButton(QStringLiteral("Да"), this);
+    cmbOk->setObjectName("cmbOk");
+    cmbCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cmbCancel->setObjectName("cmbCancel");
+    // Enter on a focused button presses it.
+    for (QPushButton* button : {cmbBank, cmbOk, cmbCancel})
+        button->setAutoDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmbOk);
+    buttons->addWidget(cmbCancel);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    digitsOnly(txt[AccountRules::Number]);
+    setEnterOrder({txt[0], txt[1]}, cmbBank);
+
+    connect(cmbBank, &QPushButton::clicked, this, &AccountEditor::SelectBank);
+    connect(cmbOk, &QPushButton::clicked, this, &AccountEditor::okClicked);
+    connect(cmbCancel, &QPushButton::clicked, this, [this] { unload(); });
+}
+
+void AccountEditor::onLoad() {
+    if (QMdiSubWindow* sub = subWindow())
+        sub->setWindowFlags(sub->windowFlags() &
+                            ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    if (m_mode != Mode::AddForContractor) {
+        if (ChildWindow* list = m_ctx.windows->find(QStringLiteral("frmAccount")))
+            list->hideWindow();
+    }
+    txt[0]->setFocus();
+}
+
+void AccountEditor::onUnload() {
+    ChildWindow* back = m_mode == Mode::AddForContractor
+                            ? contractorEditor()
+                            : m_ctx.windows->find(QStringLiteral("frmAccount"));
+    if (back)
+        back->showWindow();
+}
+
+ChildWindow* AccountEditor::contractorEditor() const {
+    const QString tagText = tag();
+    if (tagText != QLatin1String("ADDCONTRACTOR") && tagText != QLatin1String("EDITCONTRACTOR"))
+        return nullptr;
+    return m_ctx.windows->find(ListWindow::callerForm(tagText));
+}
+
+void AccountEditor::fill(const QString& name, const QString& number, const QString& bankName,
+                         qint64 bankId) {
+    txt[0]->setText(name);
+    txt[1]->setText(number);
+    txt[2]->setText(bankName);
+    m_bankId = bankId;
+}
+
+void AccountEditor::receiveBank(const QString& name, qint64 bankId) {
+    txt[2]->setText(name);
+    m_bankId = bankId;
+}
+
+void AccountEditor::bankChooserClosed() {
+    cmbOk->setFocus();
+}
+
+void AccountEditor::SelectBank() {
+    auto* book = m_ctx.windows->show<frmBank>(QStringLiteral("frmBank"));
+    if (!book)
+        return;
+    book->setTag(bankCallerOf(m_mode));
+    book->SelectBank();
+}
+
+bool AccountEditor::SaveRecord() {
+    QVariantMap values{
+        {"id_bank", m_bankId}, {"name", txt[0]->text()}, {"r_account", txt[1]->text()}};
+    m_ctx.db->clearError();
+    switch (m_mode) {
+    case Mode::Add:
+        if (m_ctx.db->insert(QStringLiteral("account"), values) < 0) {
+            ReportDatabaseFailure(m_ctx);
+            return false;
+        }
+        return true;
+    case Mode::Edit:
+        if (!m_ctx.db->update(QStringLiteral("account"), tag().toLongLong(), values)) {
+            ReportDatabaseFailure(m_ctx);
+            return false;
+        }
+        return true;
+    case Mode::AddForContractor: {
+        ChildWindow* owner = contractorEditor();
+        const qint64 contractor = owner ? owner->tag().toLongLong() : 0;
+        if (contractor <= 0) {
+            // Without its contractor the account would belong to nobody.
+            m_ctx.dialogs->critical(
+                QStringLiteral("Ошибка"),
+                QStringLiteral("Не найден контрагент, которому добавляется счет."));
+            return false;
+        }
+        values.insert(QStringLiteral("id_org"), contractor);
+        const qint64 id = m_ctx.db->insert(QStringLiteral("account"), values);
+        if (id < 0) {
+            ReportDatabaseFailure(m_ctx);
+            return false;
+        }
+        if (auto* receiver = dynamic_cast<ContractorAccountReceiver*>(owner))
+            receiver->receiveNewAccount(id, txt[0]->text() + QStringLiteral(" №") + txt[1]->text());
+        return true;
+    }
+    }
+    return false;
+}
+
+void AccountEditor::okClicked() {
+    resetLabels();
+    const EditorVerdict verdict =
+        AccountRules::check(txt[0]->text(), txt[1]->text(), txt[2]->text(), m_bankId);
+    if (!verdict.warning.isEmpty())
+        warn(verdict.warning);
+    if (!verdict.ok()) {
+        QWidget* focus = verdict.field == AccountRules::Bank ? static_cast<QWidget*>(cmbBank)
+                                                             : txt[verdict.field];
+        fail(lbl[verdict.field], focus, verdict.error);
+        return;
+    }
+    if (!SaveRecord())
+        return;
+    if (m_mode != Mode::AddForContractor) {
+        if (auto* list = m_ctx.windows->find<frmAccount>(QStringLiteral("frmAccount")))
+            list->ShowRecord();
+    }
+    unload();
+}

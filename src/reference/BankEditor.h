@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/EditorWindow.h"
+#include "reference/ElementEditor.h"
+
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The editor of one bank: frmAddBank ("Добавление нового элемента") for a new bank or a copy,
+// whose tag holds the group that receives it, and frmEditBank ("Изменение элемента") for
+// changing or viewing a bank, whose tag holds the bank's id. The bank book is hidden while the
+// editor is open.
+class BankEditor : public EditorWindow, public ElementEditor {
+    Q_OBJECT
+public:
+    enum class Mode { Add, Edit };
+
+    BankEditor(AppContext& ctx, Mode mode);
+
+    static QString formNameOf(Mode mode);
+    // The six columns of table bank behind the fields txt(0) to txt(5), in that order (the
+    // columns at the ordinal positions 2 to 7).
+    static const QStringList& fieldColumns();
+
+    Mode mode() const { return m_mode; }
+
+    QLabel* lbl[6];
+    QLineEdit* txt[6];
+    QPushButton* cmbOk;
+    QPushButton* cmbCancel;
+
+    void fillFrom(const QSqlRecord& record) override;
+    // "Просмотр элемента.": the fields show the bank, "Да" is disabled.
+    void setViewMode() override;
+
+    // Writes the fields: a new row in the tag's group, or the row of the tag's id. False when
+    // the database refused (reported; nothing is written).
+    bool SaveRecord();
+
+public slots:
+    // "Да": checks, saves, refreshes the bank book and closes.
+    void okClicked();
+
+protected:
+    void onLoad() override;
+    void onUnload() override;
+
+private:
+    Mode m_mode;
+};

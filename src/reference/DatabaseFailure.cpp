@@ -1,0 +1,12 @@
+#include "reference/DatabaseFailure.h"
+
+#include "app/AppContext.h"
+#include "app/Dialogs.h"
+#include "data/Database.h"
+
+void ReportDatabaseFailure(AppContext& ctx) {
+    const Database::Error error = ctx.db->takeError();
+    ctx.dialogs->critical(QStringLiteral("Ошибка"),
+                          QStringLiteral("Ошибка при работе с базой данных: ") +
+                              QString::number(error.number));
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+// Small steps shared by the tests of the bank and account books: rows put straight into the
+// database, toolbar clicks and window lookups.
+#include "TestSupport.h"
+#include "app/ChildWindow.h"
+#include "app/MainWindow.h"
+#include "app/Toolbar.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+#include <QtTest>
+
+namespace ref {
+
+inline void startApp(TestApp& app) {
+    app.start();
+    app.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.main));
+}
+
+inline qint64 addGroup(Database& db, const QString& name) {
+    return db.insert("fieldsbank", {{"name", name}});
+}
+
+inline qint64 addBank(Database& db, qint64 group, const QString& name, const QString& city = {},
+                      const QString& bik = {}, const QString& corr = {},
+                      const QString& address = {}, const QString& phones = {}) {
+    return db.insert("bank", {{"id_field", group},
+                              {"name", name},
+                              {"sity", city},
+                              {"bik", bik},
+                              {"k_account", corr},
+                              {"address", address},
+                              {"phones", phones}});
+}
+
+inline qint64 addAccount(Database& db, const QString& name, const QString& number, qint64 bank,
+                         qint64 owner = 0) {
+    return db.insert("account",
+                     {{"name", name}, {"r_account", number}, {"id_bank", bank}, {"id_org", owner}});
+}
+
+// The rows a query gives, each as its values in column order.
+inline QList<QVariantList> rows(Database& db, const QString& sql, const QVariantList& params = {}) {
+    QList<QVariantList> result;
+    QSqlQuery q = db.query(sql, params);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+        result << row;
+    }
+    return result;
+}
+
+inline int count(Database& db, const QString& sql, const QVariantList& params = {}) {
+    return db.scalar(sql, params).toInt();
+}
+
+// Types text into a control key by key, as the user does (letters of any alphabet).
+inline void type(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// A click on a toolbar button, as the user makes it.
+inline void press(Toolbar* tb, int position) {
+    QToolButton* button = tb->toolButton(position);
+    QVERIFY(button);
+    QVERIFY2(button->isEnabled(), qPrintable(QString("button %1 is disabled").arg(position)));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+inline void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// The window that is open under a form name, once pending closes are done.
+template <class T> T* open(TestApp& app, const QString& formName) {
+    QApplication::processEvents();
+    return app.windows.find<T>(formName);
+}
+
+inline bool shown(ChildWindow* w) {
+    return w && w->subWindow() && w->subWindow()->isVisible();
+}
+
+inline bool isRed(QWidget* label) {
+    return label->styleSheet().contains("255, 0, 0");
+}
+
+} // namespace ref

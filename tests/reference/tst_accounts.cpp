@@ -1,0 +1,579 @@
+// Own bank accounts: the accounts list, its editors with the bank chosen through the bank book,
+// and the list as a chooser for a waiting window, driven through the main window's menu.
+#include "ReferenceTestHelpers.h"
+#include "app/ListView.h"
+#include "app/WindowRegistry.h"
+#include "reference/AccountEditor.h"
+#include "reference/AccountRules.h"
+#include "reference/Choosers.h"
+#include "reference/frmAccount.h"
+#include "reference/frmBank.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace ref;
+
+namespace {
+
+const QString Twenty = "40702810900000000001";
+
+frmAccount* openAccounts(TestApp& app) {
+    app.menu("mnuDirectoryBankAccountNumber");
+    return app.windows.find<frmAccount>("frmAccount");
+}
+
+AccountEditor* editor(TestApp& app, const QString& form) {
+    return open<AccountEditor>(app, form);
+}
+
+QStringList listRow(ListView* list, int row) {
+    return {list->text(row, 0), list->text(row, 1), list->text(row, 2)};
+}
+
+// account.name, r_account, id_bank, id_org, isdefault, isdelete
+QVariantList accountRow(TestApp& app, qint64 id) {
+    return rows(app.db,
+                "SELECT name, r_account, id_bank, id_org, isdefault, isdelete FROM account WHERE "
+                "id=?",
+                {id})
+        .value(0);
+}
+
+// Picks a bank in the open bank book as the user does and chooses it with "Выбрать".
+void chooseBank(TestApp& app, qint64 bankId, const QString& how = "button") {
+    frmBank* book = open<frmBank>(app, "frmBank");
+    QVERIFY(book);
+    QVERIFY(shown(book));
+    QVERIFY(book->isChoosing());
+    QVERIFY(book->tb->isEnabled(14));
+    if (bankId) {
+        const QString key = "id" + QString::number(bankId);
+        if (book->lvTable->findRow(key) < 0) {
+            // The bank is in a group: open the group first.
+            const qint64 group =
+                app.db.scalar("SELECT id_field FROM bank WHERE id=?", {bankId}).toLongLong();
+            book->rootNode()->setExpanded(true);
+            QTreeWidgetItem* node = book->findNode("id" + QString::number(group));
+            QVERIFY(node);
+            QTest::mouseClick(book->tvTree->viewport(), Qt::LeftButton, {},
+                              book->tvTree->visualItemRect(node).center());
+        }
+        QVERIFY(book->lvTable->selectByKey(key));
+    }
+    if (how == "button") {
+        press(book->tb, 14);
+    } else if (how == "enter") {
+        QTest::keyClick(book->tvTree, Qt::Key_Return);
+    } else {
+        const int row = std::max(0, book->lvTable->selectedRow());
+        const QRect rect = book->lvTable->visualRect(book->lvTable->listModel()->index(row, 0));
+        QTest::mouseDClick(book->lvTable->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    QApplication::processEvents();
+}
+
+// Stand-ins for the windows that open the accounts list or the contractor account editor.
+class AccountCaller : public ChildWindow, public AccountReceiver {
+public:
+    AccountCaller(AppContext& ctx, const QString& form) : ChildWindow(ctx, form, {}) {}
+    QList<ChosenAccount> received;
+    void receiveAccount(const ChosenAccount& account) override { received << account; }
+};
+
+class ContractorCaller : public ChildWindow, public ContractorAccountReceiver {
+public:
+    explicit ContractorCaller(AppContext& ctx) : ChildWindow(ctx, "frmAddContractor", {}) {}
+    QList<QPair<qint64, QString>> added;
+    void receiveNewAccount(qint64 id, const QString& text) override {
+        added << qMakePair(id, text);
+    }
+};
+
+} // namespace
+
+class tst_accounts : public QObject {
+    Q_OBJECT
+private slots:
+    void listOfOwnAccounts() {
+        TestApp app;
+        startApp(app);
+        const qint64 bank = addBank(app.db, 0, "Сбербанк");
+        const qint64 other = addBank(app.db, 0, "ВТБ");
+        const qint64 main = addAccount(app.db, "Основной", Twenty, bank);
+        const qint64 second = addAccount(app.db, "Валютный", "123", other);
+        addAccount(app.db, "Счет контрагента", Twenty, bank, 5);
+        app.db.markDeleted("account", addAccount(app.db, "Закрытый", Twenty, bank));
+
+        frmAccount* w = openAccounts(app);
+        QVERIFY(w);
+        QVERIFY(shown(w));
+        QCOMPARE(w->windowTitle(), QString("Справочник: Банковские счета"));
+        QCOMPARE(w->lvTable->columns(), (QStringList{"Наименование", "Номер счета", "Банк"}));
+        QCOMPARE(w->lvTable->rowCount(), 2);
+        QCOMPARE(listRow(w->lvTable, 0), (QStringList{"Основной", Twenty, "Сбербанк"}));
+        QCOMPARE(listRow(w->lvTable, 1), (QStringList{"Валютный", "123", "ВТБ"}));
+        QCOMPARE(w->lvTable->rowKey(0), "id" + QString::number(main));
+        QCOMPARE(w->lvTable->rowKey(1), "id" + QString::number(second));
+        QCOMPARE(w->lvTable->tag(1, 0), QString::number(other));
+        const QList<int> disabled{2, 4, 5, 8, 12, 14, 16};
+        for (int p : {1, 2, 4, 5, 7, 8, 9, 11, 12, 14, 16, 18, 19})
+            QVERIFY2(w->tb->isEnabled(p) == !disabled.contains(p), qPrintable(QString::number(p)));
+
+        // Browsing: Enter, a double click and the help buttons do nothing.
+        QTest::keyClick(w->lvTable, Qt::Key_Return);
+        QTest::mouseDClick(w->lvTable->viewport(), Qt::LeftButton, {},
+                           w->lvTable->visualRect(w->lvTable->listModel()->index(0, 0)).center());
+        press(w->tb, 18);
+        press(w->tb, 19);
+        QCOMPARE(open<frmAccount>(app, "frmAccount"), w);
+        QVERIFY(shown(w));
+        QCOMPARE(app.main->workspace()->subWindowList().size(), 1);
+        QVERIFY(app.dialogs.asked.isEmpty());
+    }
+
+    void newAccountWithBankFromTheBook() {
+        TestApp app;
+        startApp(app);
+        addBank(app.db, 0, "Сбербанк");
+        const qint64 group = addGroup(app.db, "Тверь");
+        const qint64 tver = addBank(app.db, group, "Тверьуниверсалбанк");
+        frmAccount* w = openAccounts(app);
+
+        press(w->tb, 1);
+        AccountEditor* e = editor(app, "frmAddAccount");
+        QVERIFY(e);
+        QCOMPARE(e->windowTitle(), QString("Добавление нового счета"));
+        QVERIFY(!shown(w));
+        type(e->txt[0], "Расчетный в Твери");
+        QTest::keyClick(e->txt[0], Qt::Key_Return);
+        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->txt[1]));
+        type(e->txt[1], Twenty);
+        QTest::keyClick(e->txt[1], Qt::Key_Return);
+        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->cmbBank));
+
+        // "..." (here by Enter on it) opens the bank book to choose; the editor hides.
+        QTest::keyClick(e->cmbBank, Qt::Key_Return);
+        QApplication::processEvents();
+        frmBank* book = open<frmBank>(app, "frmBank");
+        QVERIFY(book);
+        QCOMPARE(book->tag(), QString("ADDACCOUNT"));
+        QVERIFY(!shown(e));
+        QVERIFY(shown(book));
+
+        // While it chooses, the book refuses to close.
+        QVERIFY(!book->unload());
+        QCOMPARE(open<frmBank>(app, "frmBank"), book);
+        QVERIFY(shown(book));
+        QCOMPARE(book->tag(), QString("ADDACCOUNT"));
+
+        chooseBank(app, tver);
+        QVERIFY(!open<frmBank>(app, "frmBank"));
+        QVERIFY(shown(e));
+        QCOMPARE(e->txt[2]->text(), QString("Тверьуниверсалбанк"));
+        QCOMPARE(e->bankId(), tver);
+        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->cmbOk));
+        QCOMPARE(e->txt[0]->text(), QString("Расчетный в Твери"));
+
+        click(e->cmbOk);
+        QVERIFY(!editor(app, "frmAddAccount"));
+        const auto stored = rows(app.db, "SELECT id FROM account");
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(accountRow(app, stored[0][0].toLongLong()),
+                 (QVariantList{"Расчетный в Твери", Twenty, tver, 0, 0, 0}));
+        QVERIFY(shown(w));
+        QCOMPARE(listRow(w->lvTable, 0),
+                 (QStringList{"Расчетный в Твери", Twenty, "Тверьуниверсалбанк"}));
+
+        // "Выход" while the book chooses does not end the program.
+        press(w->tb, 1);
+        click(editor(app, "frmAddAccount")->cmbBank);
+        QVERIFY(!app.exit());
+        QVERIFY(app.main);
+        QVERIFY(open<frmBank>(app, "frmBank"));
+    }
+
+    void waysOfChoosingABank_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Выбрать") << "button";
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("double click") << "dclick";
+    }
+    void waysOfChoosingABank() {
+        QFETCH(QString, how);
+        TestApp app;
+        startApp(app);
+        addBank(app.db, 0, "Первый");
+        const qint64 second = addBank(app.db, 0, "Второй");
+        frmAccount* w = openAccounts(app);
+        press(w->tb, 1);
+        AccountEditor* e = editor(app, "frmAddAccount");
+        click(e->cmbBank);
+        chooseBank(app, second, how);
+        QVERIFY(!open<frmBank>(app, "frmBank"));
+        QVERIFY(shown(e));
+        QCOMPARE(e->txt[2]->text(), QString("Второй"));
+        QCOMPARE(e->bankId(), second);
+        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->cmbOk));
+    }
+
+    void choosingFromAnEmptyBook() {
+        TestApp app;
+        startApp(app);
+        const qint64 bank = addBank(app.db, 0, "Сбербанк");
+        const qint64 account = addAccount(app.db, "Основной", Twenty, bank);
+        const qint64 group = addGroup(app.db, "Пустая");
+        frmAccount* w = openAccounts(app);
+        press(w->tb, 7);
+        AccountEditor* e = editor(app, "frmEditAccount");
+        QVERIFY(e);
+        click(e->cmbBank);
+        frmBank* book = open<frmBank>(app, "frmBank");
+        QCOMPARE(book->tag(), QString("EDITACCOUNT"));
+        book->rootNode()->setExpanded(true);
+        QTest::mouseClick(
+            book->tvTree->viewport(), Qt::LeftButton, {},
+            book->tvTree->visualItemRect(book->findNode("id" + QString::number(group))).center());
+        QCOMPARE(book->lvTable->rowCount(), 0);
+        chooseBank(app, 0);
+        // Nothing is handed back; the editor returns unchanged and the book closes.
+        QVERIFY(!open<frmBank>(app, "frmBank"));
+        QVERIFY(shown(e));
+        QCOMPARE(e->txt[2]->text(), QString("Сбербанк"));
+        QCOMPARE(e->bankId(), bank);
+        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->cmbOk));
+        click(e->cmbOk);
+        QCOMPARE(accountRow(app, account), (QVariantList{"Основной", Twenty, bank, 0, 0, 0}));
+    }
+
+    void browsingBookTurnsChooser() {
+        TestApp app;
+        startApp(app);
+        const qint64 bank = addBank(app.db, 0, "Сбербанк");
+        app.menu("mnuDirectoryBank");
+        frmBank* book = open<frmBank>(app, "frmBank");
+        QVERIFY(book && !book->isChoosing());
+        QVERIFY(book->unload());
+        app.menu("mnuDirectoryBank");
+        book = open<frmBank>(app, "frmBank");
+
+        frmAccount* w = openAccounts(app);
+        press(w->tb, 1);
+        AccountEditor* e = editor(app, "frmAddAccount");
+        click(e->cmbBank);
+        QCOMPARE(open<frmBank>(app, "frmBank"), book);
+        QVERIFY(book->isChoosing());
+        QVERIFY(book->tb->isEnabled(14));
+        chooseBank(app, bank, "enter");
+        // The choice closes the book, although it had been open for browsing before.
+        QVERIFY(!open<frmBank>(app, "frmBank"));
+        QCOMPARE(e->bankId(), bank);
+        QCOMPARE(app.main->workspace()->subWindowList().size(), 2);
+    }
+
+    void checksOfTheEditor_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("withBank");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("redLabel");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("complete") << "Основной" << Twenty << true << true << "" << -1 << "";
+        QTest::newRow("19 digits are saved with a warning")
+            << "Основной" << Twenty.left(19) << true << true << AccountRules::NumberLength20 << -1
+            << "";
+        QTest::newRow("empty number is saved silently") << "Основной"
+                                                        << "" << true << true << "" << -1 << "";
+        QTest::newRow("no name") << "" << Twenty << true << false << AccountRules::NameMissing << 0
+                                 << "txt(0)";
+        QTest::newRow("no bank") << "Основной" << Twenty << false << false
+                                 << AccountRules::BankMissing << 2 << "cmbBank";
+        QTest::newRow("no bank outweighs the warning")
+            << "Основной"
+            << "123" << false << false << AccountRules::BankMissing << 2 << "cmbBank";
+    }
+    void checksOfTheEditor() {
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        QFETCH(bool, withBank);
+        QFETCH(bool, saved);
+        QFETCH(QString, status);
+        QFETCH(int, redLabel);
+        QFETCH(QString, focus);
+        TestApp app;
+        startApp(app);
+        const qint64 bank = addBank(app.db, 0, "Сбербанк");
+        frmAccount* w = openAccounts(app);
+        press(w->tb, 1);
+        AccountEditor* e = editor(app, "frmAddAccount");
+        // A failed try first: its red label must be reset by the next one.
+        click(e->cmbOk);
+        QVERIFY(isRed(e->lbl[0]));
+        app.main->showStatus(QString());
+
+        type(e->txt[0], name);
+        type(e->txt[1], number);
+        if (withBank) {
+            click(e->cmbBank);
+            chooseBank(app, bank);
+        }
+        click(e->cmbOk);
+        QCOMPARE(app.main->statusText(), status);
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM account"), saved ? 1 : 0);
+        if (saved) {
+            QVERIFY(!editor(app, "frmAddAccount"));
+            QCOMPARE(rows(app.db, "SELECT name, r_account, id_bank, id_org FROM account"),
+                     QList<QVariantList>{(QVariantList{name, number, bank, 0})});
+            QCOMPARE(w->lvTable->rowCount(), 1);
+            return;
+        }
+        QCOMPARE(editor(app, "frmAddAccount"), e);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(isRed(e->lbl[i]), i == redLabel);
+        QCOMPARE(e->focusWidget()->objectName(), focus);
+        QCOMPARE(e->txt[0]->text(), name);
+        QCOMPARE(e->txt[1]->text(), number);
+    }
+
+    void keysInTheEditor() {
+        TestApp app;
+        startApp(app);
+        frmAccount* w = openAccounts(app);
+        press(w->tb, 1);
+        AccountEditor* e = editor(app, "frmAddAccount");
+        type(e->txt[1], "4070 2810-9a.1");
+        QCOMPARE(e->txt[1]->text(), QString("4070281091"));
+        QTest::keyClick(e->txt[1], Qt::Key_Backspace);
+        QCOMPARE(e->txt[1]->text(), QString("407028109"));
+        type(e->txt[0], "Счет №1 (рубли)");
+        QCOMPARE(e->txt[0]->text(), QString("Счет №1 (рубли)"));
+        for (QLineEdit* box : e->txt)
+            QCOMPARE(box->maxLength(), 50);
+        type(e->txt[1], QString(60, '7'));
+        QCOMPARE(e->txt[1]->text().size(), 50);
+        // The bank is never typed.
+        QVERIFY(!e->txt[2]->isEnabled());
+    }
+
+    void copyAndEdit() {
+        TestApp app;
+        startApp(app);
+        const qint64 sber = addBank(app.db, 0, "Сбербанк");
+        const qint64 vtb = addBank(app.db, 0, "ВТБ");
+        const qint64 first = addAccount(app.db, "Основной", Twenty, sber);
+        addAccount(app.db, "Второй", "", vtb);
+        frmAccount* w = openAccounts(app);
+
+        // Copy: the editor is filled from the row, its bank included; saving adds an account.
+        press(w->tb, 9);
+        AccountEditor* e = editor(app, "frmAddAccount");
+        QVERIFY(e);
+        QCOMPARE(e->txt[0]->text(), QString("Основной"));
+        QCOMPARE(e->txt[1]->text(), Twenty);
+        QCOMPARE(e->txt[2]->text(), QString("Сбербанк"));
+        QCOMPARE(e->bankId(), sber);
+        QCOMPARE(e->tag(), QString());
+        e->txt[0]->clear();
+        type(e->txt[0], "Копия");
+        click(e->cmbOk);
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM account"), 3);
+        QCOMPARE(count(app.db,
+                       "SELECT COUNT(*) FROM account WHERE name='Копия' AND id_bank=? "
+                       "AND r_account=?",
+                       {sber, Twenty}),
+                 1);
+        QCOMPARE(w->lvTable->rowCount(), 3);
+
+        // Edit: the row is changed in place, with a bank chosen anew.
+        QVERIFY(w->lvTable->selectByKey("id" + QString::number(first)));
+        press(w->tb, 7);
+        e = editor(app, "frmEditAccount");
+        QVERIFY(e);
+        QCOMPARE(e->windowTitle(), QString("Изменение элемента"));
+        QCOMPARE(e->tag(), QString::number(first));
+        QCOMPARE(e->bankId(), sber);
+        QVERIFY(!shown(w));
+        click(e->cmbBank);
+        QCOMPARE(open<frmBank>(app, "frmBank")->tag(), QString("EDITACCOUNT"));
+        chooseBank(app, vtb);
+        e->txt[1]->clear();
+        click(e->cmbOk);
+        QVERIFY(!editor(app, "frmEditAccount"));
+        QVERIFY(shown(w));
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM account"), 3);
+        QCOMPARE(accountRow(app, first), (QVariantList{"Основной", "", vtb, 0, 0, 0}));
+        QCOMPARE(listRow(w->lvTable, 0), (QStringList{"Основной", "", "ВТБ"}));
+
+        // Cancel writes nothing.
+        press(w->tb, 7);
+        e = editor(app, "frmEditAccount");
+        e->txt[0]->clear();
+        click(e->cmbCancel);
+        QVERIFY(!editor(app, "frmEditAccount"));
+        QVERIFY(shown(w));
+        QCOMPARE(accountRow(app, first).value(0).toString(), QString("Основной"));
+    }
+
+    void commandsOnEmptyList() {
+        TestApp app;
+        startApp(app);
+        frmAccount* w = openAccounts(app);
+        press(w->tb, 7);
+        press(w->tb, 11);
+        QVERIFY(!editor(app, "frmEditAccount"));
+        QVERIFY(!editor(app, "frmAddAccount"));
+        QVERIFY(app.dialogs.asked.isEmpty());
+        QVERIFY(shown(w));
+        // Copy with no rows opens an empty new-account editor.
+        press(w->tb, 9);
+        AccountEditor* e = editor(app, "frmAddAccount");
+        QVERIFY(e);
+        for (QLineEdit* box : e->txt)
+            QVERIFY(box->text().isEmpty());
+        QCOMPARE(e->bankId(), 0);
+    }
+
+    void markAccount() {
+        TestApp app;
+        startApp(app);
+        const qint64 bank = addBank(app.db, 0, "Сбербанк");
+        addAccount(app.db, "Первый", Twenty, bank);
+        const qint64 second = addAccount(app.db, "Второй", Twenty, bank);
+        frmAccount* w = openAccounts(app);
+        QVERIFY(w->lvTable->selectByKey("id" + QString::number(second)));
+
+        app.dialogs.answers << Dialogs::Answer::Cancel;
+        press(w->tb, 11);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(app.dialogs.asked[0].text,
+                 QString("Пометить запись на удаление?\r\nНаименование: Второй"));
+        QCOMPARE(app.dialogs.asked[0].title, QString("Внимание"));
+        QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Question);
+        QCOMPARE(app.dialogs.asked[0].buttons, Dialogs::Buttons::OkCancel);
+        QCOMPARE(accountRow(app, second).value(5).toInt(), 0);
+
+        press(w->tb, 11);
+        QCOMPARE(accountRow(app, second).value(5).toInt(), 1);
+        QCOMPARE(w->lvTable->rowCount(), 1);
+        QCOMPARE(w->lvTable->text(0, 0), QString("Первый"));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->lvTable));
+    }
+
+    void waitingWindowsGetTheirAccount() {
+        TestApp app;
+        startApp(app);
+        for (const char* form : {"frmAddPayment", "frmMeInfo"})
+            app.windows.registerWindow(
+                form, [form](AppContext& c) -> ChildWindow* { return new AccountCaller(c, form); });
+        const qint64 bank =
+            addBank(app.db, 0, "Сбербанк", "Москва", "044525225", "30101810400000000225");
+        const qint64 account = addAccount(app.db, "Основной", Twenty, bank);
+
+        // A payment editor hides itself while the list chooses; closing the list without a
+        // choice brings it back with nothing handed over.
+        auto* payment = dynamic_cast<AccountCaller*>(app.windows.show("frmAddPayment"));
+        QVERIFY(payment);
+        auto chooseFor = [&](ChildWindow* caller, const QString& callerString, bool hide) {
+            auto* list = app.windows.show<frmAccount>("frmAccount");
+            if (callerString == "ME") {
+                list->SelectAccount();
+                list->setTag(callerString);
+            } else {
+                list->setTag(callerString);
+                list->SelectAccount();
+            }
+            if (hide)
+                caller->hideWindow();
+            return list;
+        };
+        frmAccount* list = chooseFor(payment, "ADDPAYMENT", true);
+        QVERIFY(list->tb->isEnabled(14));
+        QVERIFY(!shown(payment));
+        QVERIFY(list->unload());
+        QVERIFY(shown(payment));
+        QVERIFY(payment->received.isEmpty());
+
+        list = chooseFor(payment, "ADDPAYMENT", true);
+        QTest::keyClick(list->lvTable, Qt::Key_Return);
+        QVERIFY(!open<frmAccount>(app, "frmAccount"));
+        QVERIFY(shown(payment));
+        QCOMPARE(payment->received.size(), 1);
+        const ChosenAccount& got = payment->received[0];
+        QCOMPARE(got.id, account);
+        QCOMPARE(got.name, QString("Основной"));
+        QCOMPARE(got.number, Twenty);
+        QCOMPARE(got.bankId, bank);
+        QCOMPARE(got.bankName, QString("Сбербанк"));
+        QCOMPARE(got.bankCity, QString("Москва"));
+        QCOMPARE(got.bik, QString("044525225"));
+        QCOMPARE(got.corrAccount, QString("30101810400000000225"));
+
+        // The own organisation stays visible and gets the account by a double click.
+        auto* me = dynamic_cast<AccountCaller*>(app.windows.show("frmMeInfo"));
+        list = chooseFor(me, "ME", false);
+        QVERIFY(shown(me));
+        QTest::mouseDClick(
+            list->lvTable->viewport(), Qt::LeftButton, {},
+            list->lvTable->visualRect(list->lvTable->listModel()->index(0, 0)).center());
+        QVERIFY(!open<frmAccount>(app, "frmAccount"));
+        QCOMPARE(me->received.size(), 1);
+        QCOMPARE(me->received[0].id, account);
+
+        // A marked account can no longer be chosen; an empty list hands back nothing.
+        app.db.markDeleted("account", account);
+        list = chooseFor(payment, "EDITPAYMENT", true);
+        QCOMPARE(list->lvTable->rowCount(), 0);
+        QTest::keyClick(list->lvTable, Qt::Key_Return);
+        QVERIFY(!open<frmAccount>(app, "frmAccount"));
+        QCOMPARE(payment->received.size(), 1);
+    }
+
+    void accountOfAContractor() {
+        TestApp app;
+        startApp(app);
+        app.windows.registerWindow("frmAddContractor", [](AppContext& c) -> ChildWindow* {
+            return new ContractorCaller(c);
+        });
+        const qint64 bank = addBank(app.db, 0, "Сбербанк");
+        frmAccount* w = openAccounts(app);
+
+        auto* contractor = dynamic_cast<ContractorCaller*>(app.windows.show("frmAddContractor"));
+        QVERIFY(contractor);
+        contractor->setTag("17");
+        auto* e = app.windows.show<AccountEditor>("frmAddAccountContractor");
+        QVERIFY(e);
+        e->setTag("ADDCONTRACTOR");
+        contractor->hideWindow();
+        QCOMPARE(e->windowTitle(), QString("Добавление нового счета"));
+        // Unlike the own-account editors it leaves the accounts list alone.
+        QVERIFY(shown(w));
+
+        type(e->txt[0], "Расчетный");
+        type(e->txt[1], Twenty);
+        click(e->cmbBank);
+        QCOMPARE(open<frmBank>(app, "frmBank")->tag(), QString("ADDACCOUNTCONTRACTOR"));
+        QVERIFY(!shown(e));
+        chooseBank(app, bank);
+        QVERIFY(shown(e));
+        click(e->cmbOk);
+        QVERIFY(!editor(app, "frmAddAccountContractor"));
+        QVERIFY(shown(contractor));
+
+        const auto stored = rows(app.db, "SELECT id FROM account");
+        QCOMPARE(stored.size(), 1);
+        const qint64 id = stored[0][0].toLongLong();
+        QCOMPARE(accountRow(app, id), (QVariantList{"Расчетный", Twenty, bank, 17, 0, 0}));
+        QCOMPARE(contractor->added.size(), 1);
+        QCOMPARE(contractor->added[0].first, id);
+        QCOMPARE(contractor->added[0].second, "Расчетный №" + Twenty);
+        // Never an own account.
+        w->ShowRecord();
+        QCOMPARE(w->lvTable->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(tst_accounts)
+#include "tst_accounts.moc"
