@@ -1,25 +1,44 @@
 #include "Shots.h"
 
 #include "app/AppContext.h"
-#include "app/MainWindow.h"
 #include "app/ChildWindow.h"
+#include "app/MainWindow.h"
+#include "app/ListView.h"
+#include "app/ListWindow.h"
+#include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
+#include "payments/frmPayment.h"
+#include "payments/frmRage.h"
+#include "reference/GroupedReferenceWindow.h"
+#include "reference/ContractorEditor.h"
+#include "reference/frmContractor.h"
+#include "reference/frmMeInfo.h"
 #include "tools/frmAbout.h"
 #include "tools/frmSplash.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QToolButton>
 #include <QPainter>
+#include <QTabBar>
+#include <QTreeWidget>
 
 void Shots::takeAll() {
     saveMain("main");
     menuOpen();
     calendar();
+    banks();
+    accounts();
     about();
     splash();
+    contractors();
+    meInfo();
+    payments();
 }
 
 void Shots::save(QWidget* widget, const QString& name) {
@@ -27,7 +46,9 @@ void Shots::save(QWidget* widget, const QString& name) {
     widget->grab().save(QDir(m_folder).filePath(name + ".png"));
 }
 
-void Shots::saveMain(const QString& name) { save(m_ctx.mainWindow, name); }
+void Shots::saveMain(const QString& name) {
+    save(m_ctx.mainWindow, name);
+}
 
 void Shots::menuOpen() {
     MainWindow* main = m_ctx.mainWindow;
@@ -47,9 +68,62 @@ void Shots::menuOpen() {
 void Shots::calendar() {
     m_ctx.windows->show("frmCalendar");
     saveMain("calendar");
-    if (QWidget* w = m_ctx.windows->find("frmCalendar"))
+    if (ChildWindow* w = m_ctx.windows->find("frmCalendar")) {
         save(w, "calendar-window");
-    m_ctx.mainWindow->menuAction("mnuWindowCascade")->trigger();
+        w->unload();
+    }
+}
+
+ChildWindow* Shots::open(const QString& formName) {
+    m_ctx.mainWindow->showChildWindow(formName);
+    QApplication::processEvents();
+    return m_ctx.windows->find(formName);
+}
+
+void Shots::closeAll() {
+    for (const char* name :
+         {"frmBank", "frmAccount", "frmContractor", "frmPayment", "frmMeInfo", "frmPreview"})
+        if (ChildWindow* w = m_ctx.windows->find(name))
+            w->unload();
+    QApplication::processEvents();
+}
+
+// Saves the editor a toolbar button of a list window opens, then closes it.
+void Shots::editorOf(ListWindow* list, int button, const QString& editorForm,
+                     const QString& name) {
+    list->tb->toolButton(button)->click();
+    QApplication::processEvents();
+    if (ChildWindow* editor = m_ctx.windows->find(editorForm)) {
+        save(editor, name);
+        saveMain(name + "-main");
+        editor->unload();
+        QApplication::processEvents();
+    }
+}
+
+void Shots::banks() {
+    auto* banks = qobject_cast<GroupedReferenceWindow*>(open("frmBank"));
+    if (!banks)
+        return;
+    banks->subWindow()->resize(760, 420);
+    banks->rootNode()->setExpanded(true);
+    if (banks->rootNode()->childCount() > 0)
+        banks->tvTree->setCurrentItem(banks->rootNode()->child(0));
+    QApplication::processEvents();
+    save(banks, "banks");
+    saveMain("banks-main");
+    editorOf(banks, 7, "frmEditBank", "bank-editor");
+    closeAll();
+}
+
+void Shots::accounts() {
+    auto* accounts = qobject_cast<ListWindow*>(open("frmAccount"));
+    if (!accounts)
+        return;
+    accounts->subWindow()->resize(700, 300);
+    save(accounts, "accounts");
+    editorOf(accounts, 7, "frmEditAccount", "account-editor");
+    closeAll();
 }
 
 void Shots::about() {
@@ -63,4 +137,67 @@ void Shots::splash() {
     splash->show();
     save(splash, "splash");
     splash->close();
+}
+
+void Shots::contractors() {
+    m_ctx.mainWindow->menuAction("mnuDirectoryContractor")->trigger();
+    QApplication::processEvents();
+    auto* book = m_ctx.windows->find<frmContractor>("frmContractor");
+    if (!book)
+        return;
+    book->rootNode()->setExpanded(true);
+    save(book, "contractors");
+    // The first contractor of the root in its editor, on the general and the accounts page.
+    book->EditItem();
+    if (auto* editor = m_ctx.windows->find<ContractorEditor>("frmEditContractor")) {
+        save(editor, "contractor-editor");
+        editor->tab->setCurrentIndex(1);
+        save(editor, "contractor-editor-accounts");
+        editor->unload();
+    }
+    book->unload();
+}
+
+void Shots::meInfo() {
+    m_ctx.mainWindow->menuAction("mnuToolsInfo")->trigger();
+    QApplication::processEvents();
+    auto* info = m_ctx.windows->find<frmMeInfo>("frmMeInfo");
+    if (!info)
+        return;
+    const char* const pages[3] = {"meinfo", "meinfo-codes", "meinfo-bank"};
+    for (int page = 0; page < 3; ++page) {
+        info->tab->setCurrentIndex(page);
+        save(info, pages[page]);
+    }
+    info->unload();
+}
+
+void Shots::payments() {
+    auto* journal = qobject_cast<ListWindow*>(open("frmPayment"));
+    if (!journal)
+        return;
+    journal->subWindow()->resize(900, 420);
+    // Widths a user would drag the columns to; the first start has them all at 1000 twips.
+    const int widths[5] = {700, 1500, 1700, 3200, 6000};
+    for (int c = 0; c < 5; ++c)
+        journal->lvTable->setColumnWidthTwips(c, widths[c]);
+    save(journal, "journal");
+    saveMain("journal-main");
+    editorOf(journal, 7, "frmEditPayment", "payment-editor");
+    editorOf(journal, 8, "frmEditPayment", "payment-view");
+    {
+        frmRage rage(m_ctx, m_ctx.mainWindow);
+        if (auto* payments = qobject_cast<frmPayment*>(journal)) {
+            rage.dtIn->setDate(payments->start());
+            rage.dtOut->setDate(payments->end());
+        }
+        rage.show();
+        save(&rage, "journal-interval");
+    }
+    closeAll();
+    if (ChildWindow* editor = open("frmAddPayment")) {
+        save(editor, "payment-new");
+        editor->unload();
+        QApplication::processEvents();
+    }
 }

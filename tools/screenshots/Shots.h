@@ -3,6 +3,8 @@
 #include <QString>
 
 struct AppContext;
+class ChildWindow;
+class ListWindow;
 class QWidget;
 
 // The list of screenshots: each opens a window as a user would and saves it.
@@ -16,8 +18,16 @@ private:
     void saveMain(const QString& name);
     void menuOpen();
     void calendar();
+    void banks();
+    void accounts();
+    ChildWindow* open(const QString& formName);
+    void closeAll();
+    void editorOf(ListWindow* list, int button, const QString& editorForm, const QString& name);
     void about();
     void splash();
+    void contractors();
+    void meInfo();
+    void payments();
 
     AppContext& m_ctx;
     QString m_folder;

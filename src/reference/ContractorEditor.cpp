@@ -1,0 +1,446 @@
+#include "reference/ContractorEditor.h"
+
+#include "app/AppContext.h"
+#include "app/Dialogs.h"
+#include "app/ListView.h"
+#include "app/ListWindow.h"
+#include "app/WindowRegistry.h"
+#include "data/Database.h"
+#include "reference/ContractorRules.h"
+#include "reference/DatabaseFailure.h"
+#include "reference/frmContractor.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const LabelCaptions[9] = {"Наименование:",
+                                      "Адрес:",
+                                      "Телефон:",
+                                      "ИНН:",
+                                      "Расчетные счета организации/предпринимателя:",
+                                      "Серия:",
+                                      "Номер:",
+                                      "Дата выдачи:",
+                                      "Кем выдан:"};
+
+enum Page { General = 0, Accounts = 1, Passport = 2 };
+constexpr int InnBox = 4;
+constexpr int LastBox = 7;
+
+} // namespace
+
+QString ContractorEditor::formNameOf(Mode mode) {
+    return mode == Mode::Add ? QStringLiteral("frmAddContractor")
+                             : QStringLiteral("frmEditContractor");
+}
+
+QString ContractorEditor::accountCallerOf(Mode mode) {
+    return mode == Mode::Add ? QStringLiteral("ADDCONTRACTOR") : QStringLiteral("EDITCONTRACTOR");
+}
+
+ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
+    : EditorWindow(ctx, formNameOf(mode), {true, 0, 200, 7200, 4800}), m_mode(mode) {
+    setWindowTitle(mode == Mode::Add ? QStringLiteral("Добавление нового контрагента")
+                                     : QStringLiteral("Изменение элемента"));
+
+    for (int i = 0; i < 9; ++i) {
+        lbl[i] = new QLabel(QString::fromUtf8(LabelCaptions[i]), this);
+        lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));
+    }
+    for (int i = 0; i < TextCount; ++i) {
+        txt[i] = new QLineEdit(this);
+        txt[i]->setObjectName(QStringLiteral("txt(%1)").arg(i));
+        txt[i]->installEventFilter(this);
+    }
+    txt[0]->setText(ContractorRules::NewName);
+    digitsOnly(txt[InnBox]);
+
+    cbType = new QComboBox(this);
+    cbType->setObjectName("cbType");
+    cbType->addItems({ContractorRules::OrganisationText, ContractorRules::EntrepreneurText});
+    cbType->installEventFilter(this);
+
+    dtp = new QDateEdit(QDate(2002, 5, 30), this);
+    dtp->setObjectName("dtp");
+    dtp->setCalendarPopup(true);
+    dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    dtp->installEventFilter(this);
+
+    tab = new QTabBar(this);
+    tab->setObjectName("tab");
+    tab->addTab(QStringLiteral("Общие сведения"));
+    tab->addTab(QStringLiteral("Расчетные счета"));
+    tab->addTab(QStringLiteral("Паспортные данные"));
+    tab->installEventFilter(this);
+
+    auto* pageArea = new QFrame(this);
+    pageArea->setFrameStyle(QFrame::StyledPanel);
+    m_pages = new QStackedLayout(pageArea);
+    for (int i = 0; i < 3; ++i) {
+        fra[i] = new QFrame(pageArea);
+        fra[i]->setObjectName(QStringLiteral("fra(%1)").arg(i));
+        fra[i]->setFrameStyle(QFrame::NoFrame);
+        m_pages->addWidget(fra[i]);
+    }
+
+    // Page 1: type and name, full name, address, telephone, INN.
+    auto* general = new QGridLayout(fra[General]);
+    general->setVerticalSpacing(2);
+    general->addWidget(cbType, 0, 0);
+    general->addWidget(txt[0], 0, 1);
+    for (int i = 1; i <= InnBox; ++i) {
+        general->addWidget(lbl[i - 1], 2 * i - 1, 0, 1, 2);
+        general->addWidget(txt[i], 2 * i, 0, 1, 2);
+    }
+    general->setColumnStretch(1, 1);
+    general->setRowStretch(2 * InnBox + 1, 1);
+
+    // Page 2: the contractor's accounts.
+    lvTable = new ListView(this);
+    lvTable->setObjectName("lvTable");
+    lvTable->setColumns({QStringLiteral("Счета")});
+    lvTable->header()->setStretchLastSection(true);
+    cmbAdd = new QPushButton(QStringLiteral("Добавить"), this);
+    cmbAdd->setObjectName("cmbAdd");
+    cmbModify = new QPushButton(QStringLiteral("Изменить"), this);
+    cmbModify->setObjectName("cmbModify");
+    cmbModify->setEnabled(false);
+    cmbDelete = new QPushButton(QStringLiteral("Удалить"), this);
+    cmbDelete->setObjectName("cmbDelete");
+    auto* accounts = new QGridLayout(fra[Accounts]);
+    accounts->addWidget(lbl[4], 0, 0, 1, 2);
+    accounts->addWidget(lvTable, 1, 0, 4, 1);
+    accounts->addWidget(cmbAdd, 1, 1);
+    accounts->addWidget(cmbModify, 2, 1);
+    accounts->addWidget(cmbDelete, 3, 1);
+    accounts->setRowStretch(4, 1);
+    accounts->setColumnStretch(0, 1);
+
+    // Page 3: the passport of an entrepreneur.
+    auto* passport = new QGridLayout(fra[Passport]);
+    passport->setVerticalSpacing(2);
+    passport->addWidget(lbl[5], 0, 0);
+    passport->addWidget(txt[5], 1, 0);
+    passport->addWidget(lbl[6], 0, 1);
+    passport->addWidget(txt[6], 1, 1);
+    passport->addWidget(lbl[7], 0, 2);
+    passport->addWidget(dtp, 1, 2);
+    passport->addWidget(lbl[8], 2, 0, 1, 3);
+    passport->addWidget(txt[7], 3, 0, 1, 3);
+    passport->setRowStretch(4, 1);
+
+    auto* picButton = new QWidget(this);
+    picButton->setObjectName("picButton");
+    cmbOk = new QPushButton(QStringLiteral("Ok"), picButton);
+    cmbOk->setObjectName("cmbOk");
+    cmbRecord = new QPushButton(QStringLiteral("Записать"), picButton);
+    cmbRecord->setObjectName("cmbRecord");
+    cmbCalcel = new QPushButton(QStringLiteral("Закрыть"), picButton);
+    cmbCalcel->setObjectName("cmbCalcel");
+    cmbHelp = new QPushButton(QStringLiteral("Справка"), picButton);
+    cmbHelp->setObjectName("cmbHelp");
+    cmbHelp->hide();
+    // Enter on a focused button presses it.
+    for (QPushButton* button : {cmbAdd, cmbDelete, cmbOk, cmbRecord, cmbCalcel})
+        button->setAutoDefault(true);
+    auto* buttons = new QHBoxLayout(picButton);
+    buttons->setContentsMargins(0, 4, 0, 0);
+    buttons->addStretch(1);
+    for (QPushButton* button : {cmbOk, cmbRecord, cmbCalcel, cmbHelp})
+        buttons->addWidget(button);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addWidget(tab);
+    layout->addWidget(pageArea, 1);
+    layout->addWidget(picButton);
+    setMinimumSize(480, 280);
+
+    // Enter moves to the field with the next index; INN, the passport number and the last
+    // field have rules of their own (onEnterIn).
+    for (int i : {0, 1, 2, 3, 5})
+        setEnterTarget(txt[i], txt[i + 1]);
+    setEnterTarget(txt[6], dtp);
+    setEnterTarget(cbType, txt[0]);
+    setEnterTarget(dtp, txt[7]);
+
+    connect(tab, &QTabBar::currentChanged, this, &ContractorEditor::showPage);
+    connect(cbType, &QComboBox::currentIndexChanged, this, &ContractorEditor::applyPassportRule);
+    connect(cmbRecord, &QPushButton::clicked, this, [this] {
+        if (m_mode == Mode::Add && !m_written)
+            recordClicked();
+    });
+    connect(cmbOk, &QPushButton::clicked, this, &ContractorEditor::okClicked);
+    connect(cmbCalcel, &QPushButton::clicked, this, &ContractorEditor::closeClicked);
+    connect(cmbAdd, &QPushButton::clicked, this, &ContractorEditor::addAccount);
+    connect(cmbDelete, &QPushButton::clicked, this, &ContractorEditor::deleteAccount);
+}
+
+frmContractor* ContractorEditor::book() const {
+    return m_ctx.windows->find<frmContractor>(QStringLiteral("frmContractor"));
+}
+
+void ContractorEditor::onLoad() {
+    if (QMdiSubWindow* sub = subWindow())
+        sub->setWindowFlags(sub->windowFlags() &
+                            ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    cbType->setCurrentIndex(ContractorRules::Organisation);
+    if (frmContractor* b = book())
+        b->hideWindow();
+    applyPassportRule();
+    tab->setCurrentIndex(General);
+    showPage(General);
+    // A new contractor can be written once and is "Ok"-ed only after that; a contractor
+    // being changed exists already.
+    m_written = m_mode == Mode::Edit;
+    cmbOk->setEnabled(m_written);
+    cmbRecord->setEnabled(!m_written);
+    cbType->setFocus();
+}
+
+void ContractorEditor::onUnload() {
+    if (frmContractor* b = book())
+        b->showWindow();
+}
+
+// Pages
+
+void ContractorEditor::applyPassportRule() {
+    const bool entrepreneur = cbType->currentIndex() == ContractorRules::Entrepreneur;
+    if (!entrepreneur && tab->count() == 3)
+        tab->removeTab(Passport);
+    else if (entrepreneur && tab->count() < 3)
+        tab->insertTab(Passport, QStringLiteral("Паспортные данные"));
+}
+
+void ContractorEditor::showPage(int index) {
+    if (index >= 0 && index < 3)
+        m_pages->setCurrentIndex(index);
+}
+
+void ContractorEditor::showGeneralPage() {
+    tab->setCurrentIndex(General);
+    showPage(General);
+}
+
+// Filling
+
+void ContractorEditor::fillFrom(const QSqlRecord& record) {
+    const auto text = [&](const char* column) {
+        return record.value(QLatin1String(column)).toString();
+    };
+    txt[0]->setText(text("name"));
+    cbType->setCurrentIndex(ContractorRules::typeOf(record.value("type").toInt()));
+    txt[1]->setText(text("full_name"));
+    txt[2]->setText(text("post_address"));
+    txt[3]->setText(text("phone"));
+    txt[4]->setText(text("inn"));
+    txt[5]->setText(text("_number"));
+    txt[6]->setText(text("number"));
+    // A missing issue date leaves the picker where it is.
+    const QDate issued = Database::toDate(record.value("data"));
+    if (issued.isValid())
+        dtp->setDate(issued);
+    txt[7]->setText(text("ovd"));
+    // Long texts show from their beginning.
+    for (QLineEdit* box : txt)
+        box->setCursorPosition(0);
+}
+
+void ContractorEditor::fillAccounts(qint64 contractorId) {
+    QVector<ListRow> rows;
+    m_ctx.db->clearError();
+    QSqlQuery q = m_ctx.db->query(
+        QStringLiteral("SELECT id, name, r_account FROM account WHERE id_org=? AND isdelete=0 "
+                       "ORDER BY id"),
+        {contractorId});
+    while (q.next())
+        rows.append(
+            ListRow(ListWindow::keyFromId(q.value(0).toLongLong()),
+                    {ContractorRules::accountText(q.value(1).toString(), q.value(2).toString())}));
+    // What could be read is shown.
+    m_ctx.db->clearError();
+    lvTable->setRows(std::move(rows));
+}
+
+void ContractorEditor::setViewMode() {
+    setWindowTitle(QStringLiteral("Просмотр контрагента"));
+    for (QPushButton* button : {cmbOk, cmbRecord, cmbModify, cmbAdd, cmbDelete})
+        button->setEnabled(false);
+}
+
+void ContractorEditor::receiveNewAccount(qint64 accountId, const QString& text) {
+    lvTable->addRow(ListWindow::keyFromId(accountId), {text});
+}
+
+// Writing
+
+QVariantMap ContractorEditor::columnValues() const {
+    QVariantMap values;
+    const frmContractor* b = book();
+    values.insert("id_field", b ? b->selectedGroupId() : 0);
+    values.insert("name", txt[0]->text());
+    values.insert("type", cbType->currentIndex() == ContractorRules::Organisation
+                              ? int(ContractorRules::Organisation)
+                              : int(ContractorRules::Entrepreneur));
+    values.insert("full_name", txt[1]->text());
+    values.insert("phone", txt[3]->text());
+    values.insert("inn", txt[4]->text());
+    values.insert("post_address", txt[2]->text());
+    // Only an entrepreneur keeps passport data; an organisation stores it empty.
+    const bool passport = tab->count() == 3;
+    values.insert("_number", passport ? txt[5]->text() : QString(""));
+    values.insert("number", passport ? txt[6]->text() : QString(""));
+    values.insert("data", Database::dateValue(dtp->date()));
+    values.insert("ovd", passport ? txt[7]->text() : QString(""));
+    return values;
+}
+
+bool ContractorEditor::recordClicked() {
+    if (m_mode != Mode::Add || m_written)
+        return false;
+    m_ctx.db->clearError();
+    const qint64 id = m_ctx.db->insert(QStringLiteral("contractor"), columnValues());
+    if (id < 0) {
+        ReportDatabaseFailure(m_ctx);
+        return false;
+    }
+    setTag(QString::number(id));
+    m_written = true;
+    cmbRecord->setEnabled(false);
+    cmbOk->setEnabled(true);
+    return true;
+}
+
+bool ContractorEditor::nameMissing() {
+    resetLabels();
+    const EditorVerdict verdict = ContractorRules::check(txt[0]->text());
+    if (verdict.ok())
+        return false;
+    showGeneralPage();
+    fail(nullptr, txt[0], verdict.error);
+    return true;
+}
+
+void ContractorEditor::okClicked() {
+    if (!cmbOk->isEnabled() || nameMissing())
+        return;
+    if (m_written) {
+        m_ctx.db->clearError();
+        if (!m_ctx.db->update(QStringLiteral("contractor"), tag().toLongLong(), columnValues())) {
+            // A row that has gone from the database is not written again; any other failure
+            // keeps the editor open with everything typed.
+            if (m_ctx.db->lastError().number != Database::NoCurrentRecord) {
+                ReportDatabaseFailure(m_ctx);
+                return;
+            }
+            m_ctx.db->clearError();
+        }
+    }
+    if (frmContractor* b = book()) {
+        if (m_mode == Mode::Edit)
+            b->refreshAndReselect();
+        else
+            b->ShowRecord();
+    }
+    unload();
+}
+
+void ContractorEditor::closeClicked() {
+    if (frmContractor* b = book())
+        b->ShowRecord();
+    unload();
+}
+
+// Accounts
+
+void ContractorEditor::addAccount() {
+    if (!cmbAdd->isEnabled())
+        return;
+    if (m_written) {
+        openAccountEditor();
+        return;
+    }
+    if (m_ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Сообщение"),
+                               ContractorRules::WriteFirst,
+                               Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    if (nameMissing() || !recordClicked())
+        return;
+    openAccountEditor();
+}
+
+void ContractorEditor::openAccountEditor() {
+    ChildWindow* editor = m_ctx.windows->show(QStringLiteral("frmAddAccountContractor"));
+    if (!editor)
+        return;
+    editor->setTag(accountCallerOf(m_mode));
+    hideWindow();
+}
+
+void ContractorEditor::deleteAccount() {
+    if (!cmbDelete->isEnabled())
+        return;
+    const int row = lvTable->selectedRow();
+    if (row < 0)
+        return;
+    const qint64 id = ListWindow::idFromKey(lvTable->rowKey(row));
+    m_ctx.db->clearError();
+    if (!m_ctx.db->markDeleted(QStringLiteral("account"), id)) {
+        ReportDatabaseFailure(m_ctx);
+        return;
+    }
+    lvTable->removeRow(row);
+}
+
+// Keys
+
+bool ContractorEditor::onEnterIn(QWidget* control) {
+    if (control == txt[LastBox]) {
+        // "Ok" once the contractor is written, "Записать" before; in a view neither is
+        // enabled and the focus goes to "Закрыть".
+        if (cmbOk->isEnabled())
+            cmbOk->setFocus();
+        else if (cmbRecord->isEnabled())
+            cmbRecord->setFocus();
+        else
+            cmbCalcel->setFocus();
+        return true;
+    }
+    if (control == txt[InnBox]) {
+        tab->setCurrentIndex(Accounts);
+        showPage(Accounts);
+        cmbAdd->setFocus();
+        return true;
+    }
+    if (control == tab) {
+        switch (tab->currentIndex()) {
+        case General:
+            cbType->setFocus();
+            break;
+        case Accounts:
+            cmbAdd->setFocus();
+            break;
+        case Passport:
+            txt[5]->setFocus();
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    return false;
+}

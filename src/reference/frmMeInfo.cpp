@@ -1,0 +1,381 @@
+#include "reference/frmMeInfo.h"
+
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/ListWindow.h"
+#include "app/WindowRegistry.h"
+#include "data/Database.h"
+#include "reference/DatabaseFailure.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The label beside each text box.
+constexpr int LabelOfBox[OrgInfoRules::TextCount] = {1, 2, 3, 4, 5, 11, 12, 6, 7, 10, 8, 9, 13};
+
+const char* const LabelCaptions[18] = {"Дата регистрации:",
+                                       "Название:",
+                                       "Полное название:",
+                                       "Юридический адрес:",
+                                       "Почтовый адрес:",
+                                       "Телефоны:",
+                                       "ОКОНХ:",
+                                       "ОКПО:",
+                                       "ОКОПФ:",
+                                       "ОКФС:",
+                                       "Вид деятельности:",
+                                       "ИНН:",
+                                       "КПП:",
+                                       "Правовая форма:",
+                                       "Основной расчетный счет:",
+                                       "Номер счета:",
+                                       "Корр.счет:",
+                                       "БИК:"};
+
+const char* const InfoCaptions[6] = {"",   "Заполните вкладку \"Организация\"", "Банк", "№", "Корр",
+                                     "БИК"};
+
+QString longDate(const QDate& date) {
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(date, QLocale::LongFormat);
+}
+
+// The main account with its bank, as the bank page shows it.
+const QString AccountColumns = QStringLiteral(
+    "SELECT account.id, account.name, account.r_account, bank.id, bank.name, bank.sity, "
+    "bank.bik, bank.k_account FROM account, bank WHERE account.id_bank = bank.id "
+    "AND account.id_org = 0 AND account.isdelete = 0");
+
+} // namespace
+
+frmMeInfo::frmMeInfo(AppContext& ctx)
+    : EditorWindow(ctx, QStringLiteral("frmMeInfo"), {true, 0, 400, 6840, 3315}) {
+    setWindowTitle(QStringLiteral("Сведения об организации"));
+
+    for (int i = 0; i < 18; ++i) {
+        lbl[i] = new QLabel(QString::fromUtf8(LabelCaptions[i]), this);
+        lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));
+    }
+    for (int i = 0; i < OrgInfoRules::TextCount; ++i) {
+        txt[i] = new QLineEdit(this);
+        txt[i]->setObjectName(QStringLiteral("txt(%1)").arg(i));
+        lbl[LabelOfBox[i]]->setBuddy(txt[i]);
+        if (OrgInfoRules::isDigitBox(i))
+            digitsOnly(txt[i]);
+        txt[i]->installEventFilter(this);
+    }
+    for (int i = 0; i < 6; ++i) {
+        lblInfo[i] = new QLabel(QString::fromUtf8(InfoCaptions[i]), this);
+        lblInfo[i]->setObjectName(QStringLiteral("lblInfo(%1)").arg(i));
+        lblInfo[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        lblInfo[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    lblInfo[1]->setFrameStyle(QFrame::NoFrame);
+
+    dtRegDate = new QDateEdit(this);
+    dtRegDate->setObjectName("dtRegDate");
+    dtRegDate->setCalendarPopup(true);
+    dtRegDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    dtRegDate->installEventFilter(this);
+    lbl[0]->setBuddy(dtRegDate);
+
+    tab = new QTabBar(this);
+    tab->setObjectName("tab");
+    tab->addTab(QStringLiteral("Организация"));
+    tab->addTab(QStringLiteral("Коды"));
+    tab->addTab(QStringLiteral("Банк"));
+    tab->setTabToolTip(0, QStringLiteral("Общие сведения о организации"));
+    tab->setTabToolTip(1, QStringLiteral("Статистические коды"));
+    tab->setTabToolTip(2, QStringLiteral("Банковские реквизиты"));
+
+    auto* pageArea = new QFrame(this);
+    pageArea->setFrameStyle(QFrame::StyledPanel);
+    m_pages = new QStackedLayout(pageArea);
+    for (int i = 0; i < 3; ++i) {
+        fra[i] = new QFrame(pageArea);
+        fra[i]->setObjectName(QStringLiteral("fra(%1)").arg(i));
+        fra[i]->setFrameStyle(QFrame::NoFrame);
+        m_pages->addWidget(fra[i]);
+    }
+
+    // Page 1: date, names, addresses, telephones.
+    auto* general = new QGridLayout(fra[0]);
+    general->setVerticalSpacing(2);
+    general->addWidget(lbl[0], 0, 0);
+    general->addWidget(dtRegDate, 0, 1, Qt::AlignLeft);
+    for (int i = 0; i <= OrgInfoRules::LastOfFirstPage; ++i) {
+        general->addWidget(lbl[LabelOfBox[i]], i + 1, 0);
+        general->addWidget(txt[i], i + 1, 1);
+    }
+    general->setColumnStretch(1, 1);
+
+    // Page 2: INN, KPP, the statistical codes, activity and legal form.
+    auto* codes = new QGridLayout(fra[1]);
+    codes->setVerticalSpacing(2);
+    const auto pair = [&](int box, int row, int column, int span = 1) {
+        codes->addWidget(lbl[LabelOfBox[box]], row, column);
+        codes->addWidget(txt[box], row, column + 1, 1, span);
+    };
+    pair(5, 0, 0);
+    pair(6, 0, 2);
+    pair(7, 1, 0);
+    pair(8, 1, 2);
+    pair(10, 2, 0);
+    pair(11, 2, 2);
+    pair(9, 3, 0, 3);
+    pair(12, 4, 0, 3);
+    codes->setColumnStretch(1, 1);
+    codes->setColumnStretch(3, 1);
+
+    // Page 3: the main account.
+    cmbMyAccount = new QPushButton(QStringLiteral("..."), this);
+    cmbMyAccount->setObjectName("cmbMyAccount");
+    cmbMyAccount->setFixedWidth(32);
+    auto* bank = new QGridLayout(fra[2]);
+    bank->setVerticalSpacing(2);
+    bank->addWidget(lblInfo[1], 0, 0, 1, 3);
+    bank->addWidget(lbl[14], 1, 0, 1, 3);
+    auto* accountRow = new QHBoxLayout;
+    accountRow->addWidget(lblInfo[0], 1);
+    accountRow->addWidget(cmbMyAccount);
+    bank->addLayout(accountRow, 2, 0, 1, 3);
+    bank->addWidget(lblInfo[2], 3, 0, 1, 3);
+    for (int i = 0; i < 3; ++i) {
+        bank->addWidget(lbl[15 + i], 4, i);
+        bank->addWidget(lblInfo[3 + i], 5, i);
+    }
+    bank->setRowStretch(6, 1);
+
+    auto* picButton = new QWidget(this);
+    picButton->setObjectName("picButton");
+    cmbOk = new QPushButton(QStringLiteral("Ok"), picButton);
+    cmbOk->setObjectName("cmbOk");
+    cmbRecord = new QPushButton(QStringLiteral("Записать"), picButton);
+    cmbRecord->setObjectName("cmbRecord");
+    cmbCalcel = new QPushButton(QStringLiteral("Закрыть"), picButton);
+    cmbCalcel->setObjectName("cmbCalcel");
+    cmbHelp = new QPushButton(QStringLiteral("Справка"), picButton);
+    cmbHelp->setObjectName("cmbHelp");
+    cmbHelp->hide();
+    // Enter on a focused button presses it.
+    for (QPushButton* button : {cmbMyAccount, cmbOk, cmbRecord, cmbCalcel})
+        button->setAutoDefault(true);
+    auto* buttons = new QHBoxLayout(picButton);
+    buttons->setContentsMargins(0, 4, 0, 0);
+    buttons->addStretch(1);
+    for (QPushButton* button : {cmbOk, cmbRecord, cmbCalcel, cmbHelp})
+        buttons->addWidget(button);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addWidget(tab);
+    layout->addWidget(pageArea, 1);
+    layout->addWidget(picButton);
+    setMinimumWidth(6840 / TwipsPerPixel - 12);
+
+    // Enter walks the boxes in index order; the last box of a page opens the next page.
+    setEnterTarget(dtRegDate, txt[0]);
+    for (int i = 0; i + 1 < OrgInfoRules::TextCount; ++i)
+        if (i != OrgInfoRules::LastOfFirstPage)
+            setEnterTarget(txt[i], txt[i + 1]);
+
+    connect(tab, &QTabBar::currentChanged, this, &frmMeInfo::showPage);
+    connect(cmbOk, &QPushButton::clicked, this, &frmMeInfo::okClicked);
+    connect(cmbRecord, &QPushButton::clicked, this, &frmMeInfo::recordClicked);
+    connect(cmbCalcel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmbMyAccount, &QPushButton::clicked, this, [this] {
+        cmbRecord->setEnabled(true);
+        SelectAccount();
+    });
+}
+
+void frmMeInfo::onLoad() {
+    if (QMdiSubWindow* sub = subWindow())
+        sub->setWindowFlags(sub->windowFlags() &
+                            ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    cmbRecord->setEnabled(false);
+    const QDate today = m_ctx.clock ? m_ctx.clock->today() : QDate::currentDate();
+    dtRegDate->setDate(today);
+    dtRegDate->setToolTip(longDate(today));
+    ShowRecord();
+    showPage(tab->currentIndex());
+}
+
+void frmMeInfo::showPage(int index) {
+    if (index >= 0 && index < 3)
+        m_pages->setCurrentIndex(index);
+}
+
+// Loading and storing
+
+void frmMeInfo::ShowRecord() {
+    Database& db = *m_ctx.db;
+    // Showing what can be read must not stop on a database failure.
+    db.clearError();
+    QSqlQuery org = db.query(QStringLiteral("SELECT * FROM org_info ORDER BY id LIMIT 1"));
+    if (!org.next()) {
+        db.clearError();
+        return;
+    }
+    const QSqlRecord record = org.record();
+    const QDate registered = Database::toDate(record.value(QStringLiteral("reg_date")));
+    if (registered.isValid())
+        dtRegDate->setDate(registered);
+    dtRegDate->setToolTip(longDate(dtRegDate->date()));
+    for (int i = 0; i < OrgInfoRules::TextCount; ++i) {
+        txt[i]->setText(record.value(OrgInfoRules::FirstTextColumn + i).toString());
+        // A long text shows from its beginning.
+        txt[i]->setCursorPosition(0);
+    }
+    lblInfo[1]->setText(OrgInfoRules::summary(record.value(QStringLiteral("inn")).toString(),
+                                              record.value(QStringLiteral("kpp")).toString(),
+                                              record.value(QStringLiteral("name")).toString()));
+
+    // The main account; while none is flagged the first own account stands in for it.
+    // Accounts marked for deletion are never offered as the main one.
+    QSqlQuery account =
+        db.query(AccountColumns + QStringLiteral(" AND account.isdefault = 1 ORDER BY account.id"));
+    if (!account.next()) {
+        account = db.query(AccountColumns + QStringLiteral(" ORDER BY account.id"));
+        if (!account.next()) {
+            db.clearError();
+            return;
+        }
+    }
+    ChosenAccount chosen;
+    chosen.id = account.value(0).toLongLong();
+    chosen.name = account.value(1).toString();
+    chosen.number = account.value(2).toString();
+    chosen.bankId = account.value(3).toLongLong();
+    chosen.bankName = account.value(4).toString();
+    chosen.bankCity = account.value(5).toString();
+    chosen.bik = account.value(6).toString();
+    chosen.corrAccount = account.value(7).toString();
+    db.clearError();
+    showAccount(chosen);
+}
+
+void frmMeInfo::showAccount(const ChosenAccount& account) {
+    m_accountId = account.id;
+    lblInfo[0]->setText(account.name + QStringLiteral(" в ") + account.bankName);
+    lblInfo[3]->setText(account.number);
+    lblInfo[4]->setText(account.corrAccount);
+    lblInfo[5]->setText(account.bik);
+    lblInfo[2]->setText(account.bankName + QStringLiteral(" ") + account.bankCity);
+}
+
+bool frmMeInfo::SaveRecord() {
+    Database& db = *m_ctx.db;
+    db.clearError();
+    const QString table = QStringLiteral("org_info");
+    const QStringList columns = db.columns(table);
+    if (columns.size() < OrgInfoRules::FirstTextColumn + OrgInfoRules::TextCount) {
+        ReportDatabaseFailure(m_ctx);
+        return false;
+    }
+    QVariantMap values;
+    values.insert(QStringLiteral("reg_date"), Database::dateValue(dtRegDate->date()));
+    for (int i = 0; i < OrgInfoRules::TextCount; ++i)
+        values.insert(columns.at(OrgInfoRules::FirstTextColumn + i), txt[i]->text());
+
+    const QVariant existing =
+        db.scalar(QStringLiteral("SELECT id FROM org_info ORDER BY id LIMIT 1"));
+    if (db.hasError()) {
+        ReportDatabaseFailure(m_ctx);
+        return false;
+    }
+    // The details and the main account's flag are stored together or not at all.
+    if (!db.transaction()) {
+        ReportDatabaseFailure(m_ctx);
+        return false;
+    }
+    bool ok = existing.isValid() ? db.update(table, existing.toLongLong(), values)
+                                 : db.insert(table, values) >= 0;
+    if (ok && m_accountId > 0) {
+        ok = db.execute(QStringLiteral("UPDATE account SET isdefault=0 WHERE id_org=0")) &&
+             db.execute(QStringLiteral("UPDATE account SET isdefault=1 WHERE id=? AND id_org=0"),
+                        {m_accountId});
+    }
+    if (ok)
+        ok = db.commit();
+    if (!ok) {
+        // A successful rollback leaves the failure that stopped the save pending.
+        db.rollback();
+        ReportDatabaseFailure(m_ctx);
+    }
+    return ok;
+}
+
+// Commands
+
+bool frmMeInfo::validate() {
+    resetLabels();
+    const EditorVerdict verdict = OrgInfoRules::check(txt[0]->text(), txt[1]->text());
+    if (verdict.ok())
+        return true;
+    // The offending box is on the first page: show it before the focus goes there.
+    tab->setCurrentIndex(0);
+    showPage(0);
+    return fail(lbl[LabelOfBox[verdict.field]], txt[verdict.field], verdict.error);
+}
+
+void frmMeInfo::okClicked() {
+    if (!validate() || !SaveRecord())
+        return;
+    unload();
+}
+
+void frmMeInfo::recordClicked() {
+    if (!validate() || !SaveRecord())
+        return;
+    ShowRecord();
+    cmbRecord->setEnabled(false);
+}
+
+void frmMeInfo::SelectAccount() {
+    auto* list = m_ctx.windows->show<ListWindow>(QStringLiteral("frmAccount"));
+    if (list)
+        list->startChoosing(QStringLiteral("ME"));
+}
+
+void frmMeInfo::receiveAccount(const ChosenAccount& account) {
+    showAccount(account);
+    cmbOk->setFocus();
+}
+
+bool frmMeInfo::onEnterIn(QWidget* control) {
+    if (control == txt[OrgInfoRules::LastOfFirstPage]) {
+        tab->setCurrentIndex(1);
+        txt[OrgInfoRules::LastOfFirstPage + 1]->setFocus();
+        return true;
+    }
+    if (control == txt[OrgInfoRules::LastOfSecondPage]) {
+        tab->setCurrentIndex(2);
+        cmbMyAccount->setFocus();
+        cmbRecord->setEnabled(true);
+        return true;
+    }
+    return false;
+}
+
+bool frmMeInfo::eventFilter(QObject* watched, QEvent* event) {
+    // Any key typed into a box or the date, even one the box refuses, counts as an edit.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == dtRegDate || qobject_cast<QLineEdit*>(widget))
+            cmbRecord->setEnabled(true);
+    }
+    return EditorWindow::eventFilter(watched, event);
+}
