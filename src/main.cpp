@@ -5,6 +5,8 @@
 #include "app/Startup.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "printing/QtFileChooser.h"
+#include "printing/QtPrinterSystem.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -22,11 +24,14 @@ int main(int argc, char* argv[]) {
     Clock clock;
     OpenForms openForms;
     WindowRegistry windows;
+    QtFileChooser fileChooser;
+    QtPrinterSystem printers(fileChooser);
 
     AppContext ctx;
     ctx.db = &db;
     ctx.settings = &settings;
     ctx.dialogs = &dialogs;
+    ctx.printers = &printers;
     ctx.clock = &clock;
     ctx.openForms = &openForms;
     ctx.windows = &windows;

@@ -62,6 +62,7 @@ TestApp::TestApp(DatabaseKind kind, const QDateTime& now) : clock(now) {
     ctx.db = &db;
     ctx.settings = settings.get();
     ctx.dialogs = &dialogs;
+    ctx.printers = &printers;
     ctx.clock = &clock;
     ctx.openForms = &openForms;
     ctx.windows = &windows;

@@ -4,6 +4,7 @@
 #include "app/Clock.h"
 #include "app/Dialogs.h"
 #include "app/OpenForms.h"
+#include "FakePrinterSystem.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "settings/SettingsStore.h"
@@ -80,6 +81,7 @@ public:
     FixedClock clock;
     OpenForms openForms;
     WindowRegistry windows;
+    FakePrinterSystem printers;
     Database db;
     AppContext ctx;
     MainWindow* main = nullptr;

@@ -1,0 +1,157 @@
+#include "printing/PaymentPrinting.h"
+
+#include "app/AppContext.h"
+#include "app/Dialogs.h"
+#include "app/WindowRegistry.h"
+#include "data/Database.h"
+#include "printing/DrawSurface.h"
+#include "printing/LoadPaymentDocument.h"
+#include "printing/PainterSurface.h"
+#include "printing/PaymentDocument.h"
+#include "printing/PreviewSheet.h"
+#include "printing/PrintFont.h"
+#include "printing/PrintSettings.h"
+#include "printing/PrinterMargins.h"
+#include "printing/frmPreview.h"
+#include "printing/mOutput.h"
+#include "settings/WindowPersistence.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+const QString PreviewForm = QStringLiteral("frmPreview");
+
+// Size of the sheet of a payment order in millimetres, and twips to the millimetre.
+constexpr double SheetWidthMm = 210;
+constexpr double SheetHeightMm = 220;
+constexpr double TwipsPerMm = 56.7;
+
+std::optional<PaymentDocument> loadDocument(AppContext& ctx, qint64 paymentId) {
+    std::optional<PaymentDocument> doc;
+    if (ctx.db)
+        doc = LoadPaymentDocument(*ctx.db, paymentId);
+    if (!doc) {
+        QString text = QStringLiteral("Не удалось прочитать платежное поручение из базы данных.");
+        if (ctx.db && ctx.db->hasError())
+            text += u'\n' + ctx.db->takeError().description;
+        ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Ошибка"), text);
+    }
+    return doc;
+}
+
+void reportPrintFailure(Dialogs& dialogs, const QString& printer, const QString& reason) {
+    QString text = QStringLiteral("Документ не напечатан на принтере \"%1\".").arg(printer);
+    if (!reason.isEmpty())
+        text += u'\n' + reason;
+    dialogs.message(Dialogs::Icon::Critical, QStringLiteral("Ошибка"), text);
+}
+
+} // namespace
+
+QString PaymentJobName(const PaymentDocument& doc) {
+    return QStringLiteral("Платежное поручение N ") + QString::number(doc.Number);
+}
+
+JobSettings PaymentJobSettings(const SettingsStore& settings, const PrinterInfo& printer,
+                               const PaymentDocument& doc) {
+    JobSettings s;
+    s.documentName = PaymentJobName(doc);
+    s.monochrome = true;
+    s.paper = QPageSize::A4;
+    s.orientation = QPageLayout::Portrait;
+    if (printer.port != PrinterSystem::FilePort)
+        s.copies = PrintSettings::copiesForPrinting(settings);
+    return s;
+}
+
+bool CheckPrintFont(Dialogs& dialogs) {
+    if (PrintFont::available())
+        return true;
+    dialogs.message(Dialogs::Icon::Critical, QStringLiteral("Ошибка"),
+                    PrintFont::unavailableMessage());
+    return false;
+}
+
+int SelectConfiguredPrinter(AppContext& ctx) {
+    const int index = FindPrinter(ctx.printers, PrintSettings::printerForPrinting(*ctx.settings));
+    if (index < 0) {
+        ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Внимание"),
+                             QStringLiteral("На вашем компьютере указаный принтер недоступен\n"
+                                            "Воспользуйтесь командой Настройки."));
+        return -1;
+    }
+    ctx.printers->setCurrentPrinter(index);
+    return index;
+}
+
+void OutputPaymentToPreview(AppContext& ctx, frmPreview& preview, const PaymentDocument& doc,
+                            double scale) {
+    if (!(scale > 0))
+        scale = 1;
+    preview.setWindowTitle(QStringLiteral("Просмотр: Платежное поручение ") +
+                           QString::number(std::round(scale * 100)) + u'%');
+    const auto pixels = [scale](double mm) {
+        return static_cast<int>(std::lround(mm * TwipsPerMm * scale / TwipsPerPixel));
+    };
+    const bool prepared =
+        preview.pbShow->prepare(QSize(pixels(SheetWidthMm), pixels(SheetHeightMm)));
+    preview.ScrollResize();
+    CheckPrintFont(*ctx.dialogs);
+    if (!prepared)
+        return;
+    preview.pbShow->show();
+
+    PreviewSheet& sheet = *preview.pbShow;
+    QPainter painter(&sheet.image());
+    // The surface's outer edge stands for the paper's edge: the border is the origin.
+    const QPointF origin =
+        PreviewOrigin(sheet.width(), sheet.contentsRect().width(), PreviewSheet::Dpi);
+    PainterSurface surface(painter, origin, scale);
+    mOutput::DrawPaymentOrder(surface, doc, mOutput::Target::Preview);
+    painter.end();
+    sheet.update();
+}
+
+void OutputPaymentToPrinter(AppContext& ctx, int printerIndex, const PaymentDocument& doc) {
+    CheckPrintFont(*ctx.dialogs);
+    const PrinterInfo printer = ctx.printers->printers().value(printerIndex);
+    QString error;
+    std::unique_ptr<PrintJob> job = ctx.printers->openJob(
+        printerIndex, PaymentJobSettings(*ctx.settings, printer, doc), &error);
+    if (!job) {
+        // Nothing to report when the user cancelled the choice of a file.
+        if (!error.isEmpty())
+            reportPrintFailure(*ctx.dialogs, printer.deviceName, error);
+        return;
+    }
+    if (DrawSurface* surface = job->surface())
+        mOutput::DrawPaymentOrder(*surface, doc, mOutput::Target::Printer);
+    if (!job->finish())
+        reportPrintFailure(*ctx.dialogs, printer.deviceName, job->error());
+}
+
+void PreviewPayment(AppContext& ctx, qint64 paymentId) {
+    if (ctx.windows->find<frmPreview>(PreviewForm)) {
+        ctx.windows->show(PreviewForm);
+        return;
+    }
+    const std::optional<PaymentDocument> doc = loadDocument(ctx, paymentId);
+    if (!doc)
+        return;
+    frmPreview* preview = ctx.windows->show<frmPreview>(PreviewForm);
+    if (!preview)
+        return;
+    OutputPaymentToPreview(ctx, *preview, *doc, 1.0);
+}
+
+void PrintPayment(AppContext& ctx, qint64 paymentId) {
+    const int index = SelectConfiguredPrinter(ctx);
+    if (index < 0)
+        return;
+    const std::optional<PaymentDocument> doc = loadDocument(ctx, paymentId);
+    if (!doc)
+        return;
+    OutputPaymentToPrinter(ctx, index, *doc);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "printing/PrinterSystem.h"
+
+#include <QString>
+#include <QtGlobal>
+
+struct AppContext;
+struct PaymentDocument;
+class Dialogs;
+class SettingsStore;
+class frmPreview;
+
+// The journal's preview and print commands for one payment order, and what they share with
+// the other printed documents: the configured printer and the print font check.
+
+// Shows the payment order in the preview window. When the preview window is already open it
+// is only brought to the front and keeps what it shows.
+void PreviewPayment(AppContext& ctx, qint64 paymentId);
+// Prints the payment order on the printer named in the settings, in the number of copies of
+// the settings (not on the "FILE:" port), monochrome, A4 portrait. When that printer is not
+// installed, says so and prints nothing.
+void PrintPayment(AppContext& ctx, qint64 paymentId);
+
+// Draws the document on the preview window's surface at the scale (1 is natural size): the
+// caption, the surface sized to the sheet, the scroll bars rearranged, the form drawn with the
+// surface's border as the sheet's edge.
+void OutputPaymentToPreview(AppContext& ctx, frmPreview& preview, const PaymentDocument& doc,
+                            double scale);
+// Prints the document on the printer at `printerIndex` and ends the job. A failure of the
+// printer is reported; the procedure returns normally in any case.
+void OutputPaymentToPrinter(AppContext& ctx, int printerIndex, const PaymentDocument& doc);
+
+// How a payment order is printed on `printer`: monochrome A4 portrait, the copies of the
+// settings unless the printer's port is "FILE:".
+JobSettings PaymentJobSettings(const SettingsStore& settings, const PrinterInfo& printer,
+                               const PaymentDocument& doc);
+// The title of the printed job: "Платежное поручение N 17".
+QString PaymentJobName(const PaymentDocument& doc);
+
+// Looks the printer named in the settings up and makes it the current printer. When it is
+// not installed (or none was ever chosen) shows the message that says so and gives -1.
+int SelectConfiguredPrinter(AppContext& ctx);
+// Shows the print font message when neither Times New Roman nor its substitute is
+// installed; printing goes on in any case. True when the font is there.
+bool CheckPrintFont(Dialogs& dialogs);

@@ -1,0 +1,41 @@
+#include "printing/PrintSettings.h"
+
+#include "settings/SettingsStore.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace PrintSettings {
+
+QString printerForPrinting(const SettingsStore& store) {
+    return store.value(SettingsPaths::Root, Section, PrinterKey, QStringLiteral("?"));
+}
+
+QString printerName(const SettingsStore& store) {
+    return store.value(SettingsPaths::Root, Section, PrinterKey);
+}
+
+void setPrinterName(SettingsStore& store, const QString& name) {
+    store.setValue(SettingsPaths::Root, Section, PrinterKey, name);
+}
+
+QString copiesText(const SettingsStore& store) {
+    const double copies = store.number(SettingsPaths::Root, Section, CopyKey, 1);
+    return QLocale::c().toString(copies, 'g', 15);
+}
+
+void setCopiesText(SettingsStore& store, const QString& text) {
+    store.setValue(SettingsPaths::Root, Section, CopyKey, text);
+}
+
+std::optional<int> copiesForPrinting(const SettingsStore& store) {
+    if (!store.contains(SettingsPaths::Root, Section, CopyKey))
+        return 1;
+    bool ok = false;
+    const int copies = store.value(SettingsPaths::Root, Section, CopyKey).trimmed().toInt(&ok);
+    if (!ok || copies < 1)
+        return std::nullopt;
+    return copies;
+}
+
+} // namespace PrintSettings

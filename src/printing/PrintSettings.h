@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class SettingsStore;
+
+// The print settings in the settings store: application "Zelvano", section "Setting", the
+// printer used for payment orders and the registry ("Printer") and the number of copies of a
+// payment order ("Copy"). Both are text, as the settings window stores them.
+namespace PrintSettings {
+
+inline const QString Section = QStringLiteral("Setting");
+inline const QString PrinterKey = QStringLiteral("Printer");
+inline const QString CopyKey = QStringLiteral("Copy");
+
+// The name printing looks the printer up by: "?" (which names no printer) when none was
+// ever chosen.
+QString printerForPrinting(const SettingsStore& store);
+// The stored printer name as the settings window shows it: empty when none was chosen.
+QString printerName(const SettingsStore& store);
+void setPrinterName(SettingsStore& store, const QString& name);
+
+// The copies as the settings window shows them: the stored number, 1 when there is none or
+// it is not a number.
+QString copiesText(const SettingsStore& store);
+void setCopiesText(SettingsStore& store, const QString& text);
+// The copies a payment order is printed in: the stored whole number when it is at least 1;
+// nothing otherwise (the printer's own setting is then left as it is). Missing means 1.
+std::optional<int> copiesForPrinting(const SettingsStore& store);
+
+} // namespace PrintSettings

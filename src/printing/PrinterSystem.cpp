@@ -1,0 +1,16 @@
+#include "printing/PrinterSystem.h"
+
+PrintJob::~PrintJob() = default;
+PrinterSystem::~PrinterSystem() = default;
+
+int FindPrinter(const QList<PrinterInfo>& printers, const QString& name) {
+    for (qsizetype i = 0; i < printers.size(); ++i) {
+        if (printers.at(i).deviceName.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int FindPrinter(PrinterSystem* printers, const QString& name) {
+    return printers ? FindPrinter(printers->printers(), name) : -1;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "printing/PrinterMargins.h"
+
+class DrawSurface;
+
+// An installed printer as the settings windows show it.
+struct PrinterInfo {
+    QString deviceName; // the name a printer is chosen and stored by
+    QString port;       // the CUPS device URI; "FILE:" for the built-in PDF printer
+    QString driverName; // make and model of the printer's driver
+};
+
+// How a job is to print.
+struct JobSettings {
+    QString documentName; // the job's title (and the proposed name of a PDF file)
+    // Number of copies; nullopt leaves the printer's own setting as it is.
+    std::optional<int> copies;
+    bool monochrome = true;
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+// One document being printed. Nothing reaches the printer until something is drawn and the
+// job is finished; a job dropped before that prints nothing.
+class PrintJob {
+public:
+    virtual ~PrintJob();
+
+    // The sheet to draw on, in millimetres from the paper's top-left corner; the device's
+    // unprintable margins are already taken off as its origin. Nothing when the device cannot
+    // be painted on (error() says why).
+    virtual DrawSurface* surface() = 0;
+    // The unprintable margins of the page, in whole millimetres.
+    virtual PrinterMargins margins() const = 0;
+    // Size of the printable area of the page in millimetres.
+    virtual QSizeF printableSizeMm() const = 0;
+    // Ends the document and sends it to the printer (or writes the file). False when that
+    // failed; error() then says why.
+    virtual bool finish() = 0;
+    virtual QString error() const = 0;
+};
+
+// The printers of the computer and the jobs printed on them. Printers are identified by their
+// device name; their position in printers() is used only transiently.
+class PrinterSystem {
+public:
+    // Port of the built-in printer that writes PDF files.
+    static inline const QString FilePort = QStringLiteral("FILE:");
+
+    virtual ~PrinterSystem();
+
+    // The installed printers in the system's order.
+    virtual QList<PrinterInfo> printers() = 0;
+
+    // The printer the settings windows last selected, or -1.
+    virtual void setCurrentPrinter(int index) { m_current = index; }
+    int currentPrinter() const { return m_current; }
+
+    // Opens a job on the printer at `index` of printers(). Nothing when the user cancelled (the
+    // PDF printer asks where to save; *error is then left empty) or the job could not be
+    // opened (*error says why).
+    virtual std::unique_ptr<PrintJob> openJob(int index, const JobSettings& settings,
+                                              QString* error) = 0;
+
+private:
+    int m_current = -1;
+};
+
+// Position of the first installed printer whose device name equals `name` ignoring case, or
+// -1 when none matches or no printer is installed.
+int FindPrinter(const QList<PrinterInfo>& printers, const QString& name);
+int FindPrinter(PrinterSystem* printers, const QString& name);

@@ -1,0 +1,63 @@
+#include "printing/QtPrintJob.h"
+
+#include "printing/PainterSurface.h"
+
+#include <QPrinterInfo>
+
+QtPrintJob::QtPrintJob(const QPrinterInfo& printer, const JobSettings& settings)
+    : m_printer(printer, QPrinter::HighResolution) {
+    m_printer.setDocName(settings.documentName);
+    m_printer.setCreator(QStringLiteral("Zelvano"));
+    m_printer.setColorMode(settings.monochrome ? QPrinter::GrayScale : QPrinter::Color);
+    m_printer.setPageSize(QPageSize(settings.paper));
+    m_printer.setPageOrientation(settings.orientation);
+    if (settings.copies)
+        m_printer.setCopyCount(*settings.copies);
+    // The painter's origin is the corner of the printable area, as on the old device context.
+    m_printer.setFullPage(false);
+}
+
+QtPrintJob::~QtPrintJob() {
+    // A job that was begun is ended (what was drawn is printed); one never drawn on prints
+    // nothing.
+    m_surface.reset();
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+PrinterMargins QtPrintJob::margins() const {
+    return GetPrinterMargins(m_printer.pageLayout(), m_printer.resolution());
+}
+
+QSizeF QtPrintJob::printableSizeMm() const {
+    return m_printer.pageLayout().paintRect(QPageLayout::Millimeter).size();
+}
+
+DrawSurface* QtPrintJob::surface() {
+    if (m_surface)
+        return m_surface.get();
+    if (m_finished || !m_printer.isValid() || !m_painter.begin(&m_printer)) {
+        m_error = QStringLiteral("Принтер %1 не принимает задание.").arg(m_printer.printerName());
+        return nullptr;
+    }
+    m_surface = std::make_unique<PainterSurface>(m_painter, PrinterOrigin(margins()));
+    return m_surface.get();
+}
+
+bool QtPrintJob::finish() {
+    if (m_finished)
+        return m_error.isEmpty();
+    if (!m_surface && !surface()) {
+        m_finished = true;
+        return false;
+    }
+    m_surface.reset();
+    const bool ended = m_painter.end();
+    m_finished = true;
+    if (!ended || m_printer.printerState() == QPrinter::Error ||
+        m_printer.printerState() == QPrinter::Aborted) {
+        m_error = QStringLiteral("Принтер %1 не напечатал задание.").arg(m_printer.printerName());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "printing/PrinterSystem.h"
+
+class FileChooser;
+
+// The printers of this computer through Qt PrintSupport, with their ports and drivers from
+// CUPS (Qt does not expose a printer's device URI), followed by the built-in "PDF" printer on
+// the port "FILE:", which asks where to save and writes the document as a PDF file.
+class QtPrinterSystem : public PrinterSystem {
+public:
+    // Name of the built-in PDF printer, and the one it takes when an installed printer is
+    // already called so.
+    static inline const QString PdfPrinterName = QStringLiteral("PDF");
+    static inline const QString PdfPrinterSpareName = QStringLiteral("PDF (файл)");
+    static inline const QString PdfDriverName = QStringLiteral("Zelvano PDF");
+
+    explicit QtPrinterSystem(FileChooser& chooser);
+
+    QList<PrinterInfo> printers() override;
+    std::unique_ptr<PrintJob> openJob(int index, const JobSettings& settings,
+                                      QString* error) override;
+
+    // The installed printers alone, without the built-in one.
+    static QList<PrinterInfo> installedPrinters();
+    // The path proposed for a PDF of the document: the user's documents folder, the
+    // document's name with the characters a file name cannot hold replaced.
+    static QString proposedPdfPath(const QString& documentName);
+
+private:
+    FileChooser& m_chooser;
+};

@@ -1,0 +1,123 @@
+#include "printing/frmPreview.h"
+
+#include "printing/PreviewSheet.h"
+#include "settings/WindowPersistence.h"
+
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <cmath>
+
+namespace {
+
+const PlacementDefaults Placement{false, 100, 100, 8500, 4500};
+
+int toPixels(int twips) {
+    return static_cast<int>(std::lround(twips / double(TwipsPerPixel)));
+}
+QRect toPixels(const QRect& r) {
+    return QRect(toPixels(r.x()), toPixels(r.y()), toPixels(r.width()), toPixels(r.height()));
+}
+
+} // namespace
+
+frmPreview::frmPreview(AppContext& ctx) : ChildWindow(ctx, "frmPreview", Placement) {
+    // The drawing procedure replaces the caption with the name of what it drew.
+    setWindowTitle(DesignCaption);
+    // Loading sets the window's flag without testing it: there is only ever one preview,
+    // and the procedure that opens it has already looked for an open one.
+    setSkipFlagTest(true);
+
+    pbContainer = new QWidget(this);
+    pbContainer->setObjectName("pbContainer");
+    pbShow = new PreviewSheet(pbContainer);
+    pbShow->setObjectName("pbShow");
+    VScroll = new QScrollBar(Qt::Vertical, this);
+    VScroll->setObjectName("VScroll");
+    HScroll = new QScrollBar(Qt::Horizontal, this);
+    HScroll->setObjectName("HScroll");
+
+    // The surface follows the thumb while it is dragged, and every change of the value.
+    for (QScrollBar* bar : {HScroll, VScroll}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int v) { scrollTo(bar, v); });
+        connect(bar, &QScrollBar::sliderMoved, this, [this, bar](int v) { scrollTo(bar, v); });
+    }
+}
+
+QWidget* frmPreview::frameWidget() const {
+    if (QMdiSubWindow* sub = subWindow())
+        return sub;
+    return const_cast<frmPreview*>(this);
+}
+
+void frmPreview::onLoad() {
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    HScroll->resize(HScroll->width(), extent);
+    VScroll->resize(extent, VScroll->height());
+    if (QMdiSubWindow* sub = subWindow()) {
+        // No minimise button.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                            Qt::WindowCloseButtonHint);
+    }
+    ScrollResize();
+}
+
+void frmPreview::resizeEvent(QResizeEvent* event) {
+    ChildWindow::resizeEvent(event);
+    ScrollResize();
+}
+
+void frmPreview::scrollTo(QScrollBar* bar, int value) {
+    if (!bar->isEnabled())
+        return;
+    if (bar == HScroll)
+        pbShow->move(-toPixels(value), pbShow->y());
+    else
+        pbShow->move(pbShow->x(), -toPixels(value));
+}
+
+void frmPreview::ScrollResize() {
+    QWidget* frame = frameWidget();
+    if (frame->isMinimized() || m_inResize)
+        return;
+    m_inResize = true;
+    const int minimumHeight =
+        static_cast<int>(std::ceil(PreviewMinimumHeightTwips / double(TwipsPerPixel)));
+    if (frame->height() < minimumHeight)
+        frame->resize(frame->width(), minimumHeight);
+
+    const PreviewScrollLayout l = ComputePreviewScrollLayout(
+        size() * TwipsPerPixel, pbShow->size() * TwipsPerPixel, HScroll->height() * TwipsPerPixel,
+        VScroll->width() * TwipsPerPixel);
+    HScroll->setGeometry(toPixels(l.hScroll));
+    VScroll->setGeometry(toPixels(l.vScroll));
+
+    m_hOverflow = l.horizontal.overflow;
+    if (l.horizontal.enabled) {
+        HScroll->setEnabled(true);
+        HScroll->setRange(0, l.horizontal.maximum);
+        HScroll->setSingleStep(l.horizontal.smallStep);
+        HScroll->setPageStep(l.horizontal.largeStep);
+        scrollTo(HScroll, HScroll->value());
+    } else {
+        HScroll->setEnabled(false);
+        pbShow->move(toPixels(l.horizontal.centredPosition), pbShow->y());
+    }
+
+    m_vOverflow = l.vertical.overflow;
+    if (l.vertical.enabled) {
+        VScroll->setEnabled(true);
+        VScroll->setRange(0, l.vertical.maximum);
+        VScroll->setSingleStep(l.vertical.smallStep);
+        VScroll->setPageStep(l.vertical.largeStep);
+        scrollTo(VScroll, VScroll->value());
+    } else {
+        VScroll->setEnabled(false);
+        pbShow->move(pbShow->x(), toPixels(l.vertical.centredPosition));
+    }
+
+    pbContainer->setGeometry(toPixels(l.container));
+    m_inResize = false;
+}

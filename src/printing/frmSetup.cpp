@@ -1,0 +1,136 @@
+#include "printing/frmSetup.h"
+
+#include "app/AppContext.h"
+#include "app/Dialogs.h"
+#include "printing/PrintSettings.h"
+#include "printing/PrinterSystem.h"
+#include "printing/frmSetupPrinter.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+const QString NoData = QStringLiteral("Нет данных");
+// Copies are a whole number from 1 to 999.
+constexpr int CopiesDigits = 3;
+
+QLabel* centred(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(NoData, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(260);
+    return label;
+}
+} // namespace
+
+frmSetup::frmSetup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
+    setObjectName("frmSetup");
+    setWindowTitle(QStringLiteral("Настройка программы"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+
+    fraPrint = new QGroupBox(QStringLiteral("Настройки печати"), this);
+    fraPrint->setObjectName("fraPrint");
+    lbl[0] = new QLabel(QStringLiteral("Количество копий документа:"), fraPrint);
+    lbl[1] = new QLabel(QStringLiteral("Текущий принтер:"), fraPrint);
+    for (int i = 0; i < 2; ++i)
+        lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));
+    txtPrintCount = new QLineEdit(fraPrint);
+    txtPrintCount->setObjectName("txtPrintCount");
+    txtPrintCount->setAlignment(Qt::AlignRight);
+    txtPrintCount->setMaxLength(CopiesDigits);
+    txtPrintCount->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), txtPrintCount));
+    txtPrintCount->setMaximumWidth(60);
+    lblDeviceName = centred("lblDeviceName", fraPrint);
+    lblDriverPort = centred("lblDriverPort", fraPrint);
+    lblDriverName = centred("lblDriverName", fraPrint);
+    cmbChange = new QPushButton(QStringLiteral("Изменить"), fraPrint);
+    cmbChange->setObjectName("cmbChange");
+    cmbChange->setAutoDefault(false);
+    cmbOk = new QPushButton(QStringLiteral("Да"), this);
+    cmbOk->setObjectName("cmbOk");
+    cmbOk->setDefault(true);
+
+    auto* copies = new QHBoxLayout;
+    copies->addWidget(lbl[0]);
+    copies->addWidget(txtPrintCount);
+    copies->addStretch();
+    auto* change = new QHBoxLayout;
+    change->addStretch();
+    change->addWidget(cmbChange);
+    auto* frame = new QVBoxLayout(fraPrint);
+    frame->addLayout(copies);
+    frame->addWidget(lbl[1]);
+    frame->addWidget(lblDeviceName);
+    frame->addWidget(lblDriverPort);
+    frame->addWidget(lblDriverName);
+    frame->addLayout(change);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmbOk);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fraPrint);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmbChange, &QPushButton::clicked, this, &frmSetup::changePrinter);
+    connect(cmbOk, &QPushButton::clicked, this, &frmSetup::accept);
+
+    ShowDataSetting();
+}
+
+void frmSetup::ShowDataSetting() {
+    txtPrintCount->setText(PrintSettings::copiesText(*m_ctx.settings));
+    const QString name = PrintSettings::printerName(*m_ctx.settings);
+    lblDeviceName->setText(name);
+    const QList<PrinterInfo> printers =
+        m_ctx.printers ? m_ctx.printers->printers() : QList<PrinterInfo>();
+    const int index = FindPrinter(printers, name);
+    if (index < 0) {
+        lblDriverPort->setText(NoInformation);
+        lblDriverName->setText(NoInformation);
+        return;
+    }
+    m_ctx.printers->setCurrentPrinter(index);
+    lblDriverPort->setText(printers.at(index).port);
+    lblDriverName->setText(printers.at(index).driverName);
+}
+
+void frmSetup::changePrinter() {
+    if (!m_ctx.printers || m_ctx.printers->printers().isEmpty()) {
+        m_ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Внимание"),
+                               QStringLiteral("На вашем компьютере нет доступного принтера"));
+        return;
+    }
+    frmSetupPrinter choice(m_ctx, this);
+    choice.load();
+    choice.LoadDriversName();
+    choice.exec();
+    // The copies typed meanwhile are not stored yet; they stay in the box.
+    const QString typed = txtPrintCount->text();
+    ShowDataSetting();
+    txtPrintCount->setText(typed);
+}
+
+void frmSetup::accept() {
+    bool ok = false;
+    const int copies = txtPrintCount->text().toInt(&ok);
+    if (!ok || copies < 1) {
+        m_ctx.dialogs->message(
+            Dialogs::Icon::Critical, QStringLiteral("Внимание"),
+            QStringLiteral("Количество копий документа должно быть целым числом от 1 до 999"));
+        txtPrintCount->setFocus();
+        txtPrintCount->selectAll();
+        return;
+    }
+    PrintSettings::setCopiesText(*m_ctx.settings, txtPrintCount->text());
+    QDialog::accept();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+struct AppContext;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// frmSetup, "Настройка программы": the number of copies of a printed payment order and the
+// printer it is printed on (chosen in frmSetupPrinter). "Да" stores the copies; closing the
+// window otherwise stores nothing.
+class frmSetup : public QDialog {
+    Q_OBJECT
+public:
+    frmSetup(AppContext& ctx, QWidget* parent = nullptr);
+
+    // Fills the window from the settings: the copies, the stored printer and, when that
+    // printer is installed, its port and driver.
+    void ShowDataSetting();
+
+    QGroupBox* fraPrint;
+    QLabel* lbl[2];
+    QLineEdit* txtPrintCount;
+    QLabel* lblDeviceName;
+    QLabel* lblDriverPort;
+    QLabel* lblDriverName;
+    QPushButton* cmbChange;
+    QPushButton* cmbOk;
+
+    static inline const QString NoInformation = QStringLiteral("Не могу получить сведения");
+
+private:
+    void changePrinter();
+    void accept() override;
+
+    AppContext& m_ctx;
+};

@@ -1,0 +1,241 @@
+// Real printing: a payment order printed through CUPS on the cups-pdf queue "Zelvano-PDF"
+// (scripts/cups-pdf-printer adds it), its PDF checked as the bank would get it, and the job
+// settings the real printer system gives a printer. Skipped where there is no such queue.
+#include "PdfCheck.h"
+#include "TestSupport.h"
+#include "printing/FileChooser.h"
+#include "printing/PaymentPrinting.h"
+#include "printing/QtPrintJob.h"
+#include "printing/QtPrinterSystem.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QSqlQuery>
+#include <QThread>
+#include <QtTest>
+#include <cups/cups.h>
+
+namespace {
+
+const QString Queue = QStringLiteral("Zelvano-PDF");
+
+// Where the queue writes its jobs (the folder scripts/cups-pdf-printer configures).
+QString outputFolder() {
+    const QString env = qEnvironmentVariable("ZELVANO_CUPS_PDF_OUT");
+    return env.isEmpty() ? QStringLiteral("/var/spool/cups-pdf/zelvano") : env;
+}
+
+// Printing on a CUPS queue never asks for a file.
+class NoChooser : public FileChooser {
+public:
+    int asked = 0;
+    QString saveFileName(const QString&, const QString&, const QString&) override {
+        ++asked;
+        return {};
+    }
+};
+
+// The real printer system, except that a job on an installed printer is only looked at and
+// then dropped before anything is drawn, so nothing is printed.
+class InspectingPrinterSystem : public QtPrinterSystem {
+public:
+    using QtPrinterSystem::QtPrinterSystem;
+    struct Seen {
+        int copies = 0;
+        QPrinter::ColorMode colorMode = QPrinter::Color;
+        QPageSize::PageSizeId paper = QPageSize::Custom;
+        QPageLayout::Orientation orientation = QPageLayout::Landscape;
+        QString printerName;
+    };
+    QList<Seen> seen;
+
+    std::unique_ptr<PrintJob> openJob(int index, const JobSettings& settings,
+                                      QString* error) override {
+        std::unique_ptr<PrintJob> job = QtPrinterSystem::openJob(index, settings, error);
+        if (auto* real = dynamic_cast<QtPrintJob*>(job.get())) {
+            const QPrinter& p = real->printer();
+            seen << Seen{p.copyCount(), p.colorMode(), p.pageLayout().pageSize().id(),
+                         p.pageLayout().orientation(), p.printerName()};
+            return nullptr; // as if cancelled: nothing drawn, nothing printed
+        }
+        return job;
+    }
+};
+
+// The CUPS job on the queue with this title, once the scheduler has it; 0 after the timeout.
+int jobTitled(const QString& title, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        cups_job_t* jobs = nullptr;
+        const int count =
+            cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, qPrintable(Queue), 0, CUPS_WHICHJOBS_ALL);
+        int id = 0;
+        for (int i = 0; i < count; ++i)
+            if (jobs[i].title && QString::fromUtf8(jobs[i].title) == title)
+                id = std::max(id, jobs[i].id);
+        cupsFreeJobs(count, jobs);
+        if (id > 0)
+            return id;
+        QThread::msleep(250);
+    }
+    return 0;
+}
+
+// Waits for the complete PDF of the job (cups-pdf names it "...-job_<id>.pdf"); empty after
+// the timeout.
+QString waitForJobPdf(const QString& folder, int jobId, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    const QString suffix = QString("-job_%1.pdf").arg(jobId);
+    qint64 lastSize = -1;
+    while (timer.elapsed() < timeoutMs) {
+        for (const QString& name : QDir(folder).entryList({"*" + suffix}, QDir::Files)) {
+            const QString path = QDir(folder).filePath(name);
+            const qint64 size = QFileInfo(path).size();
+            // Complete: it has stopped growing and pdfinfo reads it.
+            if (size > 0 && size == lastSize && PdfCheck::info(path).valid)
+                return path;
+            lastSize = size;
+        }
+        QThread::msleep(250);
+    }
+    return {};
+}
+
+struct CupsApp {
+    TestApp app{TestApp::DemoDatabase};
+    qint64 id = 0;
+    explicit CupsApp(PrinterSystem* printers) {
+        app.ctx.printers = printers;
+        app.start();
+        // The stored name in another case finds the queue all the same.
+        app.settings->setValue("Zelvano", "Setting", "Printer", Queue.toLower());
+        QSqlQuery q = app.db.query("SELECT id FROM payment ORDER BY id LIMIT 1");
+        if (!q.next())
+            qFatal("the demo database has no payment order");
+        id = q.value(0).toLongLong();
+    }
+};
+
+} // namespace
+
+class tst_cups : public QObject {
+    Q_OBJECT
+
+    // Skips the test where the queue is not there.
+    bool haveQueue() {
+        if (FindPrinter(QtPrinterSystem::installedPrinters(), Queue) < 0) {
+            QTest::qSkip(qPrintable(QString("no CUPS printer %1 on this machine; as root, "
+                                            "scripts/cups-pdf-printer adds it")
+                                        .arg(Queue)),
+                         __FILE__, __LINE__);
+            return false;
+        }
+        return true;
+    }
+
+private slots:
+    // The queue is listed with its device URI as the port and its driver.
+    void listsTheQueue() {
+        if (!haveQueue())
+            return;
+        const QList<PrinterInfo> printers = QtPrinterSystem::installedPrinters();
+        const PrinterInfo& p = printers.at(FindPrinter(printers, Queue));
+        QVERIFY2(p.port.startsWith("cups-pdf:/"), qPrintable(p.port));
+        QVERIFY2(p.driverName.contains("CUPS-PDF"), qPrintable(p.driverName));
+    }
+
+    // A payment order printed on the queue comes out as one A4 portrait page with the
+    // form's texts, the form's rules where they belong on the sheet.
+    void printsOnePortraitA4Page() {
+        if (!haveQueue())
+            return;
+        if (!PdfCheck::toolsAvailable())
+            QSKIP("pdfinfo, pdftoppm and pdftotext (poppler-utils) are not installed");
+        const QString folder = outputFolder();
+        if (!QFileInfo(folder).isDir())
+            QSKIP(qPrintable("the queue's output folder " + folder +
+                             " is missing; "
+                             "scripts/cups-pdf-printer makes it (or set ZELVANO_CUPS_PDF_OUT)"));
+        NoChooser chooser;
+        QtPrinterSystem printers(chooser);
+        CupsApp c(&printers);
+        c.app.settings->setValue("Zelvano", "Setting", "Copy", "1");
+        // A number of its own, so that this job is told from any other on the queue.
+        const qint64 number =
+            QCoreApplication::applicationPid() * 100 + QDateTime::currentMSecsSinceEpoch() % 100;
+        QVERIFY(c.app.db.update("payment", c.id, {{"number", number}}));
+
+        PrintPayment(c.app.ctx, c.id);
+
+        QVERIFY2(c.app.dialogs.asked.isEmpty(), qPrintable(c.app.dialogs.texts().join('|')));
+        QCOMPARE(chooser.asked, 0);
+        const QString title = QString("Платежное поручение N %1").arg(number);
+        const int job = jobTitled(title, 30000);
+        QVERIFY2(job > 0, qPrintable("the queue has no job " + title));
+        const QString file = waitForJobPdf(folder, job, 120000);
+        QVERIFY2(!file.isEmpty(),
+                 qPrintable(QString("no PDF of job %1 appeared in %2").arg(job).arg(folder)));
+        const PdfCheck::Info info = PdfCheck::info(file);
+        QVERIFY2(PdfCheck::isOneA4PortraitPage(info),
+                 qPrintable(QString("%1 pages, %2 x %3 pt, rotated %4")
+                                .arg(info.pages)
+                                .arg(info.widthPt)
+                                .arg(info.heightPt)
+                                .arg(info.rotation)));
+        // The form where it belongs on the sheet, at its natural size: the rule across the form
+        // at Y 35 lies 50 mm below the top of the sheet, the column rule at X 120 crosses
+        // 72 mm down. The printer's unprintable margins (whole millimetres) are the origin.
+        // (The text itself does not survive the queue's PostScript round trip as text.)
+        const QImage page = PdfCheck::page(file);
+        QVERIFY(!page.isNull());
+        const double rule = PdfCheck::firstDarkRowMm(page, 100, 45, 55);
+        QVERIFY2(qAbs(rule - 50) <= 0.6, qPrintable(QString::number(rule)));
+        const double column = PdfCheck::firstDarkColumnMm(page, 72, 110, 130);
+        QVERIFY2(qAbs(column - 120) <= 0.6, qPrintable(QString::number(column)));
+        // The heading is printed (ink where "ПЛАТЕЖНОЕ ПОРУЧЕНИЕ N" stands).
+        QVERIFY(PdfCheck::firstDarkColumnMm(page, 27, 20, 60) > 0 ||
+                PdfCheck::firstDarkColumnMm(page, 28, 20, 60) > 0);
+        QFile::remove(file);
+    }
+
+    // The job a payment order opens on the queue: the copies of the settings, monochrome,
+    // A4 portrait. The job is looked at and dropped, so no copies are printed.
+    void jobSettings_data() {
+        QTest::addColumn<QString>("stored"); // "-" = never set
+        QTest::addColumn<int>("copies");     // -1 = the printer's own setting
+        QTest::newRow("never set") << "-" << 1;
+        QTest::newRow("three") << "3" << 3;
+        QTest::newRow("not a number") << "abc" << -1;
+    }
+    void jobSettings() {
+        QFETCH(QString, stored);
+        QFETCH(int, copies);
+        if (!haveQueue())
+            return;
+        NoChooser chooser;
+        InspectingPrinterSystem printers(chooser);
+        CupsApp c(&printers);
+        if (stored != "-")
+            c.app.settings->setValue("Zelvano", "Setting", "Copy", stored);
+
+        PrintPayment(c.app.ctx, c.id);
+
+        QVERIFY2(c.app.dialogs.asked.isEmpty(), qPrintable(c.app.dialogs.texts().join('|')));
+        QCOMPARE(printers.seen.size(), 1);
+        const InspectingPrinterSystem::Seen& s = printers.seen.first();
+        QCOMPARE(s.printerName, Queue);
+        const int expected =
+            copies > 0 ? copies : QPrinter(QPrinterInfo::printerInfo(Queue)).copyCount();
+        QCOMPARE(s.copies, expected);
+        QCOMPARE(s.colorMode, QPrinter::GrayScale);
+        QCOMPARE(s.paper, QPageSize::A4);
+        QCOMPARE(s.orientation, QPageLayout::Portrait);
+    }
+};
+
+QTEST_MAIN(tst_cups)
+#include "tst_cups.moc"

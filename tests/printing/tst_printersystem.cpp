@@ -1,0 +1,166 @@
+// The real printer system: its list of printers with the built-in PDF printer, and printing
+// a payment order to a PDF file through that printer.
+#include "PdfCheck.h"
+#include "TestSupport.h"
+#include "printing/DrawSurface.h"
+#include "printing/FileChooser.h"
+#include "printing/PaymentPrinting.h"
+#include "printing/PdfFileJob.h"
+#include "printing/QtPrinterSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+// Answers the save dialog with a path of the test's choosing (empty: cancel).
+class ScriptedChooser : public FileChooser {
+public:
+    QString answer;
+    QStringList proposed;
+    QString saveFileName(const QString&, const QString& proposedPath, const QString&) override {
+        proposed << proposedPath;
+        return answer;
+    }
+};
+
+struct PdfApp {
+    TestApp app{TestApp::DemoDatabase};
+    ScriptedChooser chooser;
+    QtPrinterSystem printers{chooser};
+    qint64 id = 0;
+    qint64 number = 0;
+    PdfApp() {
+        app.ctx.printers = &printers;
+        app.start();
+        app.settings->setValue("Zelvano", "Setting", "Printer",
+                               printers.printers().last().deviceName);
+        QSqlQuery q = app.db.query("SELECT id, number FROM payment ORDER BY id LIMIT 1");
+        if (!q.next())
+            qFatal("the demo database has no payment order");
+        id = q.value(0).toLongLong();
+        number = q.value(1).toLongLong();
+    }
+    QString path(const QString& name) const { return QDir(app.folder()).filePath(name); }
+};
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_printersystem : public QObject {
+    Q_OBJECT
+private slots:
+    // The installed printers come first, each with its CUPS port; the built-in PDF printer
+    // comes last on "FILE:", under a name no installed printer has.
+    void listsTheBuiltInPdfPrinter() {
+        ScriptedChooser chooser;
+        QtPrinterSystem printers(chooser);
+        const QList<PrinterInfo> installed = QtPrinterSystem::installedPrinters();
+        const QList<PrinterInfo> all = printers.printers();
+        QCOMPARE(all.size(), installed.size() + 1);
+        const PrinterInfo& pdf = all.last();
+        QCOMPARE(pdf.port, "FILE:");
+        QCOMPARE(pdf.driverName, "Zelvano PDF");
+        QCOMPARE(FindPrinter(all, pdf.deviceName), all.size() - 1);
+        QCOMPARE(pdf.deviceName,
+                 FindPrinter(installed, "PDF") < 0 ? QString("PDF") : QString("PDF (файл)"));
+        for (const PrinterInfo& p : installed)
+            QVERIFY2(p.port != "FILE:", qPrintable(p.deviceName));
+    }
+
+    // Printing on the PDF printer asks where to save, proposing the order's name, and
+    // writes one A4 portrait page with the form's texts, the sheet drawn from the paper's
+    // edge (a file has no unprintable margins).
+    void printsAPdfFile() {
+        if (!PdfCheck::toolsAvailable())
+            QSKIP("pdfinfo, pdftoppm and pdftotext (poppler-utils) are not installed");
+        PdfApp p;
+        p.chooser.answer = p.path("order");
+
+        PrintPayment(p.app.ctx, p.id);
+
+        QVERIFY2(p.app.dialogs.asked.isEmpty(), qPrintable(p.app.dialogs.texts().join('|')));
+        QCOMPARE(p.chooser.proposed.size(), 1);
+        QVERIFY(
+            p.chooser.proposed[0].endsWith(QString("Платежное поручение N %1.pdf").arg(p.number)));
+        const QString file = p.path("order.pdf");
+        QVERIFY(QFile::exists(file));
+        QVERIFY(PdfCheck::isOneA4PortraitPage(PdfCheck::info(file)));
+        const QString text = PdfCheck::text(file);
+        QVERIFY2(text.contains(QString("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ N %1").arg(p.number)),
+                 qPrintable(text.left(400)));
+        QVERIFY(text.contains("Назначение платежа"));
+        // The rule across the form at Y 35 lies 50 mm below the top of the sheet.
+        const QImage page = PdfCheck::page(file);
+        QVERIFY(!page.isNull());
+        const double rule = PdfCheck::firstDarkRowMm(page, 100, 45, 55);
+        QVERIFY2(qAbs(rule - 50) <= 0.3, qPrintable(QString::number(rule)));
+        // Left of the form there is nothing on that row.
+        QCOMPARE(PdfCheck::firstDarkRowMm(page, 10, 45, 55), -1.0);
+    }
+
+    // Not choosing a file prints nothing and is no failure; a file that cannot be written
+    // is reported and leaves nothing behind.
+    void fileNotChosenOrNotWritable_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("cancelled") << "" << false;
+        QTest::newRow("missing folder") << "no/such/folder/order.pdf" << true;
+    }
+    void fileNotChosenOrNotWritable() {
+        QFETCH(QString, answer);
+        QFETCH(bool, reported);
+        PdfApp p;
+        p.chooser.answer = answer.isEmpty() ? QString() : p.path(answer);
+
+        PrintPayment(p.app.ctx, p.id);
+
+        QCOMPARE(p.app.dialogs.asked.size(), reported ? 1 : 0);
+        if (reported) {
+            QCOMPARE(p.app.dialogs.asked[0].title, "Ошибка");
+            QVERIFY(p.app.dialogs.asked[0].text.contains("order.pdf"));
+        }
+        const QStringList left = QDir(p.app.folder()).entryList({"*.pdf*"}, QDir::Files);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(',')));
+    }
+
+    // A file of the same name is replaced only by a complete document: a job dropped before
+    // it was finished leaves the old file as it was.
+    void replacesAFileOnlyWhenComplete() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("order.pdf");
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old document");
+        }
+        JobSettings settings;
+        settings.documentName = "Платежное поручение N 5";
+        {
+            QString error;
+            std::unique_ptr<PdfFileJob> job = PdfFileJob::open(file, settings, &error);
+            QVERIFY2(job, qPrintable(error));
+            QVERIFY(job->surface());
+            job->surface()->line(QPointF(20, 20), QPointF(100, 20));
+        }
+        QCOMPARE(contents(file), QByteArray("old document"));
+        {
+            QString error;
+            std::unique_ptr<PdfFileJob> job = PdfFileJob::open(file, settings, &error);
+            QVERIFY(job);
+            job->surface()->line(QPointF(20, 20), QPointF(100, 20));
+            QVERIFY2(job->finish(), qPrintable(job->error()));
+        }
+        QVERIFY(contents(file).startsWith("%PDF"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"order.pdf"});
+    }
+};
+
+QTEST_MAIN(tst_printersystem)
+#include "tst_printersystem.moc"

@@ -1,0 +1,242 @@
+// Printing a payment order: the printer looked up by its stored name, the copies of the
+// settings, the job's paper and colour, and what the user is told when printing cannot go on.
+#include "FakePrinterSystem.h"
+#include "TestSupport.h"
+#include "printing/PaymentDocument.h"
+#include "printing/PaymentPrinting.h"
+#include "printing/PrintSettings.h"
+#include "printing/PrinterSystem.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using Kind = RecordingSurface::Kind;
+
+namespace {
+
+const QString NotInstalled = QStringLiteral("На вашем компьютере указаный принтер недоступен\n"
+                                            "Воспользуйтесь командой Настройки.");
+
+void store(SettingsStore& s, const QString& key, const QString& value) {
+    s.setValue("Zelvano", "Setting", key, value);
+}
+
+// The first demo payment order: its id and number.
+QPair<qint64, qint64> firstPayment(Database& db) {
+    QSqlQuery q = db.query("SELECT id, number FROM payment ORDER BY id LIMIT 1");
+    if (!q.next())
+        qFatal("the demo database has no payment order");
+    return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
+
+} // namespace
+
+class tst_printpayment : public QObject {
+    Q_OBJECT
+private slots:
+    void findPrinter_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<int>("index");
+        const QStringList two{"HP LaserJet 1020", "Canon LBP"};
+        QTest::newRow("same name") << two << "Canon LBP" << 1;
+        QTest::newRow("other case") << two << "hp laserjet 1020" << 0;
+        QTest::newRow("cyrillic other case") << QStringList{"Бухгалтерия"} << "БУХГАЛТЕРИЯ" << 0;
+        QTest::newRow("unknown") << two << "Epson" << -1;
+        QTest::newRow("prefix only") << two << "Canon" << -1;
+        QTest::newRow("never chosen") << two << "?" << -1;
+        QTest::newRow("none installed") << QStringList{} << "Canon LBP" << -1;
+        QTest::newRow("first of two equal") << QStringList{"PDF", "pdf"} << "Pdf" << 0;
+    }
+    void findPrinter() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, wanted);
+        QFETCH(int, index);
+        FakePrinterSystem printers;
+        for (const QString& n : names)
+            printers.installed << PrinterInfo{n, "usb://x", "driver"};
+        QCOMPARE(FindPrinter(&printers, wanted), index);
+        QCOMPARE(FindPrinter(nullptr, wanted), -1);
+    }
+
+    // The copies a job gets: the stored number on a real port, the printer's own setting
+    // (nothing) when the stored text is no number of copies, and always on "FILE:".
+    void copies_data() {
+        QTest::addColumn<QString>("stored"); // "-" = not stored
+        QTest::addColumn<bool>("filePort");
+        QTest::addColumn<int>("copies"); // -1 = left as the printer has it
+        QTest::newRow("never set") << "-" << false << 1;
+        QTest::newRow("three") << "3" << false << 3;
+        QTest::newRow("spaces around") << " 2 " << false << 2;
+        QTest::newRow("not a number") << "abc" << false << -1;
+        QTest::newRow("zero") << "0" << false << -1;
+        QTest::newRow("negative") << "-2" << false << -1;
+        QTest::newRow("empty") << "" << false << -1;
+        QTest::newRow("file port ignores three") << "3" << true << -1;
+        QTest::newRow("file port never set") << "-" << true << -1;
+    }
+    void copies() {
+        QFETCH(QString, stored);
+        QFETCH(bool, filePort);
+        QFETCH(int, copies);
+        TestApp app(TestApp::DemoDatabase);
+        FakePrinterSystem printers;
+        printers.installed = {FakePrinterSystem::laser(), FakePrinterSystem::pdf()};
+        app.ctx.printers = &printers;
+        app.start();
+        store(*app.settings, "Printer", filePort ? "pdf" : "HP LaserJet 1020");
+        if (stored != "-")
+            store(*app.settings, "Copy", stored);
+
+        PrintPayment(app.ctx, firstPayment(app.db).first);
+
+        QCOMPARE(app.dialogs.asked.size(), 0);
+        QCOMPARE(printers.jobs.size(), 1);
+        const FakePrinterSystem::Job& job = *printers.jobs.first();
+        QCOMPARE(job.printer, filePort ? 1 : 0);
+        QCOMPARE(job.settings.copies.value_or(-1), copies);
+        QVERIFY(job.settings.monochrome);
+        QCOMPARE(job.settings.paper, QPageSize::A4);
+        QCOMPARE(job.settings.orientation, QPageLayout::Portrait);
+        QVERIFY(job.finished);
+    }
+
+    // The stored name is looked up again before every print and that printer made current;
+    // the order is drawn as for the printer (the receipt label half a millimetre lower than
+    // in the preview) and the job named after it.
+    void printsOnTheStoredPrinter() {
+        TestApp app(TestApp::DemoDatabase);
+        FakePrinterSystem printers;
+        printers.installed = {FakePrinterSystem::pdf(), FakePrinterSystem::laser()};
+        app.ctx.printers = &printers;
+        app.start();
+        store(*app.settings, "Printer", "hp LASERJET 1020");
+        const auto [id, number] = firstPayment(app.db);
+
+        PrintPayment(app.ctx, id);
+
+        QCOMPARE(printers.madeCurrent, QList<int>{1});
+        QCOMPARE(printers.jobs.size(), 1);
+        const FakePrinterSystem::Job& job = *printers.jobs.first();
+        QCOMPARE(job.printer, 1);
+        QCOMPARE(job.settings.documentName, "Платежное поручение N " + QString::number(number));
+        QVERIFY(
+            printers.lastJobTexts().contains("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ N " + QString::number(number)));
+        const QList<RecordingSurface::Call> receipt =
+            job.surface.textsEqual("Поступ. в банк плат.");
+        QCOMPARE(receipt.size(), 1);
+        QCOMPARE(receipt.first().from, QPointF(30, 15.5));
+        QVERIFY(job.finished);
+    }
+
+    // A printer that is not installed (or none chosen, or none installed at all) is refused
+    // with the message that sends the user to the settings; nothing is printed.
+    void refusesAMissingPrinter_data() {
+        QTest::addColumn<bool>("anyInstalled");
+        QTest::addColumn<QString>("stored"); // "-" = never chosen
+        QTest::newRow("never chosen") << true << "-";
+        QTest::newRow("removed printer") << true << "Epson FX";
+        QTest::newRow("no printer at all") << false << "HP LaserJet 1020";
+    }
+    void refusesAMissingPrinter() {
+        QFETCH(bool, anyInstalled);
+        QFETCH(QString, stored);
+        TestApp app(TestApp::DemoDatabase);
+        FakePrinterSystem printers;
+        if (anyInstalled)
+            printers.installed = {FakePrinterSystem::laser()};
+        app.ctx.printers = &printers;
+        app.start();
+        if (stored != "-")
+            store(*app.settings, "Printer", stored);
+
+        PrintPayment(app.ctx, firstPayment(app.db).first);
+
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Critical);
+        QCOMPARE(app.dialogs.asked[0].title, "Внимание");
+        QCOMPARE(app.dialogs.asked[0].text, NotInstalled);
+        QVERIFY(printers.jobs.isEmpty());
+        QVERIFY(printers.madeCurrent.isEmpty());
+    }
+
+    // A printer that fails is reported, not passed over as if the order had been printed;
+    // a PDF file the user decided not to save is no failure.
+    void printerFailures_data() {
+        QTest::addColumn<QString>("failOpen");
+        QTest::addColumn<QString>("failFinish");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("cannot open") << "Принтер занят."
+                                     << "" << false << true;
+        QTest::newRow("fails at the end") << ""
+                                          << "Нет бумаги." << false << true;
+        QTest::newRow("file not chosen") << ""
+                                         << "" << true << false;
+    }
+    void printerFailures() {
+        QFETCH(QString, failOpen);
+        QFETCH(QString, failFinish);
+        QFETCH(bool, cancel);
+        QFETCH(bool, reported);
+        TestApp app(TestApp::DemoDatabase);
+        FakePrinterSystem printers;
+        printers.installed = {FakePrinterSystem::laser()};
+        printers.failOpen = failOpen;
+        printers.failFinish = failFinish;
+        printers.cancelOpen = cancel;
+        app.ctx.printers = &printers;
+        app.start();
+        store(*app.settings, "Printer", "HP LaserJet 1020");
+
+        PrintPayment(app.ctx, firstPayment(app.db).first);
+
+        QCOMPARE(app.dialogs.asked.size(), reported ? 1 : 0);
+        if (reported) {
+            QCOMPARE(app.dialogs.asked[0].title, "Ошибка");
+            QVERIFY(app.dialogs.asked[0].text.contains("HP LaserJet 1020"));
+            QVERIFY(app.dialogs.asked[0].text.contains(failOpen + failFinish));
+        }
+    }
+
+    // An order that cannot be read is reported and nothing reaches the printer.
+    void missingOrder() {
+        TestApp app(TestApp::DemoDatabase);
+        FakePrinterSystem printers;
+        printers.installed = {FakePrinterSystem::laser()};
+        app.ctx.printers = &printers;
+        app.start();
+        store(*app.settings, "Printer", "HP LaserJet 1020");
+
+        PrintPayment(app.ctx, 987654);
+
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(app.dialogs.asked[0].title, "Ошибка");
+        QVERIFY(printers.jobs.isEmpty());
+    }
+
+    void settingsTexts_data() {
+        QTest::addColumn<QString>("stored"); // "-" = not stored
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("never set") << "-"
+                                   << "1";
+        QTest::newRow("four") << "4"
+                              << "4";
+        QTest::newRow("not a number") << "abc"
+                                      << "1";
+    }
+    void settingsTexts() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        SettingsStore s(dir.filePath("s.ini"));
+        if (stored != "-")
+            store(s, "Copy", stored);
+        QCOMPARE(PrintSettings::copiesText(s), shown);
+        QCOMPARE(PrintSettings::printerForPrinting(s), "?");
+        QCOMPARE(PrintSettings::printerName(s), QString());
+    }
+};
+
+QTEST_MAIN(tst_printpayment)
+#include "tst_printpayment.moc"
