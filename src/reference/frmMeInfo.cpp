@@ -5,6 +5,7 @@
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/DateText.h"
 #include "reference/DatabaseFailure.h"
 
 #include <QDateEdit>
@@ -49,7 +50,7 @@ const char* const InfoCaptions[6] = {"",   "Заполните вкладку \"
                                      "БИК"};
 
 QString longDate(const QDate& date) {
-    return QLocale(QLocale::Russian, QLocale::Russia).toString(date, QLocale::LongFormat);
+    return DateText::longDate(date);
 }
 
 // The main account with its bank, as the bank page shows it.

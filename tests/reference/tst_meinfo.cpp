@@ -150,7 +150,7 @@ private slots:
         // Opened again it shows what was stored.
         w = openMeInfo(app);
         QCOMPARE(w->dtRegDate->date(), QDate(2001, 3, 9));
-        QCOMPARE(w->dtRegDate->toolTip(), QString("пятница, 9 марта 2001 г."));
+        QCOMPARE(w->dtRegDate->toolTip(), QString("9 марта 2001 г."));
         for (int i = 0; i < 13; ++i)
             QCOMPARE(w->txt[i]->text(), expected[i + 1].toString());
     }

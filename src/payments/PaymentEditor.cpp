@@ -1,0 +1,566 @@
+#include "payments/PaymentEditor.h"
+
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/Dialogs.h"
+#include "app/ListWindow.h"
+#include "app/OpenForms.h"
+#include "app/WindowRegistry.h"
+#include "data/Database.h"
+#include "payments/MoneyBoxValidator.h"
+#include "payments/PaymentPreview.h"
+#include "payments/PaymentRecords.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString VerificationTitle = QStringLiteral("Ошибка верификации данных");
+
+// The purpose text keeps its line breaks as CR LF, as the printed form reads them; the text box
+// works with LF.
+QString toStored(const QString& typed) {
+    QString text = typed;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return text;
+}
+
+QString toBox(const QString& stored) {
+    QString text = stored;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+void setDarkBlue(QLabel* label) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(p);
+}
+
+// Digit boxes hold at most nine digits, so every number typed fits the 32-bit column.
+constexpr int DigitBoxLength = 9;
+
+} // namespace
+
+QString PaymentEditor::formNameOf(Mode mode) {
+    return mode == Mode::Add ? QStringLiteral("frmAddPayment") : QStringLiteral("frmEditPayment");
+}
+
+PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
+    : EditorWindow(ctx, formNameOf(mode), {true, 0, 200, 8500, 4500}), m_mode(mode) {
+    setWindowTitle(mode == Mode::Add ? QStringLiteral("Создание платежного поручения")
+                                     : QStringLiteral("Изменение платежного поручения"));
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName("fra(0)");
+    frame->setFrameShape(QFrame::NoFrame);
+    fra[0] = frame;
+
+    const char* captions[14] = {"Номер платежного поручения:",
+                                "дата платежа:",
+                                "Расчетный счет № в",
+                                "Получатель платежа:",
+                                "Расчетный счет:",
+                                "Сумма платежа:",
+                                "НДС:",
+                                "%",
+                                "руб",
+                                "Включить в текст:",
+                                "Вид платежа:",
+                                "Очередность:",
+                                "Назначение платежа:",
+                                "<Назначение платежа> Сумма 0-00, в том числе НДС 00% 0-00"};
+    for (int i = 0; i < 14; ++i) {
+        lbl[i] = new QLabel(QString::fromUtf8(captions[i]), frame);
+        lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));
+    }
+    for (int i : {0, 1, 2, 13})
+        setDarkBlue(lbl[i]);
+
+    const char* texts[7] = {"00001", "Наименование организации", nullptr, "0", "20", "0", "6"};
+    for (int i = 0; i < 7; ++i) {
+        if (!texts[i]) {
+            txt[i] = nullptr;
+            continue;
+        }
+        txt[i] = new QLineEdit(QString::fromUtf8(texts[i]), frame);
+        txt[i]->setObjectName(QStringLiteral("txt(%1)").arg(i));
+        txt[i]->installEventFilter(this);
+    }
+    txt[1]->setEnabled(false);
+    for (int i : {3, 4, 5, 6})
+        txt[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (int i : {0, 4, 6}) {
+        digitsOnly(txt[i]);
+        txt[i]->setMaxLength(DigitBoxLength);
+    }
+    for (int i : {3, 5})
+        txt[i]->setValidator(new MoneyBoxValidator(txt[i]));
+    txt[0]->setFixedWidth(80);
+    txt[3]->setFixedWidth(120);
+    txt[4]->setFixedWidth(36);
+    txt[5]->setFixedWidth(100);
+    txt[6]->setFixedWidth(36);
+
+    txt7 = new QPlainTextEdit(frame);
+    txt7->setObjectName("txt(7)");
+    txt7->setTabChangesFocus(true);
+    txt7->setFixedHeight(64);
+    txt7->installEventFilter(this);
+
+    dtp = new QDateEdit(frame);
+    dtp->setObjectName("dtp");
+    dtp->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    dtp->setCalendarPopup(true);
+
+    cmbMyAccount = new QPushButton(QStringLiteral("..."), frame);
+    cmbMyAccount->setObjectName("cmbMyAccount");
+    cmbReceive = new QPushButton(QStringLiteral("..."), frame);
+    cmbReceive->setObjectName("cmbReceive");
+    for (QPushButton* b : {cmbMyAccount, cmbReceive}) {
+        b->setFixedWidth(28);
+        b->setAutoDefault(true);
+    }
+
+    // The etched separator under the payer row: a dark line over a light one.
+    for (int i = 0; i < 2; ++i) {
+        l[i] = new QFrame(frame);
+        l[i]->setObjectName(QStringLiteral("l(%1)").arg(i));
+        l[i]->setFrameShape(QFrame::HLine);
+        l[i]->setFrameShadow(QFrame::Plain);
+        l[i]->setFixedHeight(1);
+        l[i]->setForegroundRole(i == 0 ? QPalette::Mid : QPalette::Light);
+    }
+
+    cbAccount = new QComboBox(frame);
+    cbAccount->setObjectName("cbAccount");
+    cbAccount->setEditable(false);
+    cbAccount->setMinimumWidth(180);
+    cbAspect = new QComboBox(frame);
+    cbAspect->setObjectName("cbAspect");
+    cbAuto = new QComboBox(frame);
+    cbAuto->setObjectName("cbAuto");
+    chkKPP = new QCheckBox(QStringLiteral("печатать КПП"), frame);
+    chkKPP->setObjectName("chkKPP");
+
+    auto* preview = new QGroupBox(frame);
+    preview->setObjectName("fra(1)");
+    fra[1] = preview;
+    lbl[13]->setParent(preview);
+    lbl[13]->setWordWrap(true);
+    auto* previewLayout = new QVBoxLayout(preview);
+    previewLayout->setContentsMargins(6, 4, 6, 4);
+    previewLayout->addWidget(lbl[13]);
+
+    // The fields: the number and date, the payer account, the separator, then the payee with
+    // its account on the left and the amount and taxes on the right, the preview and the
+    // purpose.
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(8, 8, 8, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(5);
+    auto* top = new QHBoxLayout;
+    top->addWidget(lbl[0]);
+    top->addWidget(txt[0]);
+    top->addSpacing(12);
+    top->addWidget(lbl[1]);
+    top->addWidget(dtp);
+    top->addStretch();
+    grid->addLayout(top, 0, 0, 1, 6);
+    auto* payer = new QHBoxLayout;
+    payer->addWidget(cmbMyAccount);
+    payer->addWidget(lbl[2], 1);
+    grid->addLayout(payer, 1, 0, 1, 6);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    lines->addWidget(l[0]);
+    lines->addWidget(l[1]);
+    grid->addLayout(lines, 2, 0, 1, 6);
+
+    grid->addWidget(lbl[3], 3, 0);
+    grid->addWidget(txt[1], 3, 1);
+    grid->addWidget(cmbReceive, 3, 2);
+    grid->addWidget(lbl[5], 3, 3);
+    grid->addWidget(txt[3], 3, 4, 1, 2);
+
+    grid->addWidget(lbl[4], 4, 0);
+    grid->addWidget(cbAccount, 4, 1, 1, 2);
+    auto* vat = new QHBoxLayout;
+    vat->setSpacing(4);
+    vat->addWidget(txt[4]);
+    vat->addWidget(lbl[7]);
+    vat->addSpacing(8);
+    vat->addWidget(txt[5]);
+    vat->addWidget(lbl[8]);
+    vat->addStretch();
+    grid->addWidget(lbl[6], 4, 3);
+    grid->addLayout(vat, 4, 4, 1, 2);
+
+    grid->addWidget(lbl[10], 5, 0);
+    grid->addWidget(cbAspect, 5, 1, 1, 2);
+    grid->addWidget(lbl[11], 5, 3);
+    grid->addWidget(txt[6], 5, 4);
+
+    grid->addWidget(lbl[9], 6, 0);
+    grid->addWidget(cbAuto, 6, 1, 1, 2);
+    grid->addWidget(chkKPP, 6, 3, 1, 3);
+
+    grid->addWidget(preview, 7, 0, 1, 6);
+    grid->addWidget(lbl[12], 8, 0, Qt::AlignTop);
+    grid->addWidget(txt7, 8, 1, 1, 5);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(1, 200);
+
+    picButton = new QWidget(this);
+    picButton->setObjectName("picButton");
+    cmbOk = new QPushButton(QStringLiteral("Ok"), picButton);
+    cmbOk->setObjectName("cmbOk");
+    cmbOk->setToolTip(QStringLiteral("Сохранить и закрыть документ"));
+    cmbCalcel = new QPushButton(QStringLiteral("Закрыть"), picButton);
+    cmbCalcel->setObjectName("cmbCalcel");
+    cmbCalcel->setToolTip(QStringLiteral("Закрыть документ не сохраняя его"));
+    cmbHelp = new QPushButton(QStringLiteral("Справка"), picButton);
+    cmbHelp->setObjectName("cmbHelp");
+    cmbHelp->setToolTip(QStringLiteral("Вызов справочной системы"));
+    cmbHelp->setVisible(false);
+    for (QPushButton* b : {cmbOk, cmbCalcel})
+        b->setAutoDefault(true);
+    auto* buttons = new QHBoxLayout(picButton);
+    buttons->setContentsMargins(8, 4, 8, 8);
+    buttons->addStretch();
+    buttons->addWidget(cmbOk);
+    buttons->addWidget(cmbCalcel);
+    buttons->addWidget(cmbHelp);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(frame);
+    layout->addWidget(picButton);
+
+    connect(cmbMyAccount, &QPushButton::clicked, this, [this] { SelectAccount(); });
+    connect(cmbReceive, &QPushButton::clicked, this, [this] { SelectReceive(); });
+    connect(cmbOk, &QPushButton::clicked, this, [this] { SaveRecord(); });
+    connect(cmbCalcel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cbAuto, &QComboBox::currentIndexChanged, this, [this] { GetPrice(true); });
+
+    // Enter moves on through the fields; in the purpose text it goes to "Ok" instead of
+    // breaking the line.
+    setEnterTarget(txt[0], dtp);
+    setEnterTarget(dtp, cmbMyAccount);
+    if (auto* dateText = dtp->findChild<QLineEdit*>())
+        setEnterTarget(dateText, cmbMyAccount);
+    setEnterTarget(cbAccount, txt[3]);
+    setEnterTarget(txt[3], txt[4]);
+    setEnterTarget(txt[4], txt[5]);
+    setEnterTarget(txt[5], cbAspect);
+    setEnterTarget(cbAspect, txt[6]);
+    setEnterTarget(txt[6], cbAuto);
+    setEnterTarget(cbAuto, txt7);
+    setEnterTarget(txt7, cmbOk);
+}
+
+void PaymentEditor::onLoad() {
+    InitFields();
+    LoadMyData();
+}
+
+void PaymentEditor::InitFields() {
+    for (int i = 0; i < 3; ++i) {
+        QFont f = lbl[i]->font();
+        f.setBold(true);
+        lbl[i]->setFont(f);
+    }
+    {
+        const QSignalBlocker block(cbAuto);
+        cbAuto->clear();
+        cbAuto->addItems(PaymentChoices::autoTexts());
+        cbAuto->setCurrentIndex(0);
+    }
+    cbAspect->clear();
+    cbAspect->addItems(PaymentChoices::aspects());
+    cbAspect->setCurrentIndex(0);
+    GetPrice(true);
+    dtp->setDate(m_ctx.clock->today());
+    if (m_mode == Mode::Add)
+        txt7->setPlainText(QStringLiteral("Введите назначение платежа"));
+    else
+        txt[0]->selectAll();
+}
+
+void PaymentEditor::LoadMyData() {
+    const std::optional<ChosenAccount> payer = PaymentRecords::proposedPayerAccount(*m_ctx.db);
+    if (!payer) {
+        m_ctx.db->clearError();
+        m_ctx.dialogs->critical(
+            QStringLiteral("Ошибка"),
+            QStringLiteral("Вы не ввели свои банковские реквизиты в окне настроек программы! "
+                           "Пожалуйста, укажите банковские реквизиты, только потом можно будет "
+                           "создавать платежные поручения."));
+        return;
+    }
+    setPayer(ListWindow::keyFromId(payer->id),
+             PaymentRecords::payerCaption(payer->number, payer->bankName));
+    if (m_mode != Mode::Add)
+        return;
+    if (const std::optional<qint64> last = PaymentRecords::lastNumber(*m_ctx.db))
+        txt[0]->setText(QString::number(*last + 1));
+    m_ctx.db->clearError();
+}
+
+void PaymentEditor::setPayer(const QString& key, const QString& caption) {
+    m_payerKey = key;
+    lbl[2]->setText(caption);
+}
+
+void PaymentEditor::SelectAccount() {
+    auto* chooser = m_ctx.windows->show<ListWindow>(QStringLiteral("frmAccount"));
+    if (!chooser)
+        return;
+    chooser->startChoosing(m_mode == Mode::Add ? QStringLiteral("ADDPAYMENT")
+                                               : QStringLiteral("EDITPAYMENT"));
+    hideWindow();
+}
+
+void PaymentEditor::SelectReceive() {
+    auto* chooser = m_ctx.windows->show<ListWindow>(QStringLiteral("frmContractor"));
+    if (!chooser)
+        return;
+    chooser->startChoosing(m_mode == Mode::Add ? QStringLiteral("ADDPAYMENT")
+                                               : QStringLiteral("EDITPAYMENT"));
+    hideWindow();
+}
+
+void PaymentEditor::receiveAccount(const ChosenAccount& account) {
+    setPayer(ListWindow::keyFromId(account.id),
+             PaymentRecords::payerCaption(account.number, account.bankName));
+    focusWhenShown(cmbReceive);
+}
+
+void PaymentEditor::receiveContractor(const ChosenContractor& contractor) {
+    txt[1]->setText(contractor.name);
+    m_payeeKey = ListWindow::keyFromId(contractor.id);
+    cbAccount->clear();
+    for (const ChosenContractor::Account& a : contractor.accounts)
+        cbAccount->addItem(a.name, ListWindow::keyFromId(a.id));
+    cbAccount->setCurrentIndex(cbAccount->count() > 0 ? 0 : -1);
+    focusWhenShown(cbAccount);
+}
+
+void PaymentEditor::contractorChooserClosed() {
+    focusWhenShown(cbAccount);
+}
+
+void PaymentEditor::focusWhenShown(QWidget* control) {
+    if (isVisible()) {
+        m_focusOnShow = nullptr;
+        control->setFocus();
+    } else {
+        m_focusOnShow = control;
+    }
+}
+
+void PaymentEditor::showEvent(QShowEvent* event) {
+    EditorWindow::showEvent(event);
+    if (!m_focusOnShow)
+        return;
+    // The workspace gives the focus back to the sub-window's last control when it activates the
+    // window again; the control a chooser named comes after that.
+    QTimer::singleShot(0, this, [this] {
+        if (m_focusOnShow && isVisible())
+            m_focusOnShow->setFocus();
+        m_focusOnShow = nullptr;
+    });
+}
+
+void PaymentEditor::focusNumber() {
+    txt[0]->setFocus();
+}
+
+void PaymentEditor::GetPrice(bool recalculate) {
+    const PaymentPreview::Result r = PaymentPreview::compute(
+        txt[3]->text(), txt[4]->text(), txt[5]->text(), recalculate, cbAuto->currentText());
+    txt[5]->setText(r.vatText);
+    lbl[13]->setText(r.preview);
+    m_priceAmount = r.amount;
+    m_priceRate = r.rate;
+}
+
+void PaymentEditor::leaveBox(QLineEdit* box) {
+    if (box == txt[3])
+        box->setText(PaymentPreview::moneyBoxText(box->text()));
+    else if (box == txt[4])
+        box->setText(QString::number(PaymentPreview::leadingNumber(box->text())));
+    else if (box != txt[5])
+        return;
+    // A VAT amount typed by the user stays until the amount or the rate really changes;
+    // passing through their boxes does not undo it.
+    const bool changed = PaymentPreview::amountOf(txt[3]->text()) != m_priceAmount ||
+                         PaymentPreview::leadingNumber(txt[4]->text()) != m_priceRate;
+    GetPrice(box != txt[5] && changed);
+}
+
+bool PaymentEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+            // After the click that brought the focus, which would place the cursor.
+            QTimer::singleShot(0, box, [box] {
+                if (box->hasFocus())
+                    box->selectAll();
+            });
+        } else if (watched == txt7) {
+            QTimer::singleShot(0, txt7, [this] {
+                if (txt7->hasFocus())
+                    txt7->selectAll();
+            });
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Switching to another program or opening a popup does not leave the box.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                leaveBox(box);
+    }
+    return EditorWindow::eventFilter(watched, event);
+}
+
+bool PaymentEditor::fillFromPayment(qint64 paymentId) {
+    Database& db = *m_ctx.db;
+    const std::optional<PaymentOrder> order = PaymentRecords::read(db, paymentId);
+    if (!order) {
+        db.clearError();
+        return false;
+    }
+    const PaymentOrder& o = *order;
+    txt[0]->setText(QString::number(o.number));
+    m_payerKey = ListWindow::keyFromId(o.myAccount);
+    if (const std::optional<ChosenAccount> a = PaymentRecords::account(db, o.myAccount))
+        lbl[2]->setText(PaymentRecords::payerCaption(a->number, a->bankName));
+    if (const std::optional<QString> name = PaymentRecords::contractorName(db, o.idOrg))
+        txt[1]->setText(*name);
+    m_payeeKey = ListWindow::keyFromId(o.idOrg);
+    cbAccount->clear();
+    int chosen = -1;
+    for (const ChosenContractor::Account& a : PaymentRecords::contractorAccounts(db, o.idOrg)) {
+        cbAccount->addItem(a.name, ListWindow::keyFromId(a.id));
+        if (a.id == o.orgAccount)
+            chosen = cbAccount->count() - 1;
+    }
+    // An account that is not among the payee's accounts is not replaced by another one.
+    cbAccount->setCurrentIndex(chosen);
+    db.clearError();
+
+    chkKPP->setChecked(o.iskpp);
+    if (o.date.isValid())
+        dtp->setDate(o.date);
+    const int aspect = cbAspect->findText(o.aspect);
+    if (aspect >= 0)
+        cbAspect->setCurrentIndex(aspect);
+    txt[6]->setText(QString::number(o.queue));
+    txt7->setPlainText(toBox(o.commenting));
+
+    txt[3]->setText(o.sum.toScreen());
+    leaveBox(txt[3]);
+    txt[4]->setText(QString::number(o.nds));
+    leaveBox(txt[4]);
+    const int choice = cbAuto->findText(o.autoText);
+    if (choice >= 0)
+        cbAuto->setCurrentIndex(choice);
+    txt[5]->setText(o.ndsSum.toScreen());
+    leaveBox(txt[5]);
+    return true;
+}
+
+void PaymentEditor::setViewMode() {
+    setWindowTitle(QStringLiteral("Просмотр платежного поручения"));
+    cmbOk->setEnabled(false);
+    fra[0]->setEnabled(false);
+    cmbCalcel->setFocus();
+}
+
+PaymentOrder PaymentEditor::collect() const {
+    PaymentOrder o;
+    o.number = PaymentPreview::leadingNumber(txt[0]->text());
+    o.myAccount = ListWindow::idFromKey(m_payerKey);
+    o.idOrg = ListWindow::idFromKey(m_payeeKey);
+    o.orgAccount = ListWindow::idFromKey(cbAccount->currentData().toString());
+    o.date = dtp->date();
+    o.aspect = cbAspect->currentText();
+    o.iskpp = chkKPP->isChecked();
+    o.queue = PaymentPreview::leadingNumber(txt[6]->text());
+    o.commenting = toStored(txt7->toPlainText());
+    o.sum = PaymentPreview::amountOf(txt[3]->text());
+    o.nds = PaymentPreview::leadingNumber(txt[4]->text());
+    o.ndsSum = PaymentPreview::amountOf(txt[5]->text());
+    o.autoText = cbAuto->currentText();
+    return o;
+}
+
+bool PaymentEditor::refuse(QWidget* focus, const QString& text) {
+    m_ctx.dialogs->critical(VerificationTitle, text);
+    focus->setFocus();
+    return false;
+}
+
+bool PaymentEditor::SaveRecord() {
+    if (m_payerKey.isEmpty())
+        return refuse(cmbMyAccount,
+                      QStringLiteral("Не указан расчетный счет плательщика! Выберите свой "
+                                     "расчетный счет, с которого нужно перечислить деньги."));
+    if (m_payeeKey.isEmpty())
+        return refuse(
+            cmbReceive,
+            QStringLiteral("Вы не выбрали организацию, которой нужно перечислить деньги!"));
+    if (cbAccount->count() == 0)
+        return refuse(cmbReceive,
+                      QStringLiteral("Организация, которой нужно перечислить деньги, не имеет "
+                                     "расчетного счета! Невозможно сохраниить данные без указания "
+                                     "расчетного счета."));
+    if (cbAccount->currentIndex() < 0)
+        return refuse(cbAccount, QStringLiteral("Выберите расчетный счет организации, которой "
+                                                "нужно перечислить деньги!"));
+
+    const PaymentOrder order = collect();
+    Database& db = *m_ctx.db;
+    const bool saved = m_mode == Mode::Add ? PaymentRecords::insert(db, order) > 0
+                                           : PaymentRecords::update(db, tag().toLongLong(), order);
+    if (!saved) {
+        const Database::Error error = db.takeError();
+        m_ctx.dialogs->critical(QStringLiteral("Ошибка"),
+                                QStringLiteral("Ошибка при работе с базой данных: ") +
+                                    QString::number(error.number));
+        return false;
+    }
+    unload();
+    return true;
+}
+
+void PaymentEditor::onUnload() {
+    // The journal that opened this window waits hidden; it comes back and lists the orders anew.
+    ListWindow* journal = m_ctx.openForms->isOpen(QStringLiteral("frmPayment"))
+                              ? m_ctx.windows->find<ListWindow>(QStringLiteral("frmPayment"))
+                              : nullptr;
+    if (!journal)
+        return;
+    if (m_mode == Mode::Edit || tag() == QLatin1String("PAYMENT"))
+        journal->showWindow();
+    journal->ShowRecord();
+}

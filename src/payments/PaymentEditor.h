@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/EditorWindow.h"
+#include "payments/PaymentOrder.h"
+#include "reference/Choosers.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The payment order editor: frmAddPayment ("Создание платежного поручения") makes a new order,
+// frmEditPayment ("Изменение платежного поручения") changes one the journal gives it by id in
+// its tag, and shows it read-only for the journal's view command. The payer account and the
+// payee are chosen in the accounts and contractors windows, which hand them back here while this
+// window waits hidden.
+class PaymentEditor : public EditorWindow, public AccountReceiver, public ContractorReceiver {
+    Q_OBJECT
+public:
+    enum class Mode { Add, Edit };
+
+    PaymentEditor(AppContext& ctx, Mode mode);
+
+    // "frmAddPayment" or "frmEditPayment".
+    static QString formNameOf(Mode mode);
+
+    Mode mode() const { return m_mode; }
+
+    QWidget* fra[2]; // fra(0) holds every field; fra(1) frames the preview label
+    QLabel* lbl[14];
+    QLineEdit* txt[7];    // txt(0)..txt(6); there is no txt(2)
+    QPlainTextEdit* txt7; // txt(7): the purpose text
+    QDateEdit* dtp;
+    QPushButton* cmbMyAccount;
+    QPushButton* cmbReceive;
+    QFrame* l[2];
+    QComboBox* cbAccount;
+    QComboBox* cbAspect;
+    QComboBox* cbAuto;
+    QCheckBox* chkKPP;
+    QWidget* picButton;
+    QPushButton* cmbOk;
+    QPushButton* cmbCalcel;
+    QPushButton* cmbHelp;
+
+    // The keys of the chosen payer account and payee ("id17"), empty until chosen.
+    QString payerKey() const { return m_payerKey; }
+    QString payeeKey() const { return m_payeeKey; }
+
+    // The choosers hand their choice back here.
+    void receiveAccount(const ChosenAccount& account) override;
+    void receiveContractor(const ChosenContractor& contractor) override;
+    void contractorChooserClosed() override;
+
+    // Fills every field from a stored order (the journal's edit, view and copy); false, and the
+    // window as its load left it, when there is no such order.
+    bool fillFromPayment(qint64 paymentId);
+    // The journal's view: the caption says so and nothing can be changed or saved.
+    void setViewMode();
+    // Puts the focus on the number box (the journal's edit command).
+    void focusNumber();
+
+    // Recomputes the VAT amount (unless it is to be kept as typed) and the preview label.
+    void GetPrice(bool recalculate);
+    // Validates and writes the order, then closes; false when a check refused it or the
+    // database failed (the window then stays open with everything typed).
+    bool SaveRecord();
+
+protected:
+    void onLoad() override;
+    void onUnload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void InitFields();
+    void LoadMyData();
+    void SelectAccount();
+    void SelectReceive();
+    // The leave rules of the amount, rate and VAT boxes.
+    void leaveBox(QLineEdit* box);
+    void setPayer(const QString& key, const QString& caption);
+    void focusWhenShown(QWidget* control);
+    PaymentOrder collect() const;
+    bool refuse(QWidget* focus, const QString& text);
+
+    const Mode m_mode;
+    QString m_payerKey;
+    QString m_payeeKey;
+    QPointer<QWidget> m_focusOnShow;
+    // The amount and rate of the VAT amount the box shows.
+    Money m_priceAmount;
+    int m_priceRate = 0;
+};

@@ -1,0 +1,516 @@
+// The payment order journal driven through the main window: which orders it lists and how, its
+// interval with the dialog and the settings store, and the commands that open the editors,
+// hide the journal meanwhile and list the orders anew when the editor closes.
+#include "PaymentFixture.h"
+#include "payments/JournalInterval.h"
+#include "payments/frmRage.h"
+#include "settings/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace pay;
+
+namespace {
+
+const QString nb = QString(QChar(0x00A0));
+
+QStringList rowTexts(ListView* list, int row) {
+    QStringList texts;
+    for (int c = 0; c < list->columnCount(); ++c)
+        texts << list->text(row, c);
+    return texts;
+}
+
+QStringList keys(ListView* list) {
+    QStringList k;
+    for (int r = 0; r < list->rowCount(); ++r)
+        k << list->rowKey(r);
+    return k;
+}
+
+QString key(qint64 id) {
+    return "id" + QString::number(id);
+}
+
+// Sets the interval in frmRage as the user does and presses one of its buttons.
+void answerInterval(const QDate& from, const QDate& to, bool apply, QString* shownFrom = nullptr) {
+    answerNextModal([=](QWidget* modal) {
+        auto* dialog = qobject_cast<frmRage*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        if (shownFrom)
+            *shownFrom = dialog->dtIn->date().toString(Qt::ISODate) + " " +
+                         dialog->dtOut->date().toString(Qt::ISODate) + " " + dialog->windowTitle();
+        dialog->dtIn->setDate(from);
+        dialog->dtOut->setDate(to);
+        QTest::mouseClick(apply ? dialog->cmbOk : dialog->cmbCancel, Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class tst_journal : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+    // First start: the whole current year, both boundary days included, in date order.
+    void firstStartInterval() {
+        TestApp app;
+        fill(app);
+        const qint64 dec31 = addPayment(app, 3, QDate(2026, 12, 31));
+        addPayment(app, 1, QDate(2025, 12, 31));
+        const qint64 jan1 = addPayment(app, 2, QDate(2026, 1, 1));
+        addPayment(app, 4, QDate(2027, 1, 1));
+        const qint64 may = addPayment(app, 5, QDate(2026, 5, 15));
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QVERIFY(shown(j));
+        QCOMPARE(j->start(), QDate(2026, 1, 1));
+        QCOMPARE(j->end(), QDate(2026, 12, 31));
+        QCOMPARE(j->windowTitle(), "Журнал: Платежные поручения с 1 января 2026 г. по "
+                                   "31 декабря 2026 г.");
+        QCOMPARE(keys(j->lvTable), (QStringList{key(jan1), key(may), key(dec31)}));
+        QCOMPARE(j->lvTable->columns(),
+                 (QStringList{"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа"}));
+        for (int b : {1, 4, 5, 7, 8, 9, 11, 16})
+            QVERIFY2(j->tb->isEnabled(b), qPrintable(QString::number(b)));
+        for (int b : {2, 12, 14, 18, 19})
+            QVERIFY2(!j->tb->isEnabled(b), qPrintable(QString::number(b)));
+    }
+
+    // What a row shows; marked orders and orders whose payee row is missing are left out.
+    void rowContents() {
+        TestApp app;
+        fill(app);
+        const qint64 two = addPayment(app, 17, QDate(2026, 3, 2), 1234.5,
+                                      "Оплата по счету № 5\r\nДоговор 12", Sidorov, SidorovAccount);
+        const qint64 one = addPayment(app, 9, QDate(2026, 3, 1), 1200);
+        addPayment(app, 10, QDate(2026, 3, 1), 50, "marked", Romashka, RomashkaFirst, 1);
+        addPayment(app, 11, QDate(2026, 3, 1), 50, "no payee", 99, RomashkaFirst);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QCOMPARE(keys(j->lvTable), (QStringList{key(one), key(two)}));
+        QCOMPARE(rowTexts(j->lvTable, 0), (QStringList{"9", "01.03.2026", "1" + nb + "200,00",
+                                                       "ООО \"Ромашка\"", "Оплата"}));
+        QCOMPARE(rowTexts(j->lvTable, 1),
+                 (QStringList{"17", "02.03.2026", "1" + nb + "234,50", "ИП Сидоров",
+                              "Оплата по счету № 5 Договор 12"}));
+        QCOMPARE(j->lvTable->toolTip(1, 4), "Оплата по счету № 5 Договор 12");
+        const QModelIndex sum = j->lvTable->model()->index(0, 2);
+        QVERIFY(Qt::Alignment(sum.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+        // The marked order is still in the table.
+        QCOMPARE(paymentCount(app), 4);
+    }
+
+    // Marking asks first; OK marks the order, which leaves the journal but stays in the table.
+    void deleteRecord_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void deleteRecord() {
+        QFETCH(bool, confirm);
+        TestApp app;
+        fill(app);
+        const qint64 first = addPayment(app, 3, QDate(2026, 4, 1));
+        const qint64 second =
+            addPayment(app, 4, QDate(2026, 4, 2), 10, "x", Sidorov, SidorovAccount);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QVERIFY(j->lvTable->selectByKey(key(second)));
+        app.dialogs.answers << (confirm ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel);
+        clickButton(j->tb, 11);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        const auto& asked = app.dialogs.asked[0];
+        QCOMPARE(asked.icon, Dialogs::Icon::Question);
+        QCOMPARE(asked.title, "Внимание");
+        QCOMPARE(asked.buttons, Dialogs::Buttons::OkCancel);
+        QCOMPARE(asked.text, "Пометить запись на удаление?\nНомер: 4\nДата платежа: "
+                             "02.04.2026\nКонтрагент: ИП Сидоров");
+        const QStringList expected =
+            confirm ? QStringList{key(first)} : QStringList{key(first), key(second)};
+        QCOMPARE(keys(j->lvTable), expected);
+        QCOMPARE(payment(app, second).value("isdelete").toInt(), confirm ? 1 : 0);
+        QCOMPARE(paymentCount(app), 2);
+    }
+
+    // Copy: a new order with every field of the source, its number included, while the journal
+    // waits hidden; it comes back listing both.
+    void copy() {
+        TestApp app;
+        fill(app);
+        const qint64 source =
+            addPayment(app, 42, QDate(2026, 2, 3), 555.55, "Первая строка\r\nВторая строка",
+                       Romashka, RomashkaSecond);
+        addPayment(app, 43, QDate(2026, 2, 4));
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QVERIFY(j->lvTable->selectByKey(key(source)));
+        clickButton(j->tb, 9);
+        auto* e = app.windows.find<PaymentEditor>("frmAddPayment");
+        QVERIFY(e);
+        QVERIFY(!shown(j));
+        QVERIFY(shown(e));
+        QCOMPARE(e->tag(), "PAYMENT");
+        QCOMPARE(e->txt[0]->text(), "42");
+        QCOMPARE(e->txt[1]->text(), "ООО \"Ромашка\"");
+        QCOMPARE(e->cbAccount->count(), 2);
+        QCOMPARE(e->cbAccount->currentIndex(), 1);
+        QCOMPARE(e->txt[3]->text(), "555,55");
+        QCOMPARE(e->txt[4]->text(), "10");
+        QCOMPARE(e->txt[5]->text(), "9,09");
+        QCOMPARE(e->cbAuto->currentText(), "Только сумму НДС");
+        QCOMPARE(e->lbl[13]->text(), "<Назначение платежа>\n В т.ч. НДС(10%) 9-09");
+        QCOMPARE(e->txt7->toPlainText(), "Первая строка\nВторая строка");
+        QCOMPARE(e->cbAspect->currentText(), "Почтой");
+        QVERIFY(e->chkKPP->isChecked());
+        QCOMPARE(e->txt[6]->text(), "3");
+        QCOMPARE(e->dtp->date(), QDate(2026, 2, 3));
+
+        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!app.windows.find("frmAddPayment"));
+        QVERIFY(shown(j));
+        QCOMPARE(paymentCount(app), 3);
+        const qint64 copy = lastPaymentId(app);
+        QCOMPARE(j->lvTable->rowCount(), 3);
+        QVERIFY(j->lvTable->findRow(key(copy)) >= 0);
+        QSqlRecord a = payment(app, source);
+        QSqlRecord b = payment(app, copy);
+        for (int c = 1; c < a.count(); ++c)
+            QVERIFY2(a.value(c) == b.value(c), qPrintable(a.fieldName(c)));
+    }
+
+    // Edit: the same row changes, the journal comes back and shows the change.
+    void edit() {
+        TestApp app;
+        fill(app);
+        const qint64 id = addPayment(app, 8, QDate(2026, 6, 1), 100);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        clickButton(j->tb, 7);
+        auto* e = app.windows.find<PaymentEditor>("frmEditPayment");
+        QVERIFY(e);
+        QVERIFY(!shown(j));
+        QCOMPARE(e->windowTitle(), "Изменение платежного поручения");
+        QCOMPARE(e->tag(), QString::number(id));
+        QTRY_COMPARE(QApplication::focusWidget(), e->txt[0]);
+        QVERIFY(e->cmbOk->isEnabled());
+        typeAndEnter(e->txt[3], "2500");
+        e->receiveContractor(contractor(app, Sidorov));
+        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!app.windows.find("frmEditPayment"));
+        QVERIFY(shown(j));
+        QCOMPARE(paymentCount(app), 1);
+        const QSqlRecord r = payment(app, id);
+        QCOMPARE(Money::fromReal(r.value("sum").toDouble()).kopecks(), 250000);
+        QCOMPARE(r.value("id_org").toLongLong(), Sidorov);
+        QCOMPARE(r.value("org_account").toLongLong(), SidorovAccount);
+        QCOMPARE(r.value("number").toInt(), 8);
+        QCOMPARE(rowTexts(j->lvTable, 0).mid(2, 2),
+                 (QStringList{"2" + nb + "500,00", "ИП Сидоров"}));
+    }
+
+    // A stored payee account that is not among the payee's accounts is not silently replaced
+    // by the first of them: saving asks for a choice and leaves the row as it was.
+    void editKeepsForeignAccountUnchosen() {
+        TestApp app;
+        fill(app);
+        const qint64 id = addPayment(app, 8, QDate(2026, 6, 1), 100, "x", Sidorov, RomashkaSecond);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        clickButton(j->tb, 7);
+        auto* e = app.windows.find<PaymentEditor>("frmEditPayment");
+        QVERIFY(e);
+        QCOMPARE(e->cbAccount->count(), 1);
+        QCOMPARE(e->cbAccount->currentIndex(), -1);
+        const QSqlRecord before = payment(app, id);
+        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(app.dialogs.titles(), QStringList{"Ошибка верификации данных"});
+        QCOMPARE(app.dialogs.texts(),
+                 QStringList{"Выберите расчетный счет организации, которой нужно перечислить "
+                             "деньги!"});
+        QCOMPARE(QApplication::focusWidget(), e->cbAccount);
+        QCOMPARE(payment(app, id), before);
+        e->cbAccount->setCurrentIndex(0);
+        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(payment(app, id).value("org_account").toLongLong(), SidorovAccount);
+    }
+
+    // The edit window's payer chooser hands back into the edit window.
+    void editChoosesPayer() {
+        TestApp app;
+        fill(app);
+        const qint64 id = addPayment(app, 8, QDate(2026, 6, 1), 100);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        clickButton(j->tb, 7);
+        auto* e = app.windows.find<PaymentEditor>("frmEditPayment");
+        QVERIFY(e);
+        QTest::mouseClick(e->cmbMyAccount, Qt::LeftButton);
+        QApplication::processEvents();
+        auto* accounts = app.windows.find<ListWindow>("frmAccount");
+        QVERIFY(accounts);
+        QCOMPARE(accounts->tag(), "EDITPAYMENT");
+        QVERIFY(!shown(e));
+        QVERIFY(accounts->lvTable->selectByKey(key(SpareAccount)));
+        QTest::keyClick(accounts->lvTable, Qt::Key_Return);
+        QApplication::processEvents();
+        QVERIFY(shown(e));
+        QCOMPARE(e->payerKey(), key(SpareAccount));
+        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(payment(app, id).value("my_account").toLongLong(), SpareAccount);
+    }
+
+    // View: Enter, a double click and button 8 open the order read-only; closing it brings the
+    // journal back unchanged.
+    void view_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("double click") << "double";
+        QTest::newRow("button 8") << "button";
+    }
+    void view() {
+        QFETCH(QString, how);
+        TestApp app;
+        fill(app);
+        addPayment(app, 1, QDate(2026, 6, 1), 100);
+        const qint64 id = addPayment(app, 2, QDate(2026, 6, 2), 300);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QVERIFY(j->lvTable->selectByKey(key(id)));
+        if (how == "enter") {
+            QTest::keyClick(j->lvTable, Qt::Key_Return);
+        } else if (how == "double") {
+            const QRect r = j->lvTable->visualRect(j->lvTable->model()->index(1, 0));
+            QTest::mouseDClick(j->lvTable->viewport(), Qt::LeftButton, {}, r.center());
+        } else {
+            clickButton(j->tb, 8);
+        }
+        QApplication::processEvents();
+        auto* e = app.windows.find<PaymentEditor>("frmEditPayment");
+        QVERIFY(e);
+        QVERIFY(!shown(j));
+        QCOMPARE(e->windowTitle(), "Просмотр платежного поручения");
+        QVERIFY(!e->cmbOk->isEnabled());
+        QVERIFY(!e->fra[0]->isEnabled());
+        QVERIFY(!e->txt[3]->isEnabled());
+        QCOMPARE(e->txt[3]->text(), "300,00");
+        QCOMPARE(e->txt[0]->text(), "2");
+        QVERIFY(e->cmbCalcel->isEnabled());
+        const QSqlRecord before = payment(app, id);
+        QTest::mouseClick(e->cmbCalcel, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!app.windows.find("frmEditPayment"));
+        QVERIFY(shown(j));
+        QCOMPARE(payment(app, id), before);
+        QCOMPARE(j->lvTable->selectedKey(), key(id));
+    }
+
+    // New order from the journal: the journal hides and comes back listing it; a new order
+    // opened from the menu refreshes the open journal too.
+    void addFromJournalAndMenu() {
+        TestApp app;
+        fill(app);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QCOMPARE(j->lvTable->rowCount(), 0);
+        clickButton(j->tb, 1);
+        auto* e = app.windows.find<PaymentEditor>("frmAddPayment");
+        QVERIFY(e);
+        QCOMPARE(e->tag(), "PAYMENT");
+        QVERIFY(!shown(j));
+        e->receiveContractor(contractor(app, Romashka));
+        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(shown(j));
+        QCOMPARE(j->lvTable->rowCount(), 1);
+
+        e = newPayment(app);
+        QVERIFY(e);
+        QCOMPARE(e->tag(), "");
+        QVERIFY(shown(j));
+        e->receiveContractor(contractor(app, Sidorov));
+        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(shown(j));
+        QCOMPARE(j->lvTable->rowCount(), 2);
+        QCOMPARE(j->lvTable->text(1, 0), "2");
+    }
+
+    // With an empty list edit, view, delete, print and preview do nothing; copy opens an empty
+    // new order.
+    void emptyList() {
+        TestApp app;
+        fill(app);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        for (int b : {4, 5, 7, 8, 11}) {
+            clickButton(j->tb, b);
+            QVERIFY2(shown(j), qPrintable(QString::number(b)));
+        }
+        QTest::keyClick(j->lvTable, Qt::Key_Return);
+        QVERIFY(!app.windows.find("frmEditPayment"));
+        QVERIFY(app.dialogs.asked.isEmpty());
+        clickButton(j->tb, 9);
+        auto* e = app.windows.find<PaymentEditor>("frmAddPayment");
+        QVERIFY(e);
+        QVERIFY(!shown(j));
+        QCOMPARE(e->txt[0]->text(), "00001");
+        QCOMPARE(e->payeeKey(), "");
+        QVERIFY(e->unload());
+        QApplication::processEvents();
+        QVERIFY(shown(j));
+    }
+
+    // The interval dialog: "Задать" applies the dates, "Отмена" keeps the old ones; either way
+    // the list is read again.
+    void intervalDialog_data() {
+        QTest::addColumn<bool>("apply");
+        QTest::newRow("Задать") << true;
+        QTest::newRow("Отмена") << false;
+    }
+    void intervalDialog() {
+        QFETCH(bool, apply);
+        TestApp app;
+        fill(app);
+        const qint64 may2 = addPayment(app, 1, QDate(2026, 5, 2));
+        const qint64 june = addPayment(app, 2, QDate(2026, 6, 2));
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QCOMPARE(j->lvTable->rowCount(), 2);
+        QString shownFrom;
+        answerInterval(QDate(2026, 5, 1), QDate(2026, 5, 3), apply, &shownFrom);
+        clickButton(j->tb, 16);
+        QCOMPARE(shownFrom, "2026-01-01 2026-12-31 Временной интервал журнала");
+        QVERIFY(!app.openForms.isOpen("frmRage"));
+        if (apply) {
+            QCOMPARE(j->start(), QDate(2026, 5, 1));
+            QCOMPARE(j->end(), QDate(2026, 5, 3));
+            QCOMPARE(keys(j->lvTable), QStringList{key(may2)});
+            QCOMPARE(j->windowTitle(), "Журнал: Платежные поручения с 1 мая 2026 г. по "
+                                       "3 мая 2026 г.");
+        } else {
+            QCOMPARE(j->start(), QDate(2026, 1, 1));
+            QCOMPARE(keys(j->lvTable), (QStringList{key(may2), key(june)}));
+        }
+    }
+
+    // An interval whose start is after its end lists nothing.
+    void reversedInterval() {
+        TestApp app;
+        fill(app);
+        addPayment(app, 1, QDate(2026, 5, 2));
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        answerInterval(QDate(2026, 6, 1), QDate(2026, 5, 1), true);
+        clickButton(j->tb, 16);
+        QCOMPARE(j->lvTable->rowCount(), 0);
+    }
+
+    // The interval is stored month/day/year when the journal closes and read back the same
+    // whatever the system's date format.
+    void intervalRoundTrip_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia);
+        QTest::newRow("US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+        QTest::newRow("British") << QLocale(QLocale::English, QLocale::UnitedKingdom);
+    }
+    void intervalRoundTrip() {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        TestApp app;
+        fill(app);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        answerInterval(QDate(2026, 5, 1), QDate(2026, 5, 3), true);
+        clickButton(j->tb, 16);
+        QVERIFY(j->unload());
+        QApplication::processEvents();
+        auto store = app.reopenSettings();
+        QCOMPARE(store->value("Zelvano\\Window", "frmPayment", "IntervalIN"), "5/1/2026");
+        QCOMPARE(store->value("Zelvano\\Window", "frmPayment", "IntervalOUT"), "5/3/2026");
+
+        j = journal(app);
+        QVERIFY(j);
+        QCOMPARE(j->start(), QDate(2026, 5, 1));
+        QCOMPARE(j->end(), QDate(2026, 5, 3));
+    }
+
+    // A stored interval that cannot be read falls back to the current year's bounds.
+    void unreadableStoredInterval() {
+        TestApp app;
+        fill(app);
+        app.settings->setValue("Zelvano\\Window", "frmPayment", "IntervalIN", "01.05.2026");
+        app.settings->setValue("Zelvano\\Window", "frmPayment", "IntervalOUT", "6/30/2026");
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QCOMPARE(j->start(), QDate(2026, 1, 1));
+        QCOMPARE(j->end(), QDate(2026, 6, 30));
+    }
+
+    // "Предварительный просмотр" shows the selected order in the preview window; "Печать"
+    // goes to the configured printer, and says so when there is none.
+    void previewAndPrint() {
+        TestApp app;
+        fill(app);
+        addPayment(app, 12, QDate(2026, 6, 1), 100);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        clickButton(j->tb, 5);
+        ChildWindow* preview = app.windows.find("frmPreview");
+        QVERIFY(preview);
+        QVERIFY(preview->windowTitle().startsWith("Просмотр: Платежное поручение"));
+        QVERIFY(preview->unload());
+        QApplication::processEvents();
+        clickButton(j->tb, 4);
+        QCOMPARE(app.dialogs.texts(),
+                 QStringList{"На вашем компьютере указаный принтер недоступен\n"
+                             "Воспользуйтесь командой Настройки."});
+    }
+
+    // The journal's columns keep their widths under its own settings path.
+    void columnWidths() {
+        TestApp app;
+        fill(app);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        j->lvTable->setColumnWidthTwips(4, 3000);
+        QVERIFY(j->unload());
+        QApplication::processEvents();
+        auto store = app.reopenSettings();
+        QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "5"), "3000");
+        QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "1"), "1000");
+    }
+};
+
+QTEST_MAIN(tst_journal)
+#include "tst_journal.moc"

@@ -1,0 +1,587 @@
+// The payment order editor driven through the main window: the payer account and number it
+// proposes, choosing payer and payee in the reference windows, the amount, rate and VAT boxes
+// with their preview, the key filters and Enter walk, and what "Ok" stores or refuses.
+#include "PaymentFixture.h"
+#include "app/ListWindow.h"
+#include "payments/PaymentPreview.h"
+
+#include <QMdiArea>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace pay;
+
+namespace {
+
+const QString nb = QString(QChar(0x00A0));
+const QString VerificationTitle = "Ошибка верификации данных";
+const QString NoPayee = "Вы не выбрали организацию, которой нужно перечислить деньги!";
+const QString NoPayeeAccount =
+    "Организация, которой нужно перечислить деньги, не имеет расчетного счета! Невозможно "
+    "сохраниить данные без указания расчетного счета.";
+const QString NoOwnDetails =
+    "Вы не ввели свои банковские реквизиты в окне настроек программы! Пожалуйста, укажите "
+    "банковские реквизиты, только потом можно будет создавать платежные поручения.";
+
+bool selectText(ListView* list, const QString& text) {
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->text(r, 0) == text)
+            return list->selectRow(r);
+    return false;
+}
+
+// "..." of the payee, the contractor's row, Enter: as the user chooses a payee.
+bool choosePayee(TestApp& app, PaymentEditor* e, const QString& name) {
+    QTest::mouseClick(e->cmbReceive, Qt::LeftButton);
+    QApplication::processEvents();
+    auto* book = app.windows.find<ListWindow>("frmContractor");
+    if (!book || shown(e) || !book->tb->isEnabled(14) || !selectText(book->lvTable, name))
+        return false;
+    QTest::keyClick(book->lvTable, Qt::Key_Return);
+    QApplication::processEvents();
+    return shown(e) && !app.windows.find("frmContractor");
+}
+
+// "..." of the payer, the account's row, Enter.
+bool choosePayer(TestApp& app, PaymentEditor* e, const QString& name) {
+    QTest::mouseClick(e->cmbMyAccount, Qt::LeftButton);
+    QApplication::processEvents();
+    auto* book = app.windows.find<ListWindow>("frmAccount");
+    if (!book || shown(e) || !book->tb->isEnabled(14) || !selectText(book->lvTable, name))
+        return false;
+    QTest::keyClick(book->lvTable, Qt::Key_Return);
+    QApplication::processEvents();
+    return shown(e) && !app.windows.find("frmAccount");
+}
+
+void clickOk(PaymentEditor* e) {
+    QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+class tst_paymenteditor : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+
+    // The whole road: the proposals of a new window, payee and payer through their choosers,
+    // amount 1200 at 20 %, and the stored row.
+    void createThroughChoosers() {
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        QVERIFY(shown(e));
+        QCOMPARE(e->windowTitle(), "Создание платежного поручения");
+        QCOMPARE(e->txt[0]->text(), "00001");
+        QCOMPARE(e->lbl[2]->text(), "Расчетный счет №" + MainNumber + " в " + BankName);
+        QCOMPARE(e->payerKey(), "id1");
+        QVERIFY(e->lbl[0]->font().bold() && e->lbl[1]->font().bold() && e->lbl[2]->font().bold());
+        QCOMPARE(e->dtp->date(), QDate(2026, 5, 15));
+        QCOMPARE(e->txt7->toPlainText(), "Введите назначение платежа");
+        QCOMPARE(e->cbAspect->currentText(), "Электронно");
+        QCOMPARE(e->cbAspect->count(), 4);
+        QCOMPARE(e->cbAspect->itemText(3), "");
+        QCOMPARE(e->cbAuto->currentText(), "Сумму платежа и НДС");
+        QCOMPARE(e->txt[1]->text(), "Наименование организации");
+        QVERIFY(!e->txt[1]->isEnabled());
+        QVERIFY(!e->cbAccount->isEditable());
+
+        QVERIFY(choosePayee(app, e, "ООО \"Ромашка\""));
+        QCOMPARE(e->txt[1]->text(), "ООО \"Ромашка\"");
+        QCOMPARE(e->payeeKey(), "id1");
+        QCOMPARE(e->cbAccount->count(), 2);
+        QCOMPARE(e->cbAccount->currentIndex(), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), e->cbAccount);
+        // The second of two accounts with the same name.
+        e->cbAccount->setCurrentIndex(1);
+
+        QVERIFY(choosePayer(app, e, "Резервный счет"));
+        QCOMPARE(e->lbl[2]->text(), "Расчетный счет №" + SpareNumber + " в " + BankName);
+        QCOMPARE(e->payerKey(), "id2");
+        QTRY_COMPARE(QApplication::focusWidget(), e->cmbReceive);
+
+        typeAndEnter(e->txt[3], "1200");
+        QCOMPARE(e->txt[3]->text(), "1" + nb + "200,00");
+        QCOMPARE(e->txt[5]->text(), "200,00");
+        QCOMPARE(e->lbl[13]->text(),
+                 "<Назначение платежа>\n Сумма 1" + nb + "200=, в т.ч. НДС(20%) 200=");
+        e->txt7->clear();
+        e->txt7->setPlainText("Оплата по счету № 15\nДоговор 7");
+        e->chkKPP->setChecked(true);
+        e->cbAspect->setCurrentIndex(1);
+
+        clickOk(e);
+        QVERIFY(app.dialogs.asked.isEmpty());
+        QVERIFY(!app.windows.find("frmAddPayment"));
+        QVERIFY(!app.openForms.isOpen("frmAddPayment"));
+        QCOMPARE(paymentCount(app), 1);
+        const QSqlRecord r = payment(app, lastPaymentId(app));
+        QCOMPARE(r.value("number").toLongLong(), 1);
+        QCOMPARE(r.value("my_account").toLongLong(), SpareAccount);
+        QCOMPARE(r.value("id_org").toLongLong(), Romashka);
+        QCOMPARE(r.value("org_account").toLongLong(), RomashkaSecond);
+        QCOMPARE(r.value("data_plat").toString(), "2026-05-15");
+        QCOMPARE(r.value("aspect").toString(), "Почтой");
+        QCOMPARE(r.value("iskpp").toInt(), 1);
+        QCOMPARE(r.value("queue").toInt(), 6);
+        QCOMPARE(r.value("commenting").toString(), "Оплата по счету № 15\r\nДоговор 7");
+        QCOMPARE(Money::fromReal(r.value("sum").toDouble()).kopecks(), 120000);
+        QCOMPARE(r.value("nds").toInt(), 20);
+        QCOMPARE(Money::fromReal(r.value("nds_sum").toDouble()).kopecks(), 20000);
+        QCOMPARE(r.value("auto").toString(), "Сумму платежа и НДС");
+        QCOMPARE(r.value("isdelete").toInt(), 0);
+    }
+
+    // Closing a chooser without choosing brings the editor back as it was.
+    void chooserClosedWithoutChoice_data() {
+        QTest::addColumn<QString>("chooser");
+        QTest::newRow("contractors") << "frmContractor";
+        QTest::newRow("accounts") << "frmAccount";
+    }
+    void chooserClosedWithoutChoice() {
+        QFETCH(QString, chooser);
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        typeAndEnter(e->txt[3], "500");
+        QTest::mouseClick(chooser == "frmContractor" ? e->cmbReceive : e->cmbMyAccount,
+                          Qt::LeftButton);
+        QApplication::processEvents();
+        ChildWindow* book = app.windows.find(chooser);
+        QVERIFY(book);
+        QVERIFY(!shown(e));
+        QVERIFY(book->unload());
+        QApplication::processEvents();
+        QVERIFY(shown(e));
+        QCOMPARE(e->txt[3]->text(), "500,00");
+        QCOMPARE(e->payerKey(), "id1");
+        QCOMPARE(e->payeeKey(), "");
+        QCOMPARE(e->txt[1]->text(), "Наименование организации");
+    }
+
+    // A new payee replaces every account of the box; the box offers them all, marked ones too.
+    void anotherPayeeReplacesAccounts() {
+        TestApp app;
+        fill(app);
+        start(app);
+        app.db.markDeleted("account", RomashkaSecond);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        e->receiveContractor(contractor(app, Romashka));
+        QCOMPARE(e->cbAccount->count(), 2);
+        e->receiveContractor(contractor(app, Sidorov));
+        QCOMPARE(e->cbAccount->count(), 1);
+        QCOMPARE(e->cbAccount->itemText(0), "Счет в банке");
+        QCOMPARE(e->cbAccount->itemData(0).toString(), "id5");
+        QCOMPARE(e->txt[1]->text(), "ИП Сидоров");
+        QCOMPARE(e->payeeKey(), "id2");
+    }
+
+    // The VAT box keeps a typed amount until the amount, the rate or the choice of the
+    // appended text changes.
+    void typedVat_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<QString>("previewEnd");
+        QTest::newRow("nothing else") << "none"
+                                      << "150,00"
+                                      << "НДС(20%) 150=";
+        QTest::newRow("amount typed again unchanged") << "same amount"
+                                                      << "150,00"
+                                                      << "НДС(20%) 150=";
+        QTest::newRow("amount") << "amount"
+                                << "100,00"
+                                << "НДС(20%) 100=";
+        QTest::newRow("rate") << "rate"
+                              << "109,09"
+                              << "НДС(10%) 109-09";
+        QTest::newRow("appended text") << "auto"
+                                       << "200,00"
+                                       << "В т.ч. НДС(20%) 200=";
+    }
+    void typedVat() {
+        QFETCH(QString, change);
+        QFETCH(QString, vat);
+        QFETCH(QString, previewEnd);
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        e->receiveContractor(contractor(app, Romashka));
+        typeAndEnter(e->txt[3], "1200");
+        QCOMPARE(e->txt[5]->text(), "200,00");
+        typeAndEnter(e->txt[5], "150");
+        QCOMPARE(e->txt[5]->text(), "150,00");
+        // Passing through the rate box without changing it keeps the typed VAT as well.
+        typeAndEnter(e->txt[4], "20");
+        if (change == "amount")
+            typeAndEnter(e->txt[3], "600");
+        else if (change == "same amount")
+            typeAndEnter(e->txt[3], "1200,00");
+        else if (change == "rate")
+            typeAndEnter(e->txt[4], "10");
+        else if (change == "auto")
+            e->cbAuto->setCurrentIndex(2);
+        else
+            typeAndEnter(e->txt[6], "5");
+        QCOMPARE(e->txt[5]->text(), vat);
+        QVERIFY2(e->lbl[13]->text().endsWith(previewEnd), qPrintable(e->lbl[13]->text()));
+        clickOk(e);
+        QCOMPARE(paymentCount(app), 1);
+        QCOMPARE(Money::fromReal(payment(app, lastPaymentId(app)).value("nds_sum").toDouble())
+                     .toScreen(),
+                 vat);
+    }
+
+    // The passing-through rule of the rate box: passing it without a change re-reads it.
+    void rateBoxLeave_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("leading zeros") << "018"
+                                       << "18";
+    }
+    void rateBoxLeave() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        typeAndEnter(e->txt[4], typed);
+        QCOMPARE(e->txt[4]->text(), shown);
+    }
+
+    // Keys typed into the two money boxes.
+    void moneyBoxKeys_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        for (int box : {3, 5}) {
+            const QByteArray b = QByteArray::number(box);
+            QTest::newRow("full stop becomes comma, txt " + b) << box << "12.5"
+                                                               << "12,5"
+                                                               << "12,50";
+            QTest::newRow("second comma dropped, txt " + b) << box << "12,5,3"
+                                                            << "12,53"
+                                                            << "12,53";
+            QTest::newRow("full stop after comma dropped, txt " + b) << box << "7,1.2"
+                                                                     << "7,12"
+                                                                     << "7,12";
+            QTest::newRow("letters and blanks dropped, txt " + b) << box << "1a2 b-3"
+                                                                  << "123"
+                                                                  << "123,00";
+            QTest::newRow("lone comma, txt " + b) << box << "."
+                                                  << ","
+                                                  << "0,00";
+        }
+    }
+    void moneyBoxKeys() {
+        QFETCH(int, box);
+        QFETCH(QString, keys);
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        QLineEdit* w = e->txt[box];
+        w->setFocus();
+        w->clear();
+        QTest::keyClicks(w, keys);
+        QCOMPARE(w->text(), typed);
+        QTest::keyClick(w, Qt::Key_Backspace);
+        QCOMPARE(w->text(), typed.chopped(1));
+        QTest::keyClicks(w, typed.right(1));
+        QTest::keyClick(w, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(w->text(), left);
+    }
+
+    void digitBoxKeys_data() {
+        QTest::addColumn<int>("box");
+        QTest::newRow("number") << 0;
+        QTest::newRow("rate") << 4;
+        QTest::newRow("priority") << 6;
+    }
+    void digitBoxKeys() {
+        QFETCH(int, box);
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        QLineEdit* w = e->txt[box];
+        w->setFocus();
+        w->clear();
+        QTest::keyClicks(w, "1a2.3,-4 ");
+        QCOMPARE(w->text(), "1234");
+        QTest::keyClick(w, Qt::Key_Backspace);
+        QCOMPARE(w->text(), "123");
+    }
+
+    // The number proposed: the last added order's number plus one, whatever the others are.
+    void nextNumber_data() {
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("no orders") << QList<int>{} << QList<int>{} << "00001" << 1;
+        QTest::newRow("5 then 3") << QList<int>{5, 3} << QList<int>{} << "4" << 4;
+        QTest::newRow("last one marked") << QList<int>{7, 2} << QList<int>{2} << "3" << 3;
+        QTest::newRow("no leading zeros") << QList<int>{99} << QList<int>{} << "100" << 100;
+    }
+    void nextNumber() {
+        QFETCH(QList<int>, numbers);
+        QFETCH(QList<int>, marked);
+        QFETCH(QString, proposed);
+        QFETCH(int, stored);
+        TestApp app;
+        fill(app);
+        for (int n : numbers)
+            addPayment(app, n, QDate(2026, 3, 1), 10, "x", Romashka, RomashkaFirst,
+                       marked.contains(n) ? 1 : 0);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        QCOMPARE(e->txt[0]->text(), proposed);
+        e->receiveContractor(contractor(app, Sidorov));
+        clickOk(e);
+        QCOMPARE(payment(app, lastPaymentId(app)).value("number").toInt(), stored);
+    }
+
+    // The payer proposed: the main own account, else the first own one; never a
+    // contractor's account, and never one marked for deletion.
+    void payerProposal_data() {
+        QTest::addColumn<bool>("main");
+        QTest::addColumn<bool>("contractorFirst");
+        QTest::addColumn<bool>("markFirst");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("main account") << true << false << false << "id1" << MainNumber;
+        QTest::newRow("no main: first own account")
+            << false << false << false << "id1" << MainNumber;
+        QTest::newRow("contractor's account stored first")
+            << false << true << false << "id2" << MainNumber;
+        QTest::newRow("first own account marked") << false << false << true << "id2" << SpareNumber;
+    }
+    void payerProposal() {
+        QFETCH(bool, main);
+        QFETCH(bool, contractorFirst);
+        QFETCH(bool, markFirst);
+        QFETCH(QString, key);
+        QFETCH(QString, number);
+        TestApp app;
+        Options o;
+        o.mainAccount = main;
+        o.contractorAccountFirst = contractorFirst;
+        fill(app, o);
+        if (markFirst)
+            app.db.markDeleted("account", 1);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        QCOMPARE(e->payerKey(), key);
+        QCOMPARE(e->lbl[2]->text(), "Расчетный счет №" + number + " в " + BankName);
+        QVERIFY(app.dialogs.asked.isEmpty());
+    }
+
+    // "Ok" refuses, says why, puts the focus on the control to fix and writes nothing.
+    void saveRefusals_data() {
+        QTest::addColumn<bool>("ownAccounts");
+        QTest::addColumn<qint64>("payee");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no payee") << true << qint64(0) << NoPayee << "cmbReceive";
+        QTest::newRow("payee without an account")
+            << true << qint64(NoAccounts) << NoPayeeAccount << "cmbReceive";
+        QTest::newRow("no own account")
+            << false << qint64(Sidorov)
+            << "Не указан расчетный счет плательщика! Выберите свой расчетный счет, с которого "
+               "нужно перечислить деньги."
+            << "cmbMyAccount";
+    }
+    void saveRefusals() {
+        QFETCH(bool, ownAccounts);
+        QFETCH(qint64, payee);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        TestApp app;
+        Options o;
+        o.ownAccounts = ownAccounts;
+        fill(app, o);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        if (!ownAccounts) {
+            // Told at once; the window stays usable with no payer and the first number.
+            QCOMPARE(app.dialogs.titles(), QStringList{"Ошибка"});
+            QCOMPARE(app.dialogs.texts(), QStringList{NoOwnDetails});
+            QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Critical);
+            QVERIFY(shown(e));
+            QCOMPARE(e->txt[0]->text(), "00001");
+            QCOMPARE(e->lbl[2]->text(), "Расчетный счет № в");
+            app.dialogs.asked.clear();
+        }
+        if (payee)
+            e->receiveContractor(contractor(app, payee));
+        typeAndEnter(e->txt[3], "100");
+        clickOk(e);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Critical);
+        QCOMPARE(app.dialogs.asked[0].title, VerificationTitle);
+        QCOMPARE(app.dialogs.asked[0].text, message);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(paymentCount(app), 0);
+        QVERIFY(shown(e));
+        QCOMPARE(e->txt[3]->text(), "100,00");
+    }
+
+    // Amounts a single-precision number would not keep are stored and shown to the kopeck.
+    void exactAmount_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("kopecks");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1 234 567,89")
+            << "1234567,89" << qint64(123456789) << "1" + nb + "234" + nb + "567,89";
+        QTest::newRow("98 765 432 109,87") << "98765432109.87" << qint64(9876543210987)
+                                           << "98" + nb + "765" + nb + "432" + nb + "109,87";
+    }
+    void exactAmount() {
+        QFETCH(QString, typed);
+        QFETCH(qint64, kopecks);
+        QFETCH(QString, shown);
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        e->receiveContractor(contractor(app, Romashka));
+        typeAndEnter(e->txt[3], typed);
+        QCOMPARE(e->txt[3]->text(), shown);
+        const Money vat = PaymentPreview::includedVat(Money::fromKopecks(kopecks), 20);
+        QCOMPARE(e->txt[5]->text(), vat.toScreen());
+        clickOk(e);
+        const qint64 id = lastPaymentId(app);
+        QCOMPARE(Money::fromReal(payment(app, id).value("sum").toDouble()).kopecks(), kopecks);
+        QCOMPARE(Money::fromReal(payment(app, id).value("nds_sum").toDouble()), vat);
+
+        // Shown again the same in the journal and in the edit window.
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QCOMPARE(j->lvTable->rowCount(), 1);
+        QCOMPARE(j->lvTable->text(0, 2), shown);
+        clickButton(j->tb, 7);
+        auto* edit = app.windows.find<PaymentEditor>("frmEditPayment");
+        QVERIFY(edit);
+        QCOMPARE(edit->txt[3]->text(), shown);
+        QCOMPARE(edit->txt[5]->text(), vat.toScreen());
+    }
+
+    // Enter moves through the fields in the window's order; in the purpose text it goes to
+    // "Ok" without breaking the line.
+    void enterWalk() {
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        e->receiveContractor(contractor(app, Romashka));
+        const QList<QPair<QWidget*, QWidget*>> steps = {
+            {e->txt[0], e->dtp},      {e->dtp, e->cmbMyAccount}, {e->cbAccount, e->txt[3]},
+            {e->txt[3], e->txt[4]},   {e->txt[4], e->txt[5]},    {e->txt[5], e->cbAspect},
+            {e->cbAspect, e->txt[6]}, {e->txt[6], e->cbAuto},    {e->cbAuto, e->txt7},
+            {e->txt7, e->cmbOk}};
+        for (const auto& [from, to] : steps) {
+            from->setFocus();
+            QApplication::processEvents();
+            QWidget* target = QApplication::focusWidget();
+            QVERIFY2(target, qPrintable(from->objectName()));
+            QTest::keyClick(target, Qt::Key_Return);
+            QApplication::processEvents();
+            QVERIFY2(
+                QApplication::focusWidget() == to,
+                qPrintable(from->objectName() + " -> " +
+                           (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                        : QString("nothing"))));
+        }
+        QCOMPARE(e->txt7->toPlainText(), "Введите назначение платежа");
+        // Enter on "Ok" saves.
+        QTest::keyClick(e->cmbOk, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(paymentCount(app), 1);
+    }
+
+    // A box gaining the focus selects its whole text.
+    void focusSelectsText() {
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        typeAndEnter(e->txt[3], "1200");
+        e->txt[3]->setFocus();
+        QTRY_COMPARE(e->txt[3]->selectedText(), e->txt[3]->text());
+    }
+
+    // "Закрыть" and Esc leave without saving or asking.
+    void closeWithoutSaving_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Закрыть") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void closeWithoutSaving() {
+        QFETCH(bool, escape);
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        e->receiveContractor(contractor(app, Romashka));
+        typeAndEnter(e->txt[3], "1200");
+        if (escape)
+            QTest::keyClick(e->txt[3], Qt::Key_Escape);
+        else
+            QTest::mouseClick(e->cmbCalcel, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!app.windows.find("frmAddPayment"));
+        QCOMPARE(paymentCount(app), 0);
+        QVERIFY(app.dialogs.asked.isEmpty());
+        // Opened again, it starts afresh.
+        e = newPayment(app);
+        QVERIFY(e);
+        QCOMPARE(e->txt[3]->text(), "0");
+        QCOMPARE(e->payeeKey(), "");
+    }
+
+    // The menu command brings an open new-payment window forward instead of a second one.
+    void menuOpensOnce() {
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        typeAndEnter(e->txt[3], "77");
+        QCOMPARE(newPayment(app), e);
+        QCOMPARE(e->txt[3]->text(), "77,00");
+        QCOMPARE(app.main->workspace()->subWindowList().size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_paymenteditor)
+#include "tst_paymenteditor.moc"
