@@ -2,17 +2,20 @@
 
 #include "app/AppContext.h"
 #include "app/ChildWindow.h"
-#include "app/MainWindow.h"
 #include "app/ListView.h"
 #include "app/ListWindow.h"
+#include "app/MainWindow.h"
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "payments/frmPayment.h"
 #include "payments/frmRage.h"
-#include "reference/GroupedReferenceWindow.h"
+#include "printing/PreviewSheet.h"
+#include "printing/frmPreview.h"
 #include "reference/ContractorEditor.h"
+#include "reference/GroupedReferenceWindow.h"
 #include "reference/frmContractor.h"
 #include "reference/frmMeInfo.h"
+#include "settings/SettingsStore.h"
 #include "tools/frmAbout.h"
 #include "tools/frmSplash.h"
 
@@ -20,12 +23,13 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
-#include <QToolButton>
 #include <QPainter>
+#include <QProcess>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 void Shots::takeAll() {
@@ -39,6 +43,7 @@ void Shots::takeAll() {
     contractors();
     meInfo();
     payments();
+    printing();
 }
 
 void Shots::save(QWidget* widget, const QString& name) {
@@ -89,8 +94,7 @@ void Shots::closeAll() {
 }
 
 // Saves the editor a toolbar button of a list window opens, then closes it.
-void Shots::editorOf(ListWindow* list, int button, const QString& editorForm,
-                     const QString& name) {
+void Shots::editorOf(ListWindow* list, int button, const QString& editorForm, const QString& name) {
     list->tb->toolButton(button)->click();
     QApplication::processEvents();
     if (ChildWindow* editor = m_ctx.windows->find(editorForm)) {
@@ -200,4 +204,30 @@ void Shots::payments() {
         editor->unload();
         QApplication::processEvents();
     }
+}
+
+void Shots::printing() {
+    auto* journal = qobject_cast<ListWindow*>(open("frmPayment"));
+    if (!journal || journal->lvTable->rowCount() == 0)
+        return;
+    journal->lvTable->selectFirst();
+    // The preview of the selected order.
+    journal->tb->toolButton(5)->click();
+    QApplication::processEvents();
+    if (auto* preview = qobject_cast<frmPreview*>(m_ctx.windows->find("frmPreview"))) {
+        preview->subWindow()->resize(900, 650);
+        save(preview, "preview");
+        preview->pbShow->image().save(QDir(m_folder).filePath("preview-sheet.png"));
+        preview->unload();
+        QApplication::processEvents();
+    }
+    // The same order through the built-in PDF printer, and its page as a picture.
+    m_ctx.settings->setValue("Zelvano", "Setting", "Printer", "PDF");
+    journal->tb->toolButton(4)->click();
+    QApplication::processEvents();
+    const QString pdf = QDir(m_folder).filePath("order.pdf");
+    if (QFile::exists(pdf))
+        QProcess::execute("pdftoppm", {"-png", "-r", "100", "-singlefile", pdf,
+                                       QDir(m_folder).filePath("order-page")});
+    closeAll();
 }

@@ -28,6 +28,7 @@ private:
     void contractors();
     void meInfo();
     void payments();
+    void printing();
 
     AppContext& m_ctx;
     QString m_folder;

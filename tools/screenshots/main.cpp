@@ -9,6 +9,8 @@
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
+#include "printing/FileChooser.h"
+#include "printing/QtPrinterSystem.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -30,6 +32,16 @@ public:
         answer = proposed;
         return true;
     }
+};
+
+// The built-in PDF printer writes to a fixed file instead of asking.
+class FixedFileChooser : public FileChooser {
+public:
+    explicit FixedFileChooser(QString path) : m_path(std::move(path)) {}
+    QString saveFileName(const QString&, const QString&, const QString&) override { return m_path; }
+
+private:
+    QString m_path;
 };
 
 } // namespace
@@ -58,10 +70,13 @@ int main(int argc, char* argv[]) {
     FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
     OpenForms openForms;
     WindowRegistry windows;
+    FixedFileChooser fileChooser(QDir(out).filePath("order.pdf"));
+    QtPrinterSystem printers(fileChooser);
     AppContext ctx;
     ctx.db = &db;
     ctx.settings = &settings;
     ctx.dialogs = &dialogs;
+    ctx.printers = &printers;
     ctx.clock = &clock;
     ctx.openForms = &openForms;
     ctx.windows = &windows;
