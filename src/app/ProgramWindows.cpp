@@ -9,8 +9,8 @@
 #include "printing/frmSetup.h"
 #include "reference/AccountEditor.h"
 #include "reference/BankEditor.h"
-#include "reference/frmAccount.h"
 #include "reference/ContractorEditor.h"
+#include "reference/frmAccount.h"
 #include "reference/frmBank.h"
 #include "reference/frmContractor.h"
 #include "reference/frmMeInfo.h"
@@ -24,6 +24,14 @@ template <class T> void add(AppContext& ctx, const char* formName) {
     ctx.windows->registerWindow(formName, [](AppContext& c) { return new T(c); });
 }
 
+// A twin-window class registered once per mode, under the form name of each mode.
+template <class T> void addModes(AppContext& ctx, std::initializer_list<typename T::Mode> modes) {
+    for (auto mode : modes)
+        ctx.windows->registerWindow(T::formNameOf(mode), [mode](AppContext& c) {
+            return static_cast<ChildWindow*>(new T(c, mode));
+        });
+}
+
 } // namespace
 
 void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
@@ -31,28 +39,15 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
     add<frmCalc>(ctx, "frmCalc");
     add<frmPreview>(ctx, "frmPreview");
     add<frmBank>(ctx, "frmBank");
+    addModes<BankEditor>(ctx, {BankEditor::Mode::Add, BankEditor::Mode::Edit});
     add<frmAccount>(ctx, "frmAccount");
-    add<frmMeInfo>(ctx, "frmMeInfo");
+    addModes<AccountEditor>(ctx, {AccountEditor::Mode::Add, AccountEditor::Mode::Edit,
+                                  AccountEditor::Mode::AddForContractor});
     add<frmContractor>(ctx, "frmContractor");
-    for (auto mode : {ContractorEditor::Mode::Add, ContractorEditor::Mode::Edit})
-        ctx.windows->registerWindow(ContractorEditor::formNameOf(mode), [mode](AppContext& c) {
-            return static_cast<ChildWindow*>(new ContractorEditor(c, mode));
-        });
-    for (auto mode : {BankEditor::Mode::Add, BankEditor::Mode::Edit})
-        ctx.windows->registerWindow(BankEditor::formNameOf(mode), [mode](AppContext& c) {
-            return static_cast<ChildWindow*>(new BankEditor(c, mode));
-        });
-    for (auto mode : {AccountEditor::Mode::Add, AccountEditor::Mode::Edit,
-                      AccountEditor::Mode::AddForContractor})
-        ctx.windows->registerWindow(AccountEditor::formNameOf(mode), [mode](AppContext& c) {
-            return static_cast<ChildWindow*>(new AccountEditor(c, mode));
-        });
-
+    addModes<ContractorEditor>(ctx, {ContractorEditor::Mode::Add, ContractorEditor::Mode::Edit});
+    add<frmMeInfo>(ctx, "frmMeInfo");
     add<frmPayment>(ctx, "frmPayment");
-    for (auto mode : {PaymentEditor::Mode::Add, PaymentEditor::Mode::Edit})
-        ctx.windows->registerWindow(PaymentEditor::formNameOf(mode), [mode](AppContext& c) {
-            return static_cast<ChildWindow*>(new PaymentEditor(c, mode));
-        });
+    addModes<PaymentEditor>(ctx, {PaymentEditor::Mode::Add, PaymentEditor::Mode::Edit});
 
     main.setCommand("mnuToolsSetup", [&ctx, &main] {
         frmSetup setup(ctx, &main);
