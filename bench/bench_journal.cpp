@@ -10,7 +10,7 @@
 // journal.
 #include "app/AppContext.h"
 #include "app/Clock.h"
-#include "app/Dialogs.h"
+#include "app/SilentDialogs.h"
 #include "app/ListView.h"
 #include "app/MainWindow.h"
 #include "app/OpenForms.h"
@@ -35,17 +35,6 @@ namespace {
 
 constexpr int OrderCount = 100000;
 constexpr int Rounds = 5;
-
-class SilentDialogs : public Dialogs {
-public:
-    Answer message(Icon, const QString&, const QString&, Buttons buttons) override {
-        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-    bool input(const QString&, const QString&, const QString& proposed, QString& answer) override {
-        answer = proposed;
-        return true;
-    }
-};
 
 double median(QVector<double> values) {
     std::sort(values.begin(), values.end());

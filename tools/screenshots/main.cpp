@@ -2,7 +2,7 @@
 // Usage: screenshots <output folder>
 #include "app/AppContext.h"
 #include "app/Clock.h"
-#include "app/Dialogs.h"
+#include "app/SilentDialogs.h"
 #include "app/MainWindow.h"
 #include "app/OpenForms.h"
 #include "app/Startup.h"
@@ -21,18 +21,6 @@
 #include "Shots.h"
 
 namespace {
-
-// Message boxes answered at once, so nothing waits for a user.
-class SilentDialogs : public Dialogs {
-public:
-    Answer message(Icon, const QString&, const QString&, Buttons buttons) override {
-        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-    bool input(const QString&, const QString&, const QString& proposed, QString& answer) override {
-        answer = proposed;
-        return true;
-    }
-};
 
 // The built-in PDF printer writes to a fixed file instead of asking.
 class FixedFileChooser : public FileChooser {

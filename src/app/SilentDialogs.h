@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/Dialogs.h"
+
+// Message and input boxes answered at once with their default (Yes, Ok, the proposed text), for
+// runs where nobody sits at the screen: screenshots and benchmarks.
+class SilentDialogs : public Dialogs {
+public:
+    Answer message(Icon, const QString&, const QString&, Buttons buttons) override {
+        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
+    bool input(const QString&, const QString&, const QString& proposed, QString& answer) override {
+        answer = proposed;
+        return true;
+    }
+};
