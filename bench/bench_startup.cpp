@@ -1,0 +1,107 @@
+// Start-up to the shown main window, against its floor: opening the same database and showing
+// a bare main window with an empty workspace.
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/MainWindow.h"
+#include "app/OpenForms.h"
+#include "app/SilentDialogs.h"
+#include "app/Startup.h"
+#include "app/WindowRegistry.h"
+#include "data/Database.h"
+#include "data/DatabaseMaker.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Rounds = 9;
+
+double median(QVector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void settle(QWidget* w) {
+    QApplication::processEvents();
+    w->repaint();
+    QApplication::processEvents();
+}
+
+double floorRun(const QString& folder) {
+    QElapsedTimer timer;
+    timer.start();
+    Database db;
+    db.connect(folder);
+    QMainWindow window;
+    window.setCentralWidget(new QMdiArea);
+    window.show();
+    settle(&window);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double startupRun(const QString& folder) {
+    QElapsedTimer timer;
+    timer.start();
+    Database db;
+    SettingsStore settings(folder + "/settings.ini");
+    SilentDialogs dialogs;
+    Clock clock;
+    OpenForms openForms;
+    WindowRegistry windows;
+    AppContext ctx;
+    ctx.db = &db;
+    ctx.settings = &settings;
+    ctx.dialogs = &dialogs;
+    ctx.clock = &clock;
+    ctx.openForms = &openForms;
+    ctx.windows = &windows;
+    ctx.programFolder = folder;
+    MainWindow* main = Startup::run(ctx, false);
+    settle(main);
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    if (!db.isOpen())
+        std::fprintf(stderr, "bench_startup: the database did not open\n");
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    main->close();
+    delete main;
+    return elapsed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    DatabaseMaker::Options options;
+    options.demo = true;
+    options.payments = 10000;
+    QString error;
+    if (!DatabaseMaker::create(dir.filePath("my_database.mdb"), options, &error)) {
+        std::fprintf(stderr, "bench_startup: %s\n", qPrintable(error));
+        return 1;
+    }
+    // Once each untimed, so that fonts, plugins and the file's pages are loaded alike.
+    floorRun(dir.path());
+    startupRun(dir.path());
+    QVector<double> floors, starts;
+    for (int round = 0; round < Rounds; ++round) {
+        floors << floorRun(dir.path());
+        starts << startupRun(dir.path());
+    }
+    const double floor = median(floors);
+    const double start = median(starts);
+    std::printf("bench_startup: median of %d rounds\n", Rounds);
+    std::printf("  floor (open the database, show a bare main window): %8.1f ms\n", floor);
+    std::printf("  start-up to the shown main window:                  %8.1f ms  ratio %.2f\n",
+                start, start / floor);
+    return 0;
+}
