@@ -27,7 +27,9 @@ bool EditorWindow::fail(QLabel* label, QWidget* focus, const QString& message) {
     return false;
 }
 
-void EditorWindow::warn(const QString& message) { showStatus(message); }
+void EditorWindow::warn(const QString& message) {
+    showStatus(message);
+}
 
 void EditorWindow::showStatus(const QString& message) {
     if (m_ctx.mainWindow)
@@ -51,8 +53,9 @@ void EditorWindow::setEnterTarget(QWidget* from, QWidget* to) {
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // The keypad's Enter carries the keypad modifier; it moves on like the main one.
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             auto* control = qobject_cast<QWidget*>(watched);
             if (control && onEnterIn(control))
                 return true;

@@ -521,6 +521,15 @@ private slots:
                                                         : QString("nothing"))));
         }
         QCOMPARE(e->txt7->toPlainText(), "Введите назначение платежа");
+        // The keypad's Enter moves on the same way, also out of the purpose text.
+        for (QWidget* from : {static_cast<QWidget*>(e->txt[4]), static_cast<QWidget*>(e->txt7)}) {
+            from->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+            QApplication::processEvents();
+            QVERIFY(QApplication::focusWidget() != from);
+        }
+        QCOMPARE(QApplication::focusWidget(), e->cmbOk);
+        QCOMPARE(e->txt7->toPlainText(), "Введите назначение платежа");
         // Enter on "Ok" saves.
         QTest::keyClick(e->cmbOk, Qt::Key_Return);
         QApplication::processEvents();

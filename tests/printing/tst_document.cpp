@@ -353,6 +353,33 @@ private slots:
         QCOMPARE(plain.Purpose, QString("Оплата по счету 17 за канцтовары"));
     }
 
+    // The stored purpose as printed: one that fits keeps its own line breaks, one that does not
+    // loses them and is broken again by width; the tax sentence is the last line either way.
+    void purposeFromTheDatabase_data() {
+        QTest::addColumn<QString>("commenting");
+        QTest::addColumn<QStringList>("lines");
+        const QString sentence = "Сумма 1" + nb + "200=.";
+        QTest::newRow("fits, keeps its breaks")
+            << "Оплата по счету 17\r\nза канцтовары"
+            << QStringList{"Оплата по счету 17", "за канцтовары", sentence};
+        QTest::newRow("too wide, broken again")
+            << "Оплата по счету № 1745 от 01.11.2002\r\nза канцелярские товары, бумагу офисную, "
+               "картриджи для лазерных принтеров и прочие расходные материалы согласно "
+               "договору поставки № 12/2002"
+            << QStringList{"Оплата по счету № 1745 от 01.11.2002 за канцелярские товары, "
+                           "бумагу офисную, картриджи для лазерных",
+                           "принтеров и прочие расходные материалы согласно договору "
+                           "поставки № 12/2002",
+                           sentence};
+    }
+    void purposeFromTheDatabase() {
+        QFETCH(QString, commenting);
+        QFETCH(QStringList, lines);
+        const PaymentDocument d =
+            load(addPayment({{"commenting", commenting}, {"auto", "Только сумму платежа"}}));
+        QCOMPARE(SplitLines(d.Purpose), lines);
+    }
+
     void longNamesAreWrapped() {
         const qint64 c = m_db.insert(
             "contractor", {{"full_name", "Общество с ограниченной ответственностью \"Торговый "
