@@ -33,6 +33,11 @@ void frmBank::SelectBank() {
         caller->hideWindow();
 }
 
+void frmBank::startChoosing(const QString& callerString) {
+    setTag(callerString);
+    SelectBank();
+}
+
 void frmBank::SelectElement() {
     if (!isChoosing())
         return;

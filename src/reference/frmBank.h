@@ -14,6 +14,9 @@ public:
     // The selection entry: the caller has shown the window and written its caller string into
     // the tag. Enables "Выбрать" and hides the caller.
     void SelectBank();
+    // Writes the caller string and runs SelectBank, so a caller that knows only the list
+    // window has itself hidden as well.
+    void startChoosing(const QString& callerString) override;
 
 protected:
     // Hands the selected bank (if the list has one) to the waiting editor, shows the editor and

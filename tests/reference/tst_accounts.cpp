@@ -273,6 +273,30 @@ private slots:
         QCOMPARE(app.main->workspace()->subWindowList().size(), 2);
     }
 
+    // A waiting window that knows only the list window asks the bank book through
+    // startChoosing: the book hides it all the same, refuses to close and hands the bank back.
+    void bankChooserStartedAsAListWindow() {
+        TestApp app;
+        startApp(app);
+        const qint64 bank = addBank(app.db, 0, "Сбербанк");
+        frmAccount* w = openAccounts(app);
+        press(w->tb, 1);
+        AccountEditor* e = editor(app, "frmAddAccount");
+        QVERIFY(e);
+        auto* book = app.windows.show<ListWindow>("frmBank");
+        QVERIFY(book);
+        book->startChoosing("ADDACCOUNT");
+        QCOMPARE(book->tag(), QString("ADDACCOUNT"));
+        QVERIFY(book->tb->isEnabled(14));
+        QVERIFY(!shown(e));
+        QVERIFY(!book->unload());
+        chooseBank(app, bank);
+        QVERIFY(!open<frmBank>(app, "frmBank"));
+        QVERIFY(shown(e));
+        QCOMPARE(e->bankId(), bank);
+        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->cmbOk));
+    }
+
     void checksOfTheEditor_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("number");
