@@ -10,12 +10,11 @@
 // journal.
 #include "app/AppContext.h"
 #include "app/Clock.h"
-#include "app/SilentDialogs.h"
 #include "app/ListView.h"
 #include "app/MainWindow.h"
-#include "app/OpenForms.h"
+#include "app/ProgramServices.h"
+#include "app/SilentDialogs.h"
 #include "app/Startup.h"
-#include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 #include "data/Money.h"
@@ -96,20 +95,11 @@ int main(int argc, char** argv) {
     }
     const double making = timer.nsecsElapsed() / 1e6;
 
-    Database db;
     SettingsStore settings(dir.filePath("settings.ini"));
     SilentDialogs dialogs;
     FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
-    OpenForms openForms;
-    WindowRegistry windows;
-    AppContext ctx;
-    ctx.db = &db;
-    ctx.settings = &settings;
-    ctx.dialogs = &dialogs;
-    ctx.clock = &clock;
-    ctx.openForms = &openForms;
-    ctx.windows = &windows;
-    ctx.programFolder = dir.path();
+    ProgramServices program(dir.path(), settings, dialogs, clock);
+    AppContext& ctx = program.ctx;
     MainWindow* main = Startup::run(ctx, false);
     main->resize(1100, 750);
     settle(main);
@@ -117,18 +107,18 @@ int main(int argc, char** argv) {
     QVector<double> floors, opens, refreshes;
     QVector<QStringList> floorRows;
     // Once untimed, so that the file's pages are in the cache for every run alike.
-    floorRun(db, floorRows);
+    floorRun(program.db, floorRows);
     for (int round = 0; round < Rounds; ++round) {
         // The rows of the last run are freed outside the measurement, as the journal's are
         // when it closes.
         floorRows = {};
         timer.start();
-        const int floorCount = floorRun(db, floorRows);
+        const int floorCount = floorRun(program.db, floorRows);
         floors << timer.nsecsElapsed() / 1e6;
 
         timer.start();
         main->menuAction("mnuMagazineAccount")->trigger();
-        auto* journal = windows.find<frmPayment>("frmPayment");
+        auto* journal = program.windows.find<frmPayment>("frmPayment");
         if (!journal) {
             std::fprintf(stderr, "bench_journal: the journal did not open\n");
             return 1;

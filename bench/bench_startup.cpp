@@ -3,10 +3,9 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/MainWindow.h"
-#include "app/OpenForms.h"
+#include "app/ProgramServices.h"
 #include "app/SilentDialogs.h"
 #include "app/Startup.h"
-#include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 #include "settings/SettingsStore.h"
@@ -49,24 +48,15 @@ double floorRun(const QString& folder) {
 double startupRun(const QString& folder) {
     QElapsedTimer timer;
     timer.start();
-    Database db;
     SettingsStore settings(folder + "/settings.ini");
     SilentDialogs dialogs;
     Clock clock;
-    OpenForms openForms;
-    WindowRegistry windows;
-    AppContext ctx;
-    ctx.db = &db;
-    ctx.settings = &settings;
-    ctx.dialogs = &dialogs;
-    ctx.clock = &clock;
-    ctx.openForms = &openForms;
-    ctx.windows = &windows;
-    ctx.programFolder = folder;
+    ProgramServices program(folder, settings, dialogs, clock);
+    AppContext& ctx = program.ctx;
     MainWindow* main = Startup::run(ctx, false);
     settle(main);
     const double elapsed = timer.nsecsElapsed() / 1e6;
-    if (!db.isOpen())
+    if (!program.db.isOpen())
         std::fprintf(stderr, "bench_startup: the database did not open\n");
     main->setAttribute(Qt::WA_DeleteOnClose, false);
     main->close();

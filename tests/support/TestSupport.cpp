@@ -49,8 +49,10 @@ QStringList ScriptedDialogs::texts() const {
     return list;
 }
 
-TestApp::TestApp(DatabaseKind kind, const QDateTime& now) : clock(now) {
-    settings = std::make_unique<SettingsStore>(dir.filePath("settings.ini"));
+TestApp::TestApp(DatabaseKind kind, const QDateTime& now)
+    : settings(std::make_unique<SettingsStore>(dir.filePath("settings.ini"))), clock(now),
+      services(dir.path(), *settings, dialogs, clock, &printers), db(services.db),
+      openForms(services.openForms), windows(services.windows), ctx(services.ctx) {
     if (kind != NoDatabase) {
         DatabaseMaker::Options options;
         options.demo = kind == DemoDatabase;
@@ -59,14 +61,6 @@ TestApp::TestApp(DatabaseKind kind, const QDateTime& now) : clock(now) {
         if (!DatabaseMaker::create(databasePath(), options, &error))
             qFatal("cannot make the test database: %s", qPrintable(error));
     }
-    ctx.db = &db;
-    ctx.settings = settings.get();
-    ctx.dialogs = &dialogs;
-    ctx.printers = &printers;
-    ctx.clock = &clock;
-    ctx.openForms = &openForms;
-    ctx.windows = &windows;
-    ctx.programFolder = dir.path();
 }
 
 TestApp::~TestApp() {
@@ -80,7 +74,9 @@ TestApp::~TestApp() {
     QApplication::processEvents();
 }
 
-QString TestApp::databasePath() const { return dir.filePath("my_database.mdb"); }
+QString TestApp::databasePath() const {
+    return dir.filePath("my_database.mdb");
+}
 
 MainWindow* TestApp::start() {
     main = Startup::run(ctx, false);

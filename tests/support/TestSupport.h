@@ -1,11 +1,10 @@
 #pragma once
 
+#include "FakePrinterSystem.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/Dialogs.h"
-#include "app/OpenForms.h"
-#include "FakePrinterSystem.h"
-#include "app/WindowRegistry.h"
+#include "app/ProgramServices.h"
 #include "data/Database.h"
 #include "settings/SettingsStore.h"
 
@@ -79,11 +78,12 @@ public:
     std::unique_ptr<SettingsStore> settings;
     ScriptedDialogs dialogs;
     FixedClock clock;
-    OpenForms openForms;
-    WindowRegistry windows;
     FakePrinterSystem printers;
-    Database db;
-    AppContext ctx;
+    ProgramServices services;
+    Database& db;
+    OpenForms& openForms;
+    WindowRegistry& windows;
+    AppContext& ctx;
     MainWindow* main = nullptr;
 };
 

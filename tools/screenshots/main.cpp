@@ -2,11 +2,10 @@
 // Usage: screenshots <output folder>
 #include "app/AppContext.h"
 #include "app/Clock.h"
-#include "app/SilentDialogs.h"
 #include "app/MainWindow.h"
-#include "app/OpenForms.h"
+#include "app/ProgramServices.h"
+#include "app/SilentDialogs.h"
 #include "app/Startup.h"
-#include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 #include "printing/FileChooser.h"
@@ -52,23 +51,13 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    Database db;
     SettingsStore settings(dir.filePath("settings.ini"));
     SilentDialogs dialogs;
     FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
-    OpenForms openForms;
-    WindowRegistry windows;
     FixedFileChooser fileChooser(QDir(out).filePath("order.pdf"));
     QtPrinterSystem printers(fileChooser);
-    AppContext ctx;
-    ctx.db = &db;
-    ctx.settings = &settings;
-    ctx.dialogs = &dialogs;
-    ctx.printers = &printers;
-    ctx.clock = &clock;
-    ctx.openForms = &openForms;
-    ctx.windows = &windows;
-    ctx.programFolder = dir.path();
+    ProgramServices program(dir.path(), settings, dialogs, clock, &printers);
+    AppContext& ctx = program.ctx;
 
     MainWindow* main = Startup::run(ctx, false);
     main->resize(1100, 750);
