@@ -3,14 +3,38 @@
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 void EditorWindow::digitsOnly(QLineEdit* box) {
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
     box->setValidator(new QRegularExpressionValidator(digits, box));
+}
+
+QPushButton* EditorWindow::makeButton(const QString& name, const QString& text,
+                                      const QString& toolTip) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setToolTip(toolTip);
+    button->setAutoDefault(true);
+    return button;
+}
+
+QWidget* EditorWindow::makeButtonRow(const QList<QPushButton*>& buttons) {
+    auto* row = new QWidget(this);
+    row->setObjectName("picButton");
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->addStretch(1);
+    for (QPushButton* button : buttons) {
+        button->setParent(row);
+        layout->addWidget(button);
+    }
+    return row;
 }
 
 void EditorWindow::resetLabels() {

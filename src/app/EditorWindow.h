@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // What the add and edit windows share: validation that reports the first failed check in the
 // status line, colours its label red and puts the focus on the offending control; warnings that
@@ -19,6 +20,12 @@ public:
     static void digitsOnly(QLineEdit* box);
 
 protected:
+    // A push button named after its control; Enter on it presses it.
+    QPushButton* makeButton(const QString& name, const QString& text,
+                            const QString& toolTip = QString());
+    // The window's buttons along its bottom edge ("picButton"), aligned to the right.
+    QWidget* makeButtonRow(const QList<QPushButton*>& buttons);
+
     // Every label of the window back to the window's text colour.
     void resetLabels();
     // A failed check: message in the status line, label red, focus on the control. Returns

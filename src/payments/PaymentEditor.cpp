@@ -229,26 +229,15 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 200);
 
-    picButton = new QWidget(this);
-    picButton->setObjectName("picButton");
-    cmbOk = new QPushButton(QStringLiteral("Ok"), picButton);
-    cmbOk->setObjectName("cmbOk");
-    cmbOk->setToolTip(QStringLiteral("Сохранить и закрыть документ"));
-    cmbCalcel = new QPushButton(QStringLiteral("Закрыть"), picButton);
-    cmbCalcel->setObjectName("cmbCalcel");
-    cmbCalcel->setToolTip(QStringLiteral("Закрыть документ не сохраняя его"));
-    cmbHelp = new QPushButton(QStringLiteral("Справка"), picButton);
-    cmbHelp->setObjectName("cmbHelp");
-    cmbHelp->setToolTip(QStringLiteral("Вызов справочной системы"));
+    cmbOk =
+        makeButton("cmbOk", QStringLiteral("Ok"), QStringLiteral("Сохранить и закрыть документ"));
+    cmbCalcel = makeButton("cmbCalcel", QStringLiteral("Закрыть"),
+                           QStringLiteral("Закрыть документ не сохраняя его"));
+    cmbHelp = makeButton("cmbHelp", QStringLiteral("Справка"),
+                         QStringLiteral("Вызов справочной системы"));
     cmbHelp->setVisible(false);
-    for (QPushButton* b : {cmbOk, cmbCalcel})
-        b->setAutoDefault(true);
-    auto* buttons = new QHBoxLayout(picButton);
-    buttons->setContentsMargins(8, 4, 8, 8);
-    buttons->addStretch();
-    buttons->addWidget(cmbOk);
-    buttons->addWidget(cmbCalcel);
-    buttons->addWidget(cmbHelp);
+    picButton = makeButtonRow({cmbOk, cmbCalcel, cmbHelp});
+    picButton->layout()->setContentsMargins(8, 4, 8, 8);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -142,25 +142,15 @@ ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
     passport->addWidget(txt[7], 3, 0, 1, 3);
     passport->setRowStretch(4, 1);
 
-    auto* picButton = new QWidget(this);
-    picButton->setObjectName("picButton");
-    cmbOk = new QPushButton(QStringLiteral("Ok"), picButton);
-    cmbOk->setObjectName("cmbOk");
-    cmbRecord = new QPushButton(QStringLiteral("Записать"), picButton);
-    cmbRecord->setObjectName("cmbRecord");
-    cmbCalcel = new QPushButton(QStringLiteral("Закрыть"), picButton);
-    cmbCalcel->setObjectName("cmbCalcel");
-    cmbHelp = new QPushButton(QStringLiteral("Справка"), picButton);
-    cmbHelp->setObjectName("cmbHelp");
+    cmbOk = makeButton("cmbOk", QStringLiteral("Ok"));
+    cmbRecord = makeButton("cmbRecord", QStringLiteral("Записать"));
+    cmbCalcel = makeButton("cmbCalcel", QStringLiteral("Закрыть"));
+    cmbHelp = makeButton("cmbHelp", QStringLiteral("Справка"));
     cmbHelp->hide();
     // Enter on a focused button presses it.
-    for (QPushButton* button : {cmbAdd, cmbDelete, cmbOk, cmbRecord, cmbCalcel})
+    for (QPushButton* button : {cmbAdd, cmbDelete})
         button->setAutoDefault(true);
-    auto* buttons = new QHBoxLayout(picButton);
-    buttons->setContentsMargins(0, 4, 0, 0);
-    buttons->addStretch(1);
-    for (QPushButton* button : {cmbOk, cmbRecord, cmbCalcel, cmbHelp})
-        buttons->addWidget(button);
+    QWidget* picButton = makeButtonRow({cmbOk, cmbRecord, cmbCalcel, cmbHelp});
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);

@@ -159,25 +159,14 @@ frmMeInfo::frmMeInfo(AppContext& ctx)
     }
     bank->setRowStretch(6, 1);
 
-    auto* picButton = new QWidget(this);
-    picButton->setObjectName("picButton");
-    cmbOk = new QPushButton(QStringLiteral("Ok"), picButton);
-    cmbOk->setObjectName("cmbOk");
-    cmbRecord = new QPushButton(QStringLiteral("Записать"), picButton);
-    cmbRecord->setObjectName("cmbRecord");
-    cmbCalcel = new QPushButton(QStringLiteral("Закрыть"), picButton);
-    cmbCalcel->setObjectName("cmbCalcel");
-    cmbHelp = new QPushButton(QStringLiteral("Справка"), picButton);
-    cmbHelp->setObjectName("cmbHelp");
+    cmbOk = makeButton("cmbOk", QStringLiteral("Ok"));
+    cmbRecord = makeButton("cmbRecord", QStringLiteral("Записать"));
+    cmbCalcel = makeButton("cmbCalcel", QStringLiteral("Закрыть"));
+    cmbHelp = makeButton("cmbHelp", QStringLiteral("Справка"));
     cmbHelp->hide();
     // Enter on a focused button presses it.
-    for (QPushButton* button : {cmbMyAccount, cmbOk, cmbRecord, cmbCalcel})
-        button->setAutoDefault(true);
-    auto* buttons = new QHBoxLayout(picButton);
-    buttons->setContentsMargins(0, 4, 0, 0);
-    buttons->addStretch(1);
-    for (QPushButton* button : {cmbOk, cmbRecord, cmbCalcel, cmbHelp})
-        buttons->addWidget(button);
+    cmbMyAccount->setAutoDefault(true);
+    QWidget* picButton = makeButtonRow({cmbOk, cmbRecord, cmbCalcel, cmbHelp});
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
