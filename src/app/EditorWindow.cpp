@@ -3,12 +3,14 @@
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStackedLayout>
 
 void EditorWindow::digitsOnly(QLineEdit* box) {
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
@@ -35,6 +37,19 @@ QWidget* EditorWindow::makeButtonRow(const QList<QPushButton*>& buttons) {
         layout->addWidget(button);
     }
     return row;
+}
+
+QFrame* EditorWindow::makePageArea(QFrame** pages, int count, QStackedLayout*& stack) {
+    auto* area = new QFrame(this);
+    area->setFrameStyle(QFrame::StyledPanel);
+    stack = new QStackedLayout(area);
+    for (int i = 0; i < count; ++i) {
+        pages[i] = new QFrame(area);
+        pages[i]->setObjectName(QStringLiteral("fra(%1)").arg(i));
+        pages[i]->setFrameStyle(QFrame::NoFrame);
+        stack->addWidget(pages[i]);
+    }
+    return area;
 }
 
 void EditorWindow::resetLabels() {

@@ -6,7 +6,9 @@
 
 class QLabel;
 class QLineEdit;
+class QFrame;
 class QPushButton;
+class QStackedLayout;
 
 // What the add and edit windows share: validation that reports the first failed check in the
 // status line, colours its label red and puts the focus on the offending control; warnings that
@@ -25,6 +27,10 @@ protected:
                             const QString& toolTip = QString());
     // The window's buttons along its bottom edge ("picButton"), aligned to the right.
     QWidget* makeButtonRow(const QList<QPushButton*>& buttons);
+
+    // The framed area of a tabbed window: `count` pages ("fra(0)", ...) stacked in `stack`, one
+    // shown at a time.
+    QFrame* makePageArea(QFrame** pages, int count, QStackedLayout*& stack);
 
     // Every label of the window back to the window's text colour.
     void resetLabels();

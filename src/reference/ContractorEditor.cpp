@@ -86,15 +86,7 @@ ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
     tab->addTab(QStringLiteral("Паспортные данные"));
     tab->installEventFilter(this);
 
-    auto* pageArea = new QFrame(this);
-    pageArea->setFrameStyle(QFrame::StyledPanel);
-    m_pages = new QStackedLayout(pageArea);
-    for (int i = 0; i < 3; ++i) {
-        fra[i] = new QFrame(pageArea);
-        fra[i]->setObjectName(QStringLiteral("fra(%1)").arg(i));
-        fra[i]->setFrameStyle(QFrame::NoFrame);
-        m_pages->addWidget(fra[i]);
-    }
+    QFrame* pageArea = makePageArea(fra, 3, m_pages);
 
     // Page 1: type and name, full name, address, telephone, INN.
     auto* general = new QGridLayout(fra[General]);

@@ -101,15 +101,7 @@ frmMeInfo::frmMeInfo(AppContext& ctx)
     tab->setTabToolTip(1, QStringLiteral("Статистические коды"));
     tab->setTabToolTip(2, QStringLiteral("Банковские реквизиты"));
 
-    auto* pageArea = new QFrame(this);
-    pageArea->setFrameStyle(QFrame::StyledPanel);
-    m_pages = new QStackedLayout(pageArea);
-    for (int i = 0; i < 3; ++i) {
-        fra[i] = new QFrame(pageArea);
-        fra[i]->setObjectName(QStringLiteral("fra(%1)").arg(i));
-        fra[i]->setFrameStyle(QFrame::NoFrame);
-        m_pages->addWidget(fra[i]);
-    }
+    QFrame* pageArea = makePageArea(fra, 3, m_pages);
 
     // Page 1: date, names, addresses, telephones.
     auto* general = new QGridLayout(fra[0]);

@@ -34,28 +34,25 @@ bool selectText(ListView* list, const QString& text) {
     return false;
 }
 
-// "..." of the payee, the contractor's row, Enter: as the user chooses a payee.
-bool choosePayee(TestApp& app, PaymentEditor* e, const QString& name) {
-    QTest::mouseClick(e->cmbReceive, Qt::LeftButton);
+// "..." of the editor, the chooser's row, Enter: as the user chooses a payee or a payer.
+bool chooseIn(TestApp& app, PaymentEditor* e, QPushButton* button, const QString& chooser,
+              const QString& name) {
+    QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
-    auto* book = app.windows.find<ListWindow>("frmContractor");
+    auto* book = app.windows.find<ListWindow>(chooser);
     if (!book || shown(e) || !book->tb->isEnabled(14) || !selectText(book->lvTable, name))
         return false;
     QTest::keyClick(book->lvTable, Qt::Key_Return);
     QApplication::processEvents();
-    return shown(e) && !app.windows.find("frmContractor");
+    return shown(e) && !app.windows.find(chooser);
 }
 
-// "..." of the payer, the account's row, Enter.
+bool choosePayee(TestApp& app, PaymentEditor* e, const QString& name) {
+    return chooseIn(app, e, e->cmbReceive, "frmContractor", name);
+}
+
 bool choosePayer(TestApp& app, PaymentEditor* e, const QString& name) {
-    QTest::mouseClick(e->cmbMyAccount, Qt::LeftButton);
-    QApplication::processEvents();
-    auto* book = app.windows.find<ListWindow>("frmAccount");
-    if (!book || shown(e) || !book->tb->isEnabled(14) || !selectText(book->lvTable, name))
-        return false;
-    QTest::keyClick(book->lvTable, Qt::Key_Return);
-    QApplication::processEvents();
-    return shown(e) && !app.windows.find("frmAccount");
+    return chooseIn(app, e, e->cmbMyAccount, "frmAccount", name);
 }
 
 void clickOk(PaymentEditor* e) {
