@@ -79,6 +79,13 @@ const MenuItem kMenu[] = {
     {1, "mnuHelpAbout", "О программе", Normal, nullptr},
 };
 
+// A window of fixed size (a dialog-like child such as the calendar) keeps its size when the
+// windows are arranged; only its place changes.
+bool hasFixedSize(const QMdiSubWindow* sub) {
+    const QWidget* w = sub->widget();
+    return w && w->minimumSize() == w->maximumSize();
+}
+
 // Tiles the sub-windows one above the other or side by side.
 void tile(QMdiArea* area, bool vertically) {
     QList<QMdiSubWindow*> windows;
@@ -91,13 +98,18 @@ void tile(QMdiArea* area, bool vertically) {
     const int n = static_cast<int>(windows.size());
     for (int i = 0; i < n; ++i) {
         windows[i]->showNormal();
+        QRect cell;
         if (vertically) {
             const int h = r.height() / n;
-            windows[i]->setGeometry(0, i * h, r.width(), h);
+            cell = QRect(0, i * h, r.width(), h);
         } else {
             const int w = r.width() / n;
-            windows[i]->setGeometry(i * w, 0, w, r.height());
+            cell = QRect(i * w, 0, w, r.height());
         }
+        if (hasFixedSize(windows[i]))
+            windows[i]->move(cell.topLeft());
+        else
+            windows[i]->setGeometry(cell);
     }
 }
 
@@ -206,15 +218,21 @@ void MainWindow::load() {
     LoadWindowPlacement(*m_ctx.settings, this, "frmMain", {false, 200, 200, 7300, 5800});
 }
 
-void MainWindow::showStatus(const QString& text) { m_panels[0]->setText(text); }
+void MainWindow::showStatus(const QString& text) {
+    m_panels[0]->setText(text);
+}
 
-QString MainWindow::statusText() const { return m_panels[0]->text(); }
+QString MainWindow::statusText() const {
+    return m_panels[0]->text();
+}
 
 void MainWindow::setCommand(const QString& itemName, Command command) {
     m_commands.insert(itemName, std::move(command));
 }
 
-void MainWindow::showChildWindow(const QString& formName) { m_ctx.windows->show(formName); }
+void MainWindow::showChildWindow(const QString& formName) {
+    m_ctx.windows->show(formName);
+}
 
 void MainWindow::runCommand(const QString& itemName) {
     if (const auto it = m_commands.constFind(itemName); it != m_commands.cend()) {

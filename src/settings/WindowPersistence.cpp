@@ -8,7 +8,19 @@
 
 namespace {
 
-int toPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+// The most a stored length may be: a larger one fits no window and no int, so it cannot be
+// applied and counts as missing, like text that is not a number.
+constexpr double MaxTwips = double(QWIDGETSIZE_MAX) * TwipsPerPixel;
+
+double twipsValue(const SettingsStore& store, const QString& path, const QString& section,
+                  const QString& key, double defaultTwips) {
+    const double twips = store.number(path, section, key, defaultTwips);
+    return std::abs(twips) <= MaxTwips ? twips : defaultTwips;
+}
+
+int toPixels(double twips) {
+    return static_cast<int>(std::lround(twips / TwipsPerPixel));
+}
 
 int stateOf(const QWidget* window) {
     if (window->isMinimized())
@@ -23,7 +35,7 @@ int stateOf(const QWidget* window) {
 void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& formName,
                          const PlacementDefaults& defaults) {
     const QString& path = SettingsPaths::Window;
-    const int state = static_cast<int>(store.number(path, formName, "WindowsState", 0));
+    const double state = store.number(path, formName, "WindowsState", 0);
     if (state == 1) {
         window->setWindowState(Qt::WindowMinimized);
         return;
@@ -33,32 +45,35 @@ void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
         return;
     }
     window->setWindowState(Qt::WindowNoState);
-    const int x = toPixels(store.number(path, formName, "X", defaults.x));
-    const int y = toPixels(store.number(path, formName, "Y", defaults.y));
+    const int x = toPixels(twipsValue(store, path, formName, "X", defaults.x));
+    const int y = toPixels(twipsValue(store, path, formName, "Y", defaults.y));
     window->move(x, y);
     if (defaults.fixedSize)
         return;
-    const int w = toPixels(store.number(path, formName, "dX", defaults.width));
-    const int h = toPixels(store.number(path, formName, "dY", defaults.height));
+    const int w = toPixels(twipsValue(store, path, formName, "dX", defaults.width));
+    const int h = toPixels(twipsValue(store, path, formName, "dY", defaults.height));
     window->resize(qMax(w, window->minimumWidth()), qMax(h, window->minimumHeight()));
 }
 
 void SaveWindowPlacement(SettingsStore& store, QWidget* window, const QString& formName) {
     const QString& path = SettingsPaths::Window;
     // A minimised or maximised window stores whatever geometry it has; its state makes
-    // the position irrelevant on the next opening.
-    const QRect g = window->geometry();
+    // the position irrelevant on the next opening. The position is the one move() takes back:
+    // for a top-level window that is its frame's corner, not its client area's, or the window
+    // would creep by its title bar on every start.
+    const QPoint at = window->pos();
+    const QSize size = window->size();
     store.setValue(path, formName, "WindowsState", QString::number(stateOf(window)));
-    store.setNumber(path, formName, "X", g.x() * TwipsPerPixel);
-    store.setNumber(path, formName, "Y", g.y() * TwipsPerPixel);
-    store.setNumber(path, formName, "dX", g.width() * TwipsPerPixel);
-    store.setNumber(path, formName, "dY", g.height() * TwipsPerPixel);
+    store.setNumber(path, formName, "X", at.x() * TwipsPerPixel);
+    store.setNumber(path, formName, "Y", at.y() * TwipsPerPixel);
+    store.setNumber(path, formName, "dX", size.width() * TwipsPerPixel);
+    store.setNumber(path, formName, "dY", size.height() * TwipsPerPixel);
 }
 
 void LoadColumnWidths(SettingsStore& store, ListView* list, const QString& formName) {
     const QString path = SettingsPaths::columns(formName);
     for (int i = 0; i < list->columnCount(); ++i) {
-        const double twips = store.number(path, "ColumnWidth", QString::number(i + 1), 1000);
+        const double twips = twipsValue(store, path, "ColumnWidth", QString::number(i + 1), 1000);
         list->setColumnWidthTwips(i, static_cast<int>(std::lround(twips)));
     }
 }

@@ -141,8 +141,8 @@ private slots:
                  QStringList({"Создать резервную копию базы данных",
                               "Восстановить базу данных из резервной копии"}));
         QCOMPARE(visibleItems(menu("mnuDirectory")),
-                 QStringList({"Номенклатура", "-", "Контрагенты", "-", "Банки",
-                              "Банковские счета", "-", "Единицы измерения"}));
+                 QStringList({"Номенклатура", "-", "Контрагенты", "-", "Банки", "Банковские счета",
+                              "-", "Единицы измерения"}));
         QCOMPARE(visibleItems(menu("mnuDocument")),
                  QStringList({"Платежное поручение", "Счет-фактура"}));
         QCOMPARE(visibleItems(menu("mnuMagazine")),
@@ -154,13 +154,12 @@ private slots:
         QCOMPARE(visibleItems(menu("mnuWindow")),
                  QStringList({"Окна каскадом", "Окна сверху вниз", "Окна слева направо", "-",
                               "Упорядочить все"}));
-        QCOMPARE(visibleItems(menu("mnuHelp")),
-                 QStringList({"Вызов справки", "-", "О программе"}));
+        QCOMPARE(visibleItems(menu("mnuHelp")), QStringList({"Вызов справки", "-", "О программе"}));
 
         const QStringList disabled = {"mnuDirectoryNomenclature", "mnuDirectoryUnits",
-                                      "mnuFileCreateInvoice", "mnuMagazineInvoce",
-                                      "mnuRegistryInvoce", "mnuHelpContext"};
-        const QStringList invisible = {"mnuSeparator11", "mnuFilePage",   "mnuFilePreview",
+                                      "mnuFileCreateInvoice",     "mnuMagazineInvoce",
+                                      "mnuRegistryInvoce",        "mnuHelpContext"};
+        const QStringList invisible = {"mnuSeparator11", "mnuFilePage",        "mnuFilePreview",
                                        "mnuFilePrint",   "mnuToolsCalculator", "mnuSeparator52",
                                        "mnuToolsFind"};
         for (QAction* a : main->findChildren<QAction*>()) {
@@ -181,10 +180,61 @@ private slots:
         TestApp app;
         MainWindow* main = app.start();
         app.menu("mnuToolsCalendar");
+        ChildWindow* calendar = app.windows.find("frmCalendar");
+        app.menu("mnuDirectoryBank");
+        QCOMPARE(main->workspace()->activeSubWindow(), app.windows.find("frmBank")->subWindow());
+        // The second choice brings the open calendar forward instead of making another.
         app.menu("mnuToolsCalendar");
-        QCOMPARE(main->workspace()->subWindowList().size(), 1);
-        QCOMPARE(main->workspace()->activeSubWindow(),
-                 app.windows.find("frmCalendar")->subWindow());
+        QCOMPARE(main->workspace()->subWindowList().size(), 2);
+        QCOMPARE(app.windows.find("frmCalendar"), calendar);
+        QCOMPARE(main->workspace()->activeSubWindow(), calendar->subWindow());
+    }
+
+    void arrangeCommands() {
+        TestApp app;
+        MainWindow* main = app.start();
+        main->resize(1000, 700);
+        app.menu("mnuDirectoryBank");
+        app.menu("mnuDirectoryBankAccountNumber");
+        app.menu("mnuToolsCalendar");
+        QMdiSubWindow* calendar = app.windows.find("frmCalendar")->subWindow();
+        const QSize designed = calendar->size();
+        const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
+
+        // "Окна сверху вниз": one above the other, each as wide as the workspace but for the
+        // calendar, which keeps its designed size.
+        app.menu("mnuWindowTileHorizontal");
+        for (int i = 0; i < subs.size(); ++i) {
+            QCOMPARE(subs[i]->x(), 0);
+            if (i > 0)
+                QVERIFY(subs[i]->y() > subs[i - 1]->y());
+        }
+        QCOMPARE(calendar->size(), designed);
+        QCOMPARE(subs[0]->width(), main->workspace()->viewport()->width());
+
+        // "Окна слева направо": side by side.
+        app.menu("mnuWindowTileVertical");
+        for (int i = 0; i < subs.size(); ++i) {
+            QCOMPARE(subs[i]->y(), 0);
+            if (i > 0)
+                QVERIFY(subs[i]->x() > subs[i - 1]->x());
+        }
+        QCOMPARE(calendar->size(), designed);
+
+        app.menu("mnuWindowCascade");
+        for (int i = 1; i < subs.size(); ++i)
+            QVERIFY(subs[i]->pos().x() > subs[i - 1]->pos().x() &&
+                    subs[i]->pos().y() > subs[i - 1]->pos().y());
+
+        // "Упорядочить все": the minimised windows in a row along the bottom.
+        for (QMdiSubWindow* sub : subs)
+            sub->showMinimized();
+        app.menu("mnuWindowArrange");
+        for (int i = 0; i < subs.size(); ++i) {
+            QCOMPARE(subs[i]->geometry().bottom(), main->workspace()->viewport()->rect().bottom());
+            if (i > 0)
+                QCOMPARE(subs[i]->x(), subs[i - 1]->geometry().right() + 1);
+        }
     }
 
     void hiddenCalculatorStillOpensFromItsCommand() {
@@ -226,7 +276,14 @@ private slots:
         app.start();
         app.menu("mnuToolsCalendar");
         app.menu("mnuToolsCalculator");
+        // When the calendar has unloaded, its placement is stored and the main window's not yet.
+        bool childSavedBeforeMain = false;
+        connect(app.windows.find("frmCalendar"), &ChildWindow::unloaded, this, [&] {
+            childSavedBeforeMain = app.settings->contains("Zelvano\\Window", "frmCalendar", "X") &&
+                                   !app.settings->contains("Zelvano\\Window", "frmMain", "X");
+        });
         QVERIFY(app.exit());
+        QVERIFY(childSavedBeforeMain);
         auto store = app.reopenSettings();
         QVERIFY(store->contains("Zelvano\\Window", "frmCalendar", "X"));
         QVERIFY(store->contains("Zelvano\\Window", "frmCalc", "X"));
@@ -242,6 +299,30 @@ private slots:
         app.settings->setValue("Zelvano\\Window", "frmMain", "dY", "6000");
         MainWindow* main = app.start();
         QCOMPARE(main->size(), QSize(600, 400));
+    }
+
+    // Closing and starting again puts the windows back where they were: the main window does
+    // not creep by its frame, a maximised child comes back maximised.
+    void placementSurvivesARestart() {
+        TestApp app;
+        app.settings->setValue("Zelvano\\Window", "frmMain", "X", "1500");
+        app.settings->setValue("Zelvano\\Window", "frmMain", "Y", "3000");
+        MainWindow* main = app.start();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        app.menu("mnuDirectoryBank");
+        app.windows.find("frmBank")->subWindow()->showMaximized();
+        QVERIFY(app.exit());
+        QCOMPARE(app.settings->value("Zelvano\\Window", "frmMain", "X"), QString("1500"));
+        QCOMPARE(app.settings->value("Zelvano\\Window", "frmMain", "Y"), QString("3000"));
+        QCOMPARE(app.settings->value("Zelvano\\Window", "frmBank", "WindowsState"), QString("2"));
+
+        main = app.start();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QCOMPARE(main->pos(), QPoint(100, 200));
+        app.menu("mnuDirectoryBank");
+        QVERIFY(app.windows.find("frmBank")->subWindow()->isMaximized());
+        QVERIFY(app.exit());
+        QCOMPARE(app.settings->value("Zelvano\\Window", "frmMain", "X"), QString("1500"));
     }
 
     void childThatRefusesKeepsProgramRunning() {

@@ -86,6 +86,30 @@ private slots:
         QCOMPARE(store->number("Zelvano\\Window", "frmAccount", "X", 77), 77.0);
     }
 
+    // Numbers no window could take (a hand-edited store, a damaged file) are as good as
+    // missing: the window opens at its defaults instead of at a garbage size or position.
+    void outOfRangeValuesCountAsMissing_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("huge") << "1e300";
+        QTest::newRow("hugely negative") << "-1e300";
+        QTest::newRow("beyond any screen") << "1e12";
+    }
+    void outOfRangeValuesCountAsMissing() {
+        QFETCH(QString, text);
+        for (const char* key : {"WindowsState", "X", "Y", "dX", "dY"})
+            store->setValue("Zelvano\\Window", "frmAccount", key, text);
+        QWidget w;
+        LoadWindowPlacement(*store, &w, "frmAccount", {false, 0, 200, 5400, 4000});
+        QCOMPARE(w.windowState(), Qt::WindowNoState);
+        QCOMPARE(w.geometry(), QRect(0, qRound(200 / 15.0), 5400 / 15, qRound(4000 / 15.0)));
+
+        ListView list;
+        list.setColumns({"Наименование", "Номер счета", "Банк"});
+        store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "2", text);
+        LoadColumnWidths(*store, &list, "frmAccount");
+        QCOMPARE(list.columnWidthTwips(1), 1000);
+    }
+
     void columnWidths() {
         ListView list;
         list.setColumns({"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа"});

@@ -69,6 +69,14 @@ private slots:
         cal->mvCalendar->setSelectedDate(QDate(2020, 1, 1));
         cal->opt[0]->click();
         QCOMPARE(cal->mvCalendar->selectedDate(), QDate(2026, 5, 15));
+        // Paging to another month leaves the selection alone; the option still shows today's.
+        cal->mvCalendar->setCurrentPage(2019, 2);
+        cal->opt[0]->click();
+        QCOMPARE(cal->mvCalendar->yearShown(), 2026);
+        QCOMPARE(cal->mvCalendar->monthShown(), 5);
+        cal->opt[1]->click();
+        QCOMPARE(cal->mvCalendar->selectedDate(), QDate(2026, 1, 1));
+        QCOMPARE(cal->mvCalendar->monthShown(), 1);
         QVERIFY(app.openForms.isOpen("frmCalendar"));
         QTest::mouseClick(cal->cmbOk, Qt::LeftButton);
         QApplication::processEvents();
