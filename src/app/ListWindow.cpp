@@ -8,6 +8,7 @@
 #include "settings/WindowPersistence.h"
 
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 ListWindow::ListWindow(AppContext& ctx, const Design& design)
@@ -39,6 +40,13 @@ bool ListWindow::isChoosing() const { return m_design.callerStrings.contains(tag
 void ListWindow::enableSelect() { tb->setEnabled(14, true); }
 
 void ListWindow::startChoosing(const QString& callerString) {
+    if (isChoosing() && tag() != callerString) {
+        // Another window waits for this one already: it gets its window back unchanged, as when
+        // the list closes without a choice, and the list stays in front for the new caller.
+        showCaller();
+        if (QMdiSubWindow* sub = subWindow(); sub && sub->isVisible())
+            showWindow();
+    }
     setTag(callerString);
     enableSelect();
 }

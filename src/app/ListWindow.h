@@ -36,8 +36,9 @@ public:
     // The selection entry: enables "Выбрать".
     void enableSelect();
     // A waiting window asks this one to choose for it: writes the caller string into the tag
-    // and runs the selection entry (SelectBank, SelectAccount, ...). Windows that hide their
-    // caller themselves do it in their override.
+    // and runs the selection entry (SelectBank, SelectAccount, ...). A caller it was choosing
+    // for until then is shown again, unchanged. Windows that hide their caller themselves do it
+    // in their override.
     virtual void startChoosing(const QString& callerString);
 
     // "id17" -> 17; anything else -> 0.

@@ -143,8 +143,7 @@ void AccountEditor::SelectBank() {
     auto* book = m_ctx.windows->show<frmBank>(QStringLiteral("frmBank"));
     if (!book)
         return;
-    book->setTag(bankCallerOf(m_mode));
-    book->SelectBank();
+    book->startChoosing(bankCallerOf(m_mode));
 }
 
 bool AccountEditor::SaveRecord() {

@@ -34,7 +34,7 @@ void frmBank::SelectBank() {
 }
 
 void frmBank::startChoosing(const QString& callerString) {
-    setTag(callerString);
+    ListWindow::startChoosing(callerString);
     SelectBank();
 }
 

@@ -166,6 +166,73 @@ private slots:
         QCOMPARE(e->txt[1]->text(), "Наименование организации");
     }
 
+    // A chooser that waits for one editor and is then called by another window gives the first
+    // editor back as it was, and chooses for the second one.
+    void chooserCalledByAnother_data() {
+        QTest::addColumn<QString>("chooser");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("payee for the edit window") << "frmContractor"
+                                                   << "frmEditPayment";
+        QTest::newRow("payer for the edit window") << "frmAccount"
+                                                   << "frmEditPayment";
+        QTest::newRow("main account of the own details") << "frmAccount"
+                                                         << "frmMeInfo";
+    }
+    void chooserCalledByAnother() {
+        QFETCH(QString, chooser);
+        QFETCH(QString, second);
+        const bool payee = chooser == "frmContractor";
+        TestApp app;
+        fill(app);
+        addPayment(app, 7, QDate(2026, 5, 15), 100.0, "Оплата", Sidorov, SidorovAccount);
+        start(app);
+        PaymentEditor* first = newPayment(app);
+        QVERIFY(first);
+        typeAndEnter(first->txt[3], "500");
+        QTest::mouseClick(payee ? first->cmbReceive : first->cmbMyAccount, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!shown(first));
+
+        if (second == "frmEditPayment") {
+            frmPayment* j = journal(app);
+            QVERIFY(j);
+            clickButton(j->tb, 7);
+            auto* edit = app.windows.find<PaymentEditor>("frmEditPayment");
+            QVERIFY(shown(edit));
+            QTest::mouseClick(payee ? edit->cmbReceive : edit->cmbMyAccount, Qt::LeftButton);
+            QApplication::processEvents();
+            QVERIFY(!shown(edit));
+        } else {
+            app.menu("mnuToolsInfo");
+            ChildWindow* me = app.windows.find("frmMeInfo");
+            QVERIFY(me);
+            QTest::mouseClick(me->findChild<QPushButton*>("cmbMyAccount"), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        auto* book = app.windows.find<ListWindow>(chooser);
+        QVERIFY(book);
+        QCOMPARE(book->tag(), second == "frmMeInfo" ? QString("ME") : QString("EDITPAYMENT"));
+        QVERIFY(shown(book));
+        QVERIFY(shown(first));
+        QCOMPARE(first->txt[3]->text(), "500,00");
+        QCOMPARE(first->payeeKey(), "");
+
+        // The choice goes to the second window only; the first one is left as it was.
+        QVERIFY(selectText(book->lvTable, payee ? "ООО \"Ромашка\"" : "Резервный счет"));
+        QTest::keyClick(book->lvTable, Qt::Key_Return);
+        QApplication::processEvents();
+        QVERIFY(!app.windows.find(chooser));
+        QVERIFY(shown(first));
+        QCOMPARE(first->payeeKey(), "");
+        QCOMPARE(first->payerKey(), "id1");
+        if (second == "frmEditPayment") {
+            auto* edit = app.windows.find<PaymentEditor>("frmEditPayment");
+            QVERIFY(shown(edit));
+            QCOMPARE(payee ? edit->payeeKey() : edit->payerKey(),
+                     "id" + QString::number(payee ? Romashka : SpareAccount));
+        }
+    }
+
     // A new payee replaces every account of the box; the box offers them all, marked ones too.
     void anotherPayeeReplacesAccounts() {
         TestApp app;

@@ -297,6 +297,47 @@ private slots:
         QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->cmbOk));
     }
 
+    // The bank book that chooses for one account editor and is then called by another gives
+    // the first editor back as it was, and chooses for the second one.
+    void bankBookCalledByAnotherEditor() {
+        TestApp app;
+        startApp(app);
+        app.windows.registerWindow("frmAddContractor", [](AppContext& c) -> ChildWindow* {
+            return new ContractorCaller(c);
+        });
+        const qint64 bank = addBank(app.db, 0, "Сбербанк");
+        auto* contractor = dynamic_cast<ContractorCaller*>(app.windows.show("frmAddContractor"));
+        QVERIFY(contractor);
+        contractor->setTag("17");
+        auto* first = app.windows.show<AccountEditor>("frmAddAccountContractor");
+        QVERIFY(first);
+        first->setTag("ADDCONTRACTOR");
+        contractor->hideWindow();
+        type(first->txt[0], "Счет контрагента");
+        click(first->cmbBank);
+        QVERIFY(!shown(first));
+
+        frmAccount* w = openAccounts(app);
+        press(w->tb, 1);
+        AccountEditor* second = editor(app, "frmAddAccount");
+        QVERIFY(second);
+        click(second->cmbBank);
+        frmBank* book = open<frmBank>(app, "frmBank");
+        QCOMPARE(book->tag(), QString("ADDACCOUNT"));
+        QVERIFY(shown(book));
+        QVERIFY(!shown(second));
+        QVERIFY(shown(first));
+        QCOMPARE(first->txt[0]->text(), QString("Счет контрагента"));
+
+        chooseBank(app, bank);
+        QVERIFY(!open<frmBank>(app, "frmBank"));
+        QVERIFY(shown(second));
+        QCOMPARE(second->bankId(), bank);
+        QVERIFY(shown(first));
+        QCOMPARE(first->bankId(), 0);
+        QCOMPARE(first->txt[2]->text(), QString());
+    }
+
     void checksOfTheEditor_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("number");
