@@ -48,7 +48,9 @@ bool ChildWindow::load() {
     return true;
 }
 
-void ChildWindow::hideWindow() { placementTarget()->hide(); }
+void ChildWindow::hideWindow() {
+    placementTarget()->hide();
+}
 
 void ChildWindow::showWindow() {
     QWidget* target = placementTarget();
@@ -85,4 +87,6 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
         sub->close();
 }
 
-bool ChildWindow::unload() { return placementTarget()->close(); }
+bool ChildWindow::unload() {
+    return placementTarget()->close();
+}

@@ -20,7 +20,9 @@ public:
     virtual bool input(const QString& prompt, const QString& title, const QString& proposed,
                        QString& answer) = 0;
 
-    void critical(const QString& title, const QString& text) { message(Icon::Critical, title, text); }
+    void critical(const QString& title, const QString& text) {
+        message(Icon::Critical, title, text);
+    }
     bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::Question) {
         return message(icon, title, text, Buttons::YesNo) == Answer::Yes;
     }

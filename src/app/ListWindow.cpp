@@ -35,9 +35,13 @@ ListWindow::ListWindow(AppContext& ctx, const Design& design)
     connect(lvTable, &ListView::activated, this, [this] { onEnter(); });
 }
 
-bool ListWindow::isChoosing() const { return m_design.callerStrings.contains(tag()); }
+bool ListWindow::isChoosing() const {
+    return m_design.callerStrings.contains(tag());
+}
 
-void ListWindow::enableSelect() { tb->setEnabled(14, true); }
+void ListWindow::enableSelect() {
+    tb->setEnabled(14, true);
+}
 
 void ListWindow::startChoosing(const QString& callerString) {
     if (isChoosing() && tag() != callerString) {
@@ -59,7 +63,9 @@ qint64 ListWindow::idFromKey(const QString& key) {
     return ok ? id : 0;
 }
 
-QString ListWindow::keyFromId(qint64 id) { return QStringLiteral("id") + QString::number(id); }
+QString ListWindow::keyFromId(qint64 id) {
+    return QStringLiteral("id") + QString::number(id);
+}
 
 QString ListWindow::callerForm(const QString& callerString) {
     static const QHash<QString, QString> forms = {
@@ -78,7 +84,9 @@ QString ListWindow::callerForm(const QString& callerString) {
     return forms.value(callerString);
 }
 
-qint64 ListWindow::selectedId() const { return idFromKey(lvTable->selectedKey()); }
+qint64 ListWindow::selectedId() const {
+    return idFromKey(lvTable->selectedKey());
+}
 
 ChildWindow* ListWindow::callerWindow() const {
     const QString form = callerForm(tag());
@@ -101,7 +109,9 @@ void ListWindow::onLoad() {
         w->installEventFilter(this);
 }
 
-bool ListWindow::canUnload() { return !(m_design.refuseCloseWhileChoosing && isChoosing()); }
+bool ListWindow::canUnload() {
+    return !(m_design.refuseCloseWhileChoosing && isChoosing());
+}
 
 void ListWindow::onUnload() {
     saveExtra();

@@ -20,9 +20,9 @@ public:
         QString caption;
         PlacementDefaults placement;
         QStringList columns;
-        QList<int> rightAligned;    // columns shown right-aligned
-        QSet<int> disabledButtons;  // toolbar positions the load disables
-        QStringList callerStrings;  // caller strings this window chooses for
+        QList<int> rightAligned;   // columns shown right-aligned
+        QSet<int> disabledButtons; // toolbar positions the load disables
+        QStringList callerStrings; // caller strings this window chooses for
         bool refuseCloseWhileChoosing = false;
     };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QHash>
-#include <functional>
 #include <QMainWindow>
+#include <functional>
 
 struct AppContext;
 class QAction;

@@ -1,16 +1,32 @@
 #include "app/OpenForms.h"
 
 const QStringList& OpenForms::names() {
-    static const QStringList list = {
-        "frmMeInfo",    "frmAddNomenclature", "frmEditNomenclature",
-        "frmNomenclature", "frmAddUnits",     "frmEditUnits",
-        "frmUnits",     "frmBank",            "frmAddBank",
-        "frmEditBank",  "frmAccount",         "frmAddAccount",
-        "frmEditAccount", "frmCalendar",      "frmCalc",
-        "frmContractor", "frmAddContractor",  "frmAddAccountContractor",
-        "frmEditContractor", "frmAddPayment", "frmPayment",
-        "frmEditPayment", "frmRage",          "frmPreview",
-        "frmRegistry",  "frmRegistrySet"};
+    static const QStringList list = {"frmMeInfo",
+                                     "frmAddNomenclature",
+                                     "frmEditNomenclature",
+                                     "frmNomenclature",
+                                     "frmAddUnits",
+                                     "frmEditUnits",
+                                     "frmUnits",
+                                     "frmBank",
+                                     "frmAddBank",
+                                     "frmEditBank",
+                                     "frmAccount",
+                                     "frmAddAccount",
+                                     "frmEditAccount",
+                                     "frmCalendar",
+                                     "frmCalc",
+                                     "frmContractor",
+                                     "frmAddContractor",
+                                     "frmAddAccountContractor",
+                                     "frmEditContractor",
+                                     "frmAddPayment",
+                                     "frmPayment",
+                                     "frmEditPayment",
+                                     "frmRage",
+                                     "frmPreview",
+                                     "frmRegistry",
+                                     "frmRegistrySet"};
     return list;
 }
 

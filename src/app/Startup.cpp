@@ -13,8 +13,8 @@
 #include <QApplication>
 
 QString Startup::supportMessage(AppContext& ctx) {
-    const QString email = ctx.settings->value(SettingsPaths::Root, "Support", "Email",
-                                              "support@zelvano.example");
+    const QString email =
+        ctx.settings->value(SettingsPaths::Root, "Support", "Email", "support@zelvano.example");
     const QString phone =
         ctx.settings->value(SettingsPaths::Root, "Support", "Phone", "+7 (000) 000-00-00");
     return QString("Обратитесь, пожалуйста, в службу технической поддержки\n"

@@ -21,12 +21,12 @@ public:
 // organisation ("ME").
 struct ChosenAccount {
     qint64 id = 0;
-    QString name;      // account.name
-    QString number;    // account.r_account
+    QString name;   // account.name
+    QString number; // account.r_account
     qint64 bankId = 0;
-    QString bankName;  // bank.name
-    QString bankCity;  // bank.sity
-    QString bik;       // bank.bik
+    QString bankName;    // bank.name
+    QString bankCity;    // bank.sity
+    QString bik;         // bank.bik
     QString corrAccount; // bank.k_account
 };
 class AccountReceiver {

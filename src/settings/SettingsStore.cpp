@@ -6,15 +6,15 @@
 
 SettingsStore::SettingsStore()
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("Zelvano"), QStringLiteral("Zelvano"))) {}
+                                             QStringLiteral("Zelvano"),
+                                             QStringLiteral("Zelvano"))) {}
 
 SettingsStore::SettingsStore(const QString& iniFile)
     : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
 
 SettingsStore::~SettingsStore() = default;
 
-QString SettingsStore::fullKey(const QString& appPath, const QString& section,
-                               const QString& key) {
+QString SettingsStore::fullKey(const QString& appPath, const QString& section, const QString& key) {
     // "Zelvano\Window\frmPayment" + "ColumnWidth" + "1" -> "Window/frmPayment/ColumnWidth/1";
     // the root "Zelvano" is the store itself.
     QString path = appPath;
@@ -55,4 +55,6 @@ void SettingsStore::setNumber(const QString& appPath, const QString& section, co
     setValue(appPath, section, key, QString::number(static_cast<float>(value)));
 }
 
-void SettingsStore::sync() { m_settings->sync(); }
+void SettingsStore::sync() {
+    m_settings->sync();
+}

@@ -39,5 +39,7 @@ private:
 namespace SettingsPaths {
 inline const QString Root = QStringLiteral("Zelvano");
 inline const QString Window = QStringLiteral("Zelvano\\Window");
-inline QString columns(const QString& formName) { return Window + "\\" + formName; }
+inline QString columns(const QString& formName) {
+    return Window + "\\" + formName;
+}
 } // namespace SettingsPaths

@@ -69,7 +69,9 @@ frmSplash::frmSplash()
         move(screen->geometry().center() - rect().center());
 }
 
-void frmSplash::ShowVersion() { lblVersion->setText(VersionText()); }
+void frmSplash::ShowVersion() {
+    lblVersion->setText(VersionText());
+}
 
 void frmSplash::changeEvent(QEvent* event) {
     // Each activation keeps the window above the others.
