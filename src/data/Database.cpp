@@ -341,28 +341,24 @@ bool Database::markGroupDeleted(const QString& groupTable, qint64 groupId) {
     return commit();
 }
 
-bool Database::transaction() {
+bool Database::transactionStep(bool (QSqlDatabase::*step)(), const QString& statement) {
     if (!checkOpen())
         return false;
-    if (!m_db.transaction())
-        return failStatement(m_db.lastError(), QStringLiteral("BEGIN"));
+    if (!(m_db.*step)())
+        return failStatement(m_db.lastError(), statement);
     return true;
+}
+
+bool Database::transaction() {
+    return transactionStep(&QSqlDatabase::transaction, QStringLiteral("BEGIN"));
 }
 
 bool Database::commit() {
-    if (!checkOpen())
-        return false;
-    if (!m_db.commit())
-        return failStatement(m_db.lastError(), QStringLiteral("COMMIT"));
-    return true;
+    return transactionStep(&QSqlDatabase::commit, QStringLiteral("COMMIT"));
 }
 
 bool Database::rollback() {
-    if (!checkOpen())
-        return false;
-    if (!m_db.rollback())
-        return failStatement(m_db.lastError(), QStringLiteral("ROLLBACK"));
-    return true;
+    return transactionStep(&QSqlDatabase::rollback, QStringLiteral("ROLLBACK"));
 }
 
 QStringList Database::columns(const QString& table) {

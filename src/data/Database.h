@@ -138,6 +138,8 @@ private:
     bool checkTable(const QString& table);
     bool checkColumns(const QString& table, const QStringList& names);
     bool checkOpen();
+    // Begin, commit or roll back, reporting a refusal as a failed statement.
+    bool transactionStep(bool (QSqlDatabase::*step)(), const QString& statement);
     bool verifySchema();
     static void bindAll(QSqlQuery& q, const QVariantList& params);
 
