@@ -1,10 +1,13 @@
-// Random user actions on a whole program with demo data. Each run is fixed by its seed; after
-// every step the program must still be consistent: window flags match the open windows, no
-// window is left hidden with nobody to bring it back, no dialog stays open, and the database
-// rows keep their basic rules. At the end "Выход" must close the program.
+// Random user actions on a whole program: menu commands, toolbar and push buttons, keys and
+// typed text, rows clicked and double-clicked, windows closed, switched, resized; modal dialogs
+// and message boxes answered at random. Each run is fixed by its seed. After every step the
+// program must still be consistent: window flags match the open windows, no window is left
+// hidden with nobody to bring it back, no dialog stays open, and the database rows keep their
+// basic rules. At the end "Выход" must close the program.
 //
-// ZELVANO_MONKEY_SEEDS ("1-200" or "3,17,42") and ZELVANO_MONKEY_STEPS choose other runs;
-// ZELVANO_MONKEY_LOG=1 prints every step as it is taken.
+// ZELVANO_MONKEY_SEEDS ("1-200" or "3,17,42"), ZELVANO_MONKEY_STEPS and ZELVANO_MONKEY_DB
+// ("demo", "empty", "none" or "all") choose other runs; ZELVANO_MONKEY_LOG=1 prints every step
+// as it is taken.
 #include "TestSupport.h"
 #include "app/ChildWindow.h"
 #include "app/ListView.h"
@@ -14,12 +17,13 @@
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/Money.h"
+#include "payments/PaymentEditor.h"
 #include "printing/PrintSettings.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -33,7 +37,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTabBar>
 #include <QTimer>
@@ -89,7 +92,7 @@ bool usable(QWidget* w) {
     return w && w->isVisible() && w->isEnabled();
 }
 
-// The database tables and whether they carry a deletion mark.
+// The tables with a deletion mark, and all of them.
 const QStringList MarkedTables = {
     "payment",          "contractor",         "account",      "bank", "fieldsbank",
     "fieldscontractor", "fieldsnomenclature", "nomenclature", "units"};
@@ -489,6 +492,10 @@ private:
         if (buttons.isEmpty())
             return;
         QAbstractButton* b = pickFrom(buttons);
+        // The user mostly goes on with the form rather than leave it.
+        static const QStringList leaving = {"cmbCancel", "cmbCalcel"};
+        if (leaving.contains(b->objectName()) && chance(60))
+            b = pickFrom(buttons);
         note(QStringLiteral("click ") + describe(b));
         QTest::mouseClick(b, Qt::LeftButton);
     }
@@ -513,7 +520,6 @@ private:
             {Qt::Key_Return, Qt::NoModifier, "Enter"},
             {Qt::Key_Return, Qt::NoModifier, "Enter"},
             {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"},
-            {Qt::Key_Escape, Qt::NoModifier, "Esc"},
             {Qt::Key_Escape, Qt::NoModifier, "Esc"},
             {Qt::Key_Tab, Qt::NoModifier, "Tab"},
             {Qt::Key_Tab, Qt::NoModifier, "Tab"},
@@ -845,11 +851,19 @@ private:
             if (child && !child->isLoaded() && sub->isVisible())
                 return fail(QStringLiteral("the closed %1 is still shown").arg(child->formName()));
         }
+        // "Выбрать" is enabled exactly while the window chooses for another one.
         for (ChildWindow* w : loaded)
             if (auto* list = qobject_cast<ListWindow*>(w);
-                list && list->isChoosing() && !list->tb->isEnabled(14))
-                return fail(
-                    QStringLiteral("%1 chooses with \"Выбрать\" disabled").arg(list->formName()));
+                list && list->isChoosing() != list->tb->isEnabled(14))
+                return fail(QStringLiteral("%1: \"Выбрать\" is %2 with the tag \"%3\"")
+                                .arg(list->formName(),
+                                     list->tb->isEnabled(14) ? "enabled" : "disabled",
+                                     list->tag()));
+        for (ChildWindow* w : loaded)
+            if (auto* editor = qobject_cast<PaymentEditor*>(w))
+                checkPaymentEditor(editor);
+        if (!failure.isEmpty())
+            return;
         bool anyShown = false;
         for (ChildWindow* w : loaded)
             anyShown = anyShown || isShown(w);
@@ -862,6 +876,30 @@ private:
             if (!hiddenFor(w))
                 return fail(QStringLiteral("%1 is hidden and no open window will show it again")
                                 .arg(w->formName()));
+        }
+    }
+
+    // What a payment editor would store: its payer is an own account, and every account it
+    // offers for the payee belongs to the payee.
+    void checkPaymentEditor(PaymentEditor* e) {
+        if (!m_withDatabase)
+            return;
+        const qint64 payer = ListWindow::idFromKey(e->payerKey());
+        if (payer && count(QStringLiteral("SELECT COUNT(*) FROM account WHERE id=%1 AND id_org=0")
+                               .arg(payer)) != 1)
+            return fail(QStringLiteral("%1: the payer account %2 is not an own account")
+                            .arg(e->formName())
+                            .arg(payer));
+        const qint64 payee = ListWindow::idFromKey(e->payeeKey());
+        for (int i = 0; i < e->cbAccount->count(); ++i) {
+            const qint64 account = ListWindow::idFromKey(e->cbAccount->itemData(i).toString());
+            if (count(QStringLiteral("SELECT COUNT(*) FROM account WHERE id=%1 AND id_org=%2")
+                          .arg(account)
+                          .arg(payee)) != 1)
+                return fail(QStringLiteral("%1: the account %2 offered is not one of payee %3")
+                                .arg(e->formName())
+                                .arg(account)
+                                .arg(payee));
         }
     }
 
@@ -944,9 +982,18 @@ private:
         for (const QString& table : MarkedTables)
             rule(table + QStringLiteral(": a mark other than 0 or 1"),
                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE isdelete NOT IN (0, 1)").arg(table));
-        rule("payment: an amount that is not whole kopecks",
-             "SELECT COUNT(*) FROM payment WHERE abs(sum * 100 - round(sum * 100)) > 1e-6 "
-             "OR abs(nds_sum * 100 - round(nds_sum * 100)) > 1e-6");
+        // Every amount is stored as exactly the value of a whole number of kopecks.
+        QSqlQuery amounts = m_app.db.query(QStringLiteral("SELECT id, sum, nds_sum FROM payment"));
+        while (amounts.next() && failure.isEmpty())
+            for (int column : {1, 2}) {
+                const double stored = amounts.value(column).toDouble();
+                bool ok = false;
+                const Money money = Money::fromReal(stored, &ok);
+                if (!ok || money.toReal() != stored || amounts.value(column).isNull())
+                    fail(QStringLiteral("payment %1: the amount %2 is not whole kopecks")
+                             .arg(amounts.value(0).toLongLong())
+                             .arg(stored, 0, 'g', 17));
+            }
         rule("payment: no valid date",
              "SELECT COUNT(*) FROM payment WHERE data_plat IS NULL OR date(data_plat) IS NULL "
              "OR date(data_plat) <> data_plat");
