@@ -10,6 +10,7 @@
 // as it is taken.
 #include "TestSupport.h"
 #include "app/ChildWindow.h"
+#include "app/EditorWindow.h"
 #include "app/ListView.h"
 #include "app/ListWindow.h"
 #include "app/MainWindow.h"
@@ -391,6 +392,21 @@ private:
                 QTest::mouseClick(list->tb->toolButton(14), Qt::LeftButton);
             return;
         }
+        // A form being filled in keeps the user a while.
+        if (qobject_cast<EditorWindow*>(activeChild()) && chance(50)) {
+            const int roll = pick(5);
+            if (roll == 4)
+                fillForm();
+            else if (roll == 0)
+                pushButton();
+            else if (roll == 1)
+                fillBox();
+            else if (roll == 2)
+                useControl();
+            else
+                pressKey();
+            return;
+        }
         const int roll = pick(100);
         if (roll < 10)
             menuCommand();
@@ -586,6 +602,26 @@ private:
         typeInto(box, text);
         if (guard)
             QTest::keyClick(guard, enter ? Qt::Key_Return : Qt::Key_Tab);
+    }
+
+    // Every empty box of the form filled in, then, as often as not, its "Ok".
+    void fillForm() {
+        ChildWindow* w = activeChild();
+        if (!w)
+            return;
+        note(QStringLiteral("fill the empty boxes of ") + w->formName());
+        for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+            if (!usable(box) || !box->text().isEmpty() || box->isReadOnly() ||
+                qobject_cast<QDateEdit*>(box->parentWidget()))
+                continue;
+            box->setFocus(Qt::MouseFocusReason);
+            typeInto(box, box->validator() ? QString::number(1 + pick(999999)) : randomText());
+        }
+        auto* ok = w->findChild<QPushButton*>(QStringLiteral("cmbOk"));
+        if (usable(ok) && chance(50)) {
+            note(QStringLiteral("click ") + describe(ok));
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }
     }
 
     void focusControl() {
