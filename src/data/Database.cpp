@@ -86,11 +86,11 @@ bool Database::connectFile(const QString& path) {
     m_db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
                          QStringLiteral("?mode=rw"));
     if (!m_db.open()) {
-        const QString reason = m_db.lastError().databaseText();
+        const QSqlError error = m_db.lastError();
         disconnect();
-        return fail(
-            CannotOpen,
-            QStringLiteral("Не удается открыть файл '%1': %2").arg(nativePath(path), reason));
+        return failUnlessBusy(error, CannotOpen,
+                              QStringLiteral("Не удается открыть файл '%1': %2")
+                                  .arg(nativePath(path), error.databaseText()));
     }
     if (!verifySchema()) {
         disconnect();
@@ -104,8 +104,9 @@ bool Database::verifySchema() {
     {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-            return fail(NotADatabase, QStringLiteral("Нераспознаваемый формат базы данных '%1'.")
-                                          .arg(nativePath(m_path)));
+            return failUnlessBusy(q.lastError(), NotADatabase,
+                                  QStringLiteral("Нераспознаваемый формат базы данных '%1'.")
+                                      .arg(nativePath(m_path)));
         version = q.value(0).toInt();
     }
     if (version > SchemaVersion)
@@ -122,9 +123,9 @@ bool Database::verifySchema() {
         {
             QSqlQuery q(m_db);
             if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
-                return fail(NotADatabase, QStringLiteral("Нераспознаваемый формат базы данных "
-                                                         "'%1'.")
-                                              .arg(nativePath(m_path)));
+                return failUnlessBusy(q.lastError(), NotADatabase,
+                                      QStringLiteral("Нераспознаваемый формат базы данных '%1'.")
+                                          .arg(nativePath(m_path)));
             while (q.next())
                 actual << q.value(1).toString();
         }
@@ -170,13 +171,29 @@ bool Database::fail(int number, const QString& description) {
     return false;
 }
 
+bool Database::failUnlessBusy(const QSqlError& error, int number, const QString& description) {
+    // The driver gives SQLite's result code, perhaps an extended one; its low byte is the
+    // primary code: 5 SQLITE_BUSY, 6 SQLITE_LOCKED.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    if (ok && (code == 5 || code == 6))
+        return fail(Busy, BusyText);
+    return fail(number, description);
+}
+
 bool Database::failStatement(const QSqlError& error, const QString& sql) {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
-    return fail(StatementFailed,
-                QStringLiteral("Ошибка при выполнении запроса к базе данных: %1 (%2)")
-                    .arg(text, sql.simplified()));
+    return failUnlessBusy(error, StatementFailed,
+                          QStringLiteral("Ошибка при выполнении запроса к базе данных: %1 (%2)")
+                              .arg(text, sql.simplified()));
+}
+
+QString Database::failureText(const Error& error) {
+    if (error.number == Busy)
+        return error.description;
+    return QStringLiteral("Ошибка при работе с базой данных: ") + QString::number(error.number);
 }
 
 bool Database::checkOpen() {

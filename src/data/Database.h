@@ -53,8 +53,16 @@ public:
         MissingColumn = 3265,       // a required column is missing or out of its place
         NotADatabase = 3343,        // the file is not an SQLite database
         NotOpen = 3420,             // no database is open
+        Busy = 3045,                // another program holds the file locked (after the wait)
         UnknownTableOrColumn = 3709 // a table or column name outside the schema was given
     };
+
+    // The description of Busy: the one text for a locked file, at start and on save.
+    static inline const QString BusyText =
+        QStringLiteral("База данных занята другой программой. Повторите попытку позже.");
+    // What a window says about a failed step: a busy database as busy, anything else by its
+    // error number.
+    static QString failureText(const Error& error);
 
     static constexpr int SchemaVersion = 1;
     static inline const QString FileName = QStringLiteral("my_database.mdb");
@@ -135,6 +143,9 @@ public:
 private:
     bool fail(int number, const QString& description);
     bool failStatement(const QSqlError& error, const QString& sql);
+    // A refusal because another connection holds the file (SQLITE_BUSY or SQLITE_LOCKED once
+    // the driver's 5 s wait is over) is Busy; anything else is `number` with `description`.
+    bool failUnlessBusy(const QSqlError& error, int number, const QString& description);
     bool checkTable(const QString& table);
     bool checkColumns(const QString& table, const QStringList& names);
     bool checkOpen();

@@ -533,9 +533,7 @@ bool PaymentEditor::SaveRecord() {
                                            : PaymentRecords::update(db, tag().toLongLong(), order);
     if (!saved) {
         const Database::Error error = db.takeError();
-        m_ctx.dialogs->critical(QStringLiteral("Ошибка"),
-                                QStringLiteral("Ошибка при работе с базой данных: ") +
-                                    QString::number(error.number));
+        m_ctx.dialogs->critical(QStringLiteral("Ошибка"), Database::failureText(error));
         return false;
     }
     unload();

@@ -166,9 +166,7 @@ void frmPayment::DeleteRecord() {
         return;
     if (!m_ctx.db->markDeleted(QStringLiteral("payment"), id)) {
         const Database::Error error = m_ctx.db->takeError();
-        m_ctx.dialogs->critical(QStringLiteral("Ошибка"),
-                                QStringLiteral("Ошибка при работе с базой данных: ") +
-                                    QString::number(error.number));
+        m_ctx.dialogs->critical(QStringLiteral("Ошибка"), Database::failureText(error));
     }
     ShowRecord();
 }

@@ -6,7 +6,5 @@
 
 void ReportDatabaseFailure(AppContext& ctx) {
     const Database::Error error = ctx.db->takeError();
-    ctx.dialogs->critical(QStringLiteral("Ошибка"),
-                          QStringLiteral("Ошибка при работе с базой данных: ") +
-                              QString::number(error.number));
+    ctx.dialogs->critical(QStringLiteral("Ошибка"), Database::failureText(error));
 }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -108,6 +109,28 @@ private slots:
             QCOMPARE(fileHash(path), before);
             QCOMPARE(QFileInfo(path).lastModified(), mtime);
         }
+    }
+
+    // A database another program holds locked is busy, not damaged: after the driver's wait
+    // the start says so, and once the lock is gone the file opens as before.
+    void lockedDatabaseIsBusy() {
+        TestApp app;
+        ExclusiveLock lock(app.databasePath());
+        QVERIFY(lock.held());
+        const QByteArray before = fileHash(app.databasePath());
+        QElapsedTimer waited;
+        waited.start();
+        app.start();
+        QVERIFY2(waited.elapsed() >= 4500, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(app.dialogs.asked.size(), 2);
+        QCOMPARE(app.dialogs.asked[0].title, QString("Критическая ошибка"));
+        QCOMPARE(app.dialogs.asked[0].text,
+                 QString("3045: \r\nБаза данных занята другой программой. Повторите попытку "
+                         "позже. mMain.Main"));
+        QVERIFY(!app.db.isOpen());
+        lock.release();
+        QCOMPARE(fileHash(app.databasePath()), before);
+        QVERIFY(app.db.connect(app.folder()));
     }
 
     void supportContactsAreSettings() {

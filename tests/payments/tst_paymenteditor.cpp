@@ -516,6 +516,32 @@ private slots:
         QCOMPARE(e->txt[3]->text(), "100,00");
     }
 
+    // A database another program holds locked is reported as busy on "Ok"; the typing stays
+    // and the same "Ok" saves once the lock is gone.
+    void busyDatabaseOnSave() {
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        e->receiveContractor(contractor(app, Romashka));
+        typeAndEnter(e->txt[3], "100");
+        {
+            ExclusiveLock lock(app.databasePath());
+            QVERIFY(lock.held());
+            clickOk(e);
+        }
+        QCOMPARE(app.dialogs.titles(), QStringList{"Ошибка"});
+        QCOMPARE(app.dialogs.texts(),
+                 QStringList{"База данных занята другой программой. Повторите попытку позже."});
+        QVERIFY(shown(e));
+        QCOMPARE(e->txt[3]->text(), "100,00");
+        QCOMPARE(paymentCount(app), 0);
+        clickOk(e);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(paymentCount(app), 1);
+    }
+
     // Amounts a single-precision number would not keep are stored and shown to the kopeck.
     void exactAmount_data() {
         QTest::addColumn<QString>("typed");

@@ -87,5 +87,19 @@ public:
     MainWindow* main = nullptr;
 };
 
+// Another program holding the database: a connection of its own that has begun an exclusive
+// transaction on the file, until it is released or destroyed.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const QString& path);
+    ~ExclusiveLock();
+    bool held() const { return m_held; }
+    void release();
+
+private:
+    QString m_name;
+    bool m_held = false;
+};
+
 // Runs `action` on the next modal dialog that opens (queued, as a user would answer it).
 void answerNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
