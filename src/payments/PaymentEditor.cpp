@@ -55,7 +55,7 @@ void setDarkBlue(QLabel* label) {
 }
 
 // Digit boxes hold at most nine digits, so every number typed fits the 32-bit column.
-constexpr int DigitBoxLength = 9;
+constexpr int DigitBoxLength = PaymentPreview::NumberDigits;
 
 } // namespace
 
@@ -310,8 +310,12 @@ void PaymentEditor::LoadMyData() {
              PaymentRecords::payerCaption(payer->number, payer->bankName));
     if (m_mode != Mode::Add)
         return;
-    if (const std::optional<qint64> last = PaymentRecords::lastNumber(*m_ctx.db))
-        txt[0]->setText(QString::number(*last + 1));
+    if (const std::optional<qint64> last = PaymentRecords::lastNumber(*m_ctx.db)) {
+        bool wrapped = false;
+        txt[0]->setText(QString::number(PaymentPreview::nextNumber(*last, &wrapped)));
+        if (wrapped)
+            showStatus(PaymentPreview::numberingRestarted(*last));
+    }
     m_ctx.db->clearError();
 }
 

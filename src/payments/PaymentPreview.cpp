@@ -32,6 +32,19 @@ int PaymentPreview::leadingNumber(const QString& text) {
     return int(value);
 }
 
+qint64 PaymentPreview::nextNumber(qint64 last, bool* wrapped) {
+    const bool wraps = last < 0 || last >= MaxNumber;
+    if (wrapped)
+        *wrapped = wraps;
+    return wraps ? 1 : last + 1;
+}
+
+QString PaymentPreview::numberingRestarted(qint64 last) {
+    return QStringLiteral("Номер после %1 не помещается в поле номера: нумерация начата заново "
+                          "с 1.")
+        .arg(last);
+}
+
 Money PaymentPreview::includedVat(Money amount, int rate) {
     // amount x rate / (rate + 100) in whole kopecks, rounded half away from zero. Worked in
     // integers rather than in double: 1 234 567,89 at 20 % holds 205 761,315 of VAT, which is

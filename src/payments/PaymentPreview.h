@@ -42,4 +42,14 @@ public:
     // The number a digit box starts with: its leading digits, 0 when there are none; a number
     // beyond the range of a 32-bit integer reads as the largest one.
     static int leadingNumber(const QString& text);
+
+    // The number box holds nine digits, so every number typed fits the 32-bit column.
+    static constexpr int NumberDigits = 9;
+    static constexpr qint64 MaxNumber = 999999999;
+    // The number proposed after the last order's: the next one, or 1 when the next would not
+    // fit the box (or the last is not a positive number), as a new numbering begins; *wrapped
+    // then says so.
+    static qint64 nextNumber(qint64 last, bool* wrapped = nullptr);
+    // The status line's note that the numbering began again after `last`.
+    static QString numberingRestarted(qint64 last);
 };

@@ -399,31 +399,48 @@ private slots:
         QCOMPARE(w->text(), "123");
     }
 
-    // The number proposed: the last added order's number plus one, whatever the others are.
+    // The number proposed: the last added order's number plus one, whatever the others are;
+    // a next number the nine-digit box cannot hold begins the numbering again at 1, and the
+    // status line says so.
     void nextNumber_data() {
-        QTest::addColumn<QList<int>>("numbers");
-        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<QList<qint64>>("numbers");
+        QTest::addColumn<QList<qint64>>("marked");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<int>("stored");
-        QTest::newRow("no orders") << QList<int>{} << QList<int>{} << "00001" << 1;
-        QTest::newRow("5 then 3") << QList<int>{5, 3} << QList<int>{} << "4" << 4;
-        QTest::newRow("last one marked") << QList<int>{7, 2} << QList<int>{2} << "3" << 3;
-        QTest::newRow("no leading zeros") << QList<int>{99} << QList<int>{} << "100" << 100;
+        QTest::addColumn<QString>("status");
+        const QList<qint64> none;
+        QTest::newRow("no orders") << none << none << "00001" << 1 << "";
+        QTest::newRow("5 then 3") << QList<qint64>{5, 3} << none << "4" << 4 << "";
+        QTest::newRow("last one marked")
+            << QList<qint64>{7, 2} << QList<qint64>{2} << "3" << 3 << "";
+        QTest::newRow("no leading zeros") << QList<qint64>{99} << none << "100" << 100 << "";
+        QTest::newRow("largest the box holds")
+            << QList<qint64>{999999998} << none << "999999999" << 999999999 << "";
+        const QString restarted = "Номер после %1 не помещается в поле номера: нумерация "
+                                  "начата заново с 1.";
+        QTest::newRow("after 999 999 999")
+            << QList<qint64>{999999999} << none << "1" << 1 << restarted.arg(999999999);
+        QTest::newRow("after the largest 32-bit number")
+            << QList<qint64>{2147483647} << none << "1" << 1 << restarted.arg(2147483647);
+        QTest::newRow("negative, hand-edited")
+            << QList<qint64>{-5} << none << "1" << 1 << restarted.arg(-5);
     }
     void nextNumber() {
-        QFETCH(QList<int>, numbers);
-        QFETCH(QList<int>, marked);
+        QFETCH(QList<qint64>, numbers);
+        QFETCH(QList<qint64>, marked);
         QFETCH(QString, proposed);
         QFETCH(int, stored);
+        QFETCH(QString, status);
         TestApp app;
         fill(app);
-        for (int n : numbers)
+        for (qint64 n : numbers)
             addPayment(app, n, QDate(2026, 3, 1), 10, "x", Romashka, RomashkaFirst,
                        marked.contains(n) ? 1 : 0);
         start(app);
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
         QCOMPARE(e->txt[0]->text(), proposed);
+        QCOMPARE(app.main->statusText(), status);
         e->receiveContractor(contractor(app, Sidorov));
         clickOk(e);
         QCOMPARE(payment(app, lastPaymentId(app)).value("number").toInt(), stored);
