@@ -1,6 +1,7 @@
 #include "app/EditorWindow.h"
 
 #include "app/AppContext.h"
+#include "app/LengthLimitValidator.h"
 #include "app/MainWindow.h"
 
 #include <QFrame>
@@ -14,7 +15,22 @@
 
 void EditorWindow::digitsOnly(QLineEdit* box) {
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
-    box->setValidator(new QRegularExpressionValidator(digits, box));
+    auto* validator = new QRegularExpressionValidator(digits, box);
+    if (auto* limit = qobject_cast<const LengthLimitValidator*>(box->validator()))
+        const_cast<LengthLimitValidator*>(limit)->setInner(validator);
+    else
+        box->setValidator(validator);
+}
+
+void EditorWindow::limitLength(QLineEdit* box, int characters) {
+    // The box's own limit only stops what could never fit; the validator counts characters.
+    box->setMaxLength(LengthLimitValidator::unitsFor(characters));
+    auto* inner = const_cast<QValidator*>(box->validator());
+    if (auto* old = qobject_cast<LengthLimitValidator*>(inner))
+        inner = old->inner();
+    box->setValidator(new LengthLimitValidator(characters, inner, box));
+    // Text already in the box is held to the limit too.
+    box->setText(box->text());
 }
 
 QPushButton* EditorWindow::makeButton(const QString& name, const QString& text,

@@ -20,6 +20,10 @@ public:
 
     // Digits only may be typed or pasted into the box.
     static void digitsOnly(QLineEdit* box);
+    // At most `characters` characters fit the box, counted as code points (an emoji is one
+    // and is never cut in half). The box's own rule of what may be typed stays, whether it is
+    // set before or after.
+    static void limitLength(QLineEdit* box, int characters);
 
 protected:
     // A push button named after its control; Enter on it presses it.

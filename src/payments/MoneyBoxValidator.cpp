@@ -4,8 +4,19 @@
 #include "payments/PaymentPreview.h"
 
 QValidator::State MoneyBoxValidator::validate(QString& input, int& pos) const {
-    Q_UNUSED(pos);
-    QString text = input;
+    // A plain space is dropped, as typing one drops it, so "1 000,50" pasted reads as the
+    // amount typed key by key.
+    QString text;
+    text.reserve(input.size());
+    int cursor = pos;
+    for (int i = 0; i < input.size(); ++i) {
+        if (input[i] == u' ') {
+            if (i < pos)
+                --cursor;
+            continue;
+        }
+        text += input[i];
+    }
     bool comma = false;
     for (QChar& c : text) {
         if (c == u'.')
@@ -24,5 +35,6 @@ QValidator::State MoneyBoxValidator::validate(QString& input, int& pos) const {
     if (!ok)
         return Invalid;
     input = text;
+    pos = cursor;
     return Acceptable;
 }

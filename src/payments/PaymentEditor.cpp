@@ -109,7 +109,7 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
         txt[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int i : {0, 4, 6}) {
         digitsOnly(txt[i]);
-        txt[i]->setMaxLength(DigitBoxLength);
+        limitLength(txt[i], DigitBoxLength);
     }
     for (int i : {3, 5})
         txt[i]->setValidator(new MoneyBoxValidator(txt[i]));

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/EditorWindow.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrinterSystem.h"
 #include "printing/frmSetupPrinter.h"
@@ -45,9 +46,9 @@ frmSetup::frmSetup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
     txtPrintCount = new QLineEdit(fraPrint);
     txtPrintCount->setObjectName("txtPrintCount");
     txtPrintCount->setAlignment(Qt::AlignRight);
-    txtPrintCount->setMaxLength(CopiesDigits);
     txtPrintCount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), txtPrintCount));
+    EditorWindow::limitLength(txtPrintCount, CopiesDigits);
     txtPrintCount->setMaximumWidth(60);
     lblDeviceName = centred("lblDeviceName", fraPrint);
     lblDriverPort = centred("lblDriverPort", fraPrint);

@@ -54,7 +54,7 @@ AccountEditor::AccountEditor(AppContext& ctx, Mode mode)
         lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));
         txt[i] = new QLineEdit(this);
         txt[i]->setObjectName(QStringLiteral("txt(%1)").arg(i));
-        txt[i]->setMaxLength(AccountRules::MaxLength);
+        limitLength(txt[i], AccountRules::MaxLength);
         txt[i]->setMinimumWidth(380);
         lbl[i]->setBuddy(txt[i]);
     }

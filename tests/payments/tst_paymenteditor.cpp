@@ -8,6 +8,7 @@
 #include <QMdiArea>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -375,6 +376,41 @@ private slots:
         QTest::keyClick(w, Qt::Key_Return);
         QApplication::processEvents();
         QCOMPARE(w->text(), left);
+    }
+
+    // Pasting an amount gives what typing it key by key gives: plain spaces between its
+    // groups are dropped both ways.
+    void moneyBoxPasteAgreesWithTyping_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain spaces") << "1 000,50"
+                                      << "1000,50";
+        QTest::newRow("full stop") << "1 000.50"
+                                   << "1000,50";
+        QTest::newRow("no-break spaces") << "1" + nb + "000,50"
+                                         << "1" + nb + "000,50";
+        QTest::newRow("leading and trailing space") << " 12,5 "
+                                                    << "12,5";
+    }
+    void moneyBoxPasteAgreesWithTyping() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        for (int box : {3, 5}) {
+            QLineEdit* w = e->txt[box];
+            w->setFocus();
+            w->clear();
+            type(w, text);
+            QCOMPARE(w->text(), expected);
+            w->clear();
+            QGuiApplication::clipboard()->setText(text);
+            w->paste();
+            QCOMPARE(w->text(), expected);
+        }
     }
 
     void digitBoxKeys_data() {

@@ -9,6 +9,7 @@
 #include "reference/frmAccount.h"
 #include "reference/frmBank.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -415,10 +416,16 @@ private slots:
         QCOMPARE(e->txt[1]->text(), QString("407028109"));
         type(e->txt[0], "Счет №1 (рубли)");
         QCOMPARE(e->txt[0]->text(), QString("Счет №1 (рубли)"));
-        for (QLineEdit* box : e->txt)
-            QCOMPARE(box->maxLength(), 50);
         type(e->txt[1], QString(60, '7'));
         QCOMPARE(e->txt[1]->text().size(), 50);
+        // The limit counts characters: an emoji is one, and the one that does not fit is
+        // left out whole rather than cut in half.
+        const QString cat = QString::fromUcs4(U"\U0001F431");
+        e->txt[0]->clear();
+        type(e->txt[0], QString(48, u'ж'));
+        QGuiApplication::clipboard()->setText(cat + cat + cat);
+        e->txt[0]->paste();
+        QCOMPARE(e->txt[0]->text(), QString(48, u'ж') + cat + cat);
         // The bank is never typed.
         QVERIFY(!e->txt[2]->isEnabled());
     }

@@ -1,0 +1,101 @@
+// The length limit of the text boxes: counted in characters, never cutting a character in
+// half, whether the text is typed, pasted or set, and keeping the box's own rule of what may be
+// typed.
+#include "app/EditorWindow.h"
+#include "app/LengthLimitValidator.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+const QString cat = QString::fromUcs4(U"\U0001F431");
+
+bool wellFormed(const QString& text) {
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar(0xFFFD))
+            return false;
+        if (text[i].isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate())
+                return false;
+            ++i;
+        } else if (text[i].isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_textlimits : public QObject {
+    Q_OBJECT
+private slots:
+    void limits_data() {
+        QTest::addColumn<bool>("digits");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("after");
+        const QString nine = QString(9, u'ж');
+        QTest::newRow("emoji typed into the last place")
+            << false << nine << 9 << "type" << cat << nine + cat;
+        QTest::newRow("typing at the limit changes nothing") << false << nine + cat << 11 << "type"
+                                                             << "x" << nine + cat;
+        QTest::newRow("emoji pasted into the last place")
+            << false << nine << 9 << "paste" << cat + cat << nine + cat;
+        QTest::newRow("ten emoji fit")
+            << false << "" << 0 << "paste" << cat.repeated(12) << cat.repeated(10);
+        QTest::newRow("paste in the middle keeps what was there")
+            << false << "абвгдежзи" << 3 << "paste" << cat + "12"
+            << "абв" + cat + "гдежзи";
+        QTest::newRow("set text is cut too") << false << "" << 0 << "set"
+                                             << "0123456789" + cat << "0123456789";
+        QTest::newRow("digits only stays") << true << "12" << 2 << "type"
+                                           << "a3"
+                                           << "123";
+        QTest::newRow("digits pasted up to the limit") << true << "" << 0 << "paste"
+                                                       << "123456789012"
+                                                       << "1234567890";
+    }
+    void limits() {
+        QFETCH(bool, digits);
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QString, after);
+        // Either order of the box's own rule and the limit gives the same box.
+        for (bool limitFirst : {false, true}) {
+            QLineEdit box;
+            if (limitFirst)
+                EditorWindow::limitLength(&box, 10);
+            if (digits)
+                EditorWindow::digitsOnly(&box);
+            if (!limitFirst)
+                EditorWindow::limitLength(&box, 10);
+            box.setText(before);
+            box.setCursorPosition(cursor);
+            if (how == "type") {
+                for (const uint c : input.toUcs4())
+                    QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown,
+                                        QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1),
+                                        Qt::NoModifier);
+            } else if (how == "paste") {
+                QGuiApplication::clipboard()->setText(input);
+                box.paste();
+            } else {
+                box.setText(input);
+            }
+            QCOMPARE(box.text(), after);
+            QVERIFY(wellFormed(box.text()));
+            QVERIFY(LengthLimitValidator::characterCount(box.text()) <= 10);
+        }
+    }
+};
+
+QTEST_MAIN(tst_textlimits)
+#include "tst_textlimits.moc"
