@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     SettingsStore settings;
     QtDialogs dialogs;
     Clock clock;
-    QtFileChooser fileChooser;
+    QtFileChooser fileChooser(dialogs);
     QtPrinterSystem printers(fileChooser);
     ProgramServices program(QApplication::applicationDirPath(), settings, dialogs, clock,
                             &printers);

@@ -10,4 +10,7 @@ public:
     // The chosen path, or an empty text when the user cancelled.
     virtual QString saveFileName(const QString& title, const QString& proposedPath,
                                  const QString& filter) = 0;
+    // Whether the file (or link, or anything else) at `path` may be replaced; asked for every
+    // chosen name that exists, also when a suffix was added to the typed one.
+    virtual bool confirmReplace(const QString& path) = 0;
 };

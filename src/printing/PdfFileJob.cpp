@@ -5,8 +5,23 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// The temporary file beside the target: same folder, so the rename stays on one file system.
+QString temporaryTemplate(const QString& path) {
+    const QFileInfo info(path);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX"));
+}
+
+} // namespace
+
 PdfFileJob::PdfFileJob(const QString& path, const JobSettings& settings)
-    : m_path(path), m_file(path) {
+    : m_path(path), m_file(temporaryTemplate(path)) {
     m_writer = std::make_unique<QPdfWriter>(&m_file);
     m_writer->setResolution(Resolution);
     m_writer->setTitle(settings.documentName);
@@ -17,17 +32,15 @@ PdfFileJob::PdfFileJob(const QString& path, const JobSettings& settings)
 }
 
 PdfFileJob::~PdfFileJob() {
-    // An unfinished job writes nothing: the temporary file is dropped.
+    // An unfinished job writes nothing: the temporary file is dropped with m_file.
     if (m_painter.isActive())
         m_painter.end();
-    if (!m_finished)
-        m_file.cancelWriting();
 }
 
 std::unique_ptr<PdfFileJob> PdfFileJob::open(const QString& path, const JobSettings& settings,
                                              QString* error) {
     std::unique_ptr<PdfFileJob> job(new PdfFileJob(path, settings));
-    if (!job->m_file.open(QIODevice::WriteOnly)) {
+    if (!job->m_file.open()) {
         if (error)
             *error = QStringLiteral("Не удалось создать файл %1: %2")
                          .arg(QDir::toNativeSeparators(path), job->m_file.errorString());
@@ -58,16 +71,27 @@ bool PdfFileJob::finish() {
     // A document with nothing drawn is still one (empty) page.
     if (!m_surface && !surface()) {
         m_finished = true;
-        m_file.cancelWriting();
         return false;
     }
     m_surface.reset();
     const bool ended = m_painter.end();
     m_finished = true;
-    if (!ended || !m_file.commit()) {
+    QString reason;
+    if (!ended || !m_file.flush())
+        reason = m_file.errorString();
+    else if (::fsync(m_file.handle()) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    // rename() puts the new file in the place of the name itself: a link there is replaced,
+    // its target left alone.
+    else if (::rename(QFile::encodeName(m_file.fileName()).constData(),
+                      QFile::encodeName(m_path).constData()) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty()) {
         m_error = QStringLiteral("Не удалось записать файл %1: %2")
-                      .arg(QDir::toNativeSeparators(m_path), m_file.errorString());
+                      .arg(QDir::toNativeSeparators(m_path), reason);
         return false;
     }
+    m_file.setAutoRemove(false);
+    m_file.close();
     return true;
 }

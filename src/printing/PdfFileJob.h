@@ -4,14 +4,16 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <memory>
 
 class PainterSurface;
 
 // A job of the built-in PDF printer: the same drawing, written to a PDF file. The file is
 // written under a temporary name beside the target and renamed into place only when the
-// document is complete, so a failed job leaves an earlier file of that name as it was.
+// document is complete, so a failed job leaves an earlier file of that name as it was. The
+// rename replaces whatever has the final name, a symbolic link included, and never writes
+// through a link to its target. The file is readable and writable by its owner only.
 class PdfFileJob : public PrintJob {
 public:
     // Nothing when the file cannot be created; *error then says why.
@@ -34,7 +36,7 @@ private:
     PdfFileJob(const QString& path, const JobSettings& settings);
 
     QString m_path;
-    QSaveFile m_file;
+    QTemporaryFile m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     std::unique_ptr<PainterSurface> m_surface;

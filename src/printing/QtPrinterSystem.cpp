@@ -99,6 +99,11 @@ std::unique_ptr<PrintJob> QtPrinterSystem::openJob(int index, const JobSettings&
             return nullptr;
         if (QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".pdf");
+        // Whatever is at the final name (a file, a link, a dangling link) is replaced only
+        // when the user agrees; a link itself is replaced, never followed.
+        const QFileInfo existing(path);
+        if ((existing.exists() || existing.isSymLink()) && !m_chooser.confirmReplace(path))
+            return nullptr;
         return PdfFileJob::open(path, settings, error);
     }
     const QPrinterInfo info = QPrinterInfo::printerInfo(chosen.deviceName);

@@ -84,6 +84,8 @@ public:
         proposed << proposedPath;
         return answer;
     }
+    // The walk writes a new file; nothing is there to replace.
+    bool confirmReplace(const QString&) override { return false; }
 };
 
 QString key(qint64 id) {

@@ -35,6 +35,10 @@ public:
         ++asked;
         return {};
     }
+    bool confirmReplace(const QString&) override {
+        ++asked;
+        return false;
+    }
 };
 
 // The real printer system, except that a job on an installed printer is only looked at and

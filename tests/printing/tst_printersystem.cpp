@@ -6,12 +6,14 @@
 #include "printing/FileChooser.h"
 #include "printing/PaymentPrinting.h"
 #include "printing/PdfFileJob.h"
+#include "printing/QtFileChooser.h"
 #include "printing/QtPrinterSystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,6 +25,13 @@ public:
     QString saveFileName(const QString&, const QString& proposedPath, const QString&) override {
         proposed << proposedPath;
         return answer;
+    }
+    // Asked before an existing file is replaced: the paths asked about, and the answer.
+    QStringList replaceAsked;
+    bool replace = false;
+    bool confirmReplace(const QString& path) override {
+        replaceAsked << path;
+        return replace;
     }
 };
 
@@ -128,6 +137,98 @@ private slots:
         }
         const QStringList left = QDir(p.app.folder()).entryList({"*.pdf*"}, QDir::Files);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(',')));
+    }
+
+    // Whatever has the final name (the typed one, or the typed one with ".pdf" added) is
+    // replaced only when the user agrees, and a symbolic link there is replaced itself: its
+    // target is never written. The new file is its owner's alone.
+    void replacingAnExistingName_data() {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("nothing there") << "nothing"
+                                       << "order.pdf" << false;
+        QTest::newRow("file, declined") << "file"
+                                        << "order.pdf" << false;
+        QTest::newRow("file, replaced") << "file"
+                                        << "order.pdf" << true;
+        QTest::newRow("file after the suffix, declined") << "file"
+                                                         << "order" << false;
+        QTest::newRow("file after the suffix, replaced") << "file"
+                                                         << "order" << true;
+        QTest::newRow("link, declined") << "link"
+                                        << "order.pdf" << false;
+        QTest::newRow("link, replaced") << "link"
+                                        << "order.pdf" << true;
+        QTest::newRow("link after the suffix, replaced") << "link"
+                                                         << "order" << true;
+        QTest::newRow("dangling link, replaced") << "dangling"
+                                                 << "order.pdf" << true;
+    }
+    void replacingAnExistingName() {
+        QFETCH(QString, there);
+        QFETCH(QString, typed);
+        QFETCH(bool, replace);
+        if (!PdfCheck::toolsAvailable())
+            QSKIP("pdfinfo, pdftoppm and pdftotext (poppler-utils) are not installed");
+        PdfApp p;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("target.pdf");
+        const QString file = p.path("order.pdf");
+        if (there == "file") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old document");
+        } else if (there == "link" || there == "dangling") {
+            if (there == "link") {
+                QFile f(target);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("someone else's file");
+            }
+            QVERIFY(QFile::link(target, file));
+        }
+        p.chooser.answer = p.path(typed);
+        p.chooser.replace = replace;
+
+        PrintPayment(p.app.ctx, p.id);
+
+        QVERIFY2(p.app.dialogs.asked.isEmpty(), qPrintable(p.app.dialogs.texts().join('|')));
+        QCOMPARE(p.chooser.replaceAsked, there == "nothing" ? QStringList() : QStringList{file});
+        const bool written = there == "nothing" || replace;
+        const QFileInfo info(file);
+        if (written) {
+            QVERIFY(!info.isSymLink());
+            QVERIFY(contents(file).startsWith("%PDF"));
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        } else if (there == "file") {
+            QCOMPARE(contents(file), QByteArray("old document"));
+        } else {
+            QVERIFY(info.isSymLink());
+        }
+        if (there == "link")
+            QCOMPARE(contents(target), QByteArray("someone else's file"));
+        if (there == "dangling")
+            QVERIFY(!QFileInfo::exists(target));
+        // No temporary file is left beside it.
+        QCOMPARE(
+            QDir(p.app.folder()).entryList({"*.pdf*"}, QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"order.pdf"});
+    }
+
+    // The question before a file is replaced goes through the program's message boxes.
+    void replaceQuestion() {
+        ScriptedDialogs dialogs;
+        QtFileChooser chooser(dialogs);
+        dialogs.answers = {Dialogs::Answer::No, Dialogs::Answer::Yes};
+        QVERIFY(!chooser.confirmReplace("/tmp/order.pdf"));
+        QVERIFY(chooser.confirmReplace("/tmp/order.pdf"));
+        QCOMPARE(dialogs.asked.size(), 2);
+        QCOMPARE(dialogs.asked[0].title, QString("Внимание"));
+        QCOMPARE(dialogs.asked[0].text,
+                 QString("Файл /tmp/order.pdf уже существует. Заменить его?"));
+        QCOMPARE(dialogs.asked[0].buttons, Dialogs::Buttons::YesNo);
     }
 
     // A file of the same name is replaced only by a complete document: a job dropped before

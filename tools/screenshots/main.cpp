@@ -26,6 +26,7 @@ class FixedFileChooser : public FileChooser {
 public:
     explicit FixedFileChooser(QString path) : m_path(std::move(path)) {}
     QString saveFileName(const QString&, const QString&, const QString&) override { return m_path; }
+    bool confirmReplace(const QString&) override { return true; }
 
 private:
     QString m_path;
