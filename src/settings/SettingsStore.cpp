@@ -1,18 +1,53 @@
 #include "settings/SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+
+namespace {
+
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The store's file is its owner's alone. It is made (empty) before the first write, because
+// QSettings writes through a new file that takes the permissions of the one it replaces.
+void keepPrivate(const QString& fileName) {
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.exists()) {
+        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        const int fd = ::open(QFile::encodeName(fileName).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (file.exists() && file.permissions() != OwnerOnly)
+        file.setPermissions(OwnerOnly);
+}
+
+} // namespace
 
 SettingsStore::SettingsStore()
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                              QStringLiteral("Zelvano"),
-                                             QStringLiteral("Zelvano"))) {}
+                                             QStringLiteral("Zelvano"))) {
+    keepPrivate(m_settings->fileName());
+}
 
 SettingsStore::SettingsStore(const QString& iniFile)
-    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {
+    keepPrivate(m_settings->fileName());
+}
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() {
+    sync();
+}
 
 QString SettingsStore::fullKey(const QString& appPath, const QString& section, const QString& key) {
     // "Zelvano\Window\frmPayment" + "ColumnWidth" + "1" -> "Window/frmPayment/ColumnWidth/1";
@@ -57,4 +92,5 @@ void SettingsStore::setNumber(const QString& appPath, const QString& section, co
 
 void SettingsStore::sync() {
     m_settings->sync();
+    keepPrivate(m_settings->fileName());
 }

@@ -3,8 +3,50 @@
 #include "settings/SettingsStore.h"
 #include "settings/WindowPersistence.h"
 
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 0777;
+}
+
+// This test program run again as another program on the same store: "hold" takes the store's
+// lock and waits to be killed; "write" stores a value as the next start of the program would.
+int childMain(const QString& mode, const QString& ini) {
+    if (mode == QLatin1String("hold")) {
+        QLockFile lock(ini + QStringLiteral(".lock"));
+        if (!lock.lock())
+            return 2;
+        QTextStream(stdout) << "held" << Qt::endl;
+        std::this_thread::sleep_for(std::chrono::seconds(120));
+        return 0;
+    }
+    SettingsStore store(ini);
+    store.setValue("Zelvano", "Setting", "Copy", "3");
+    store.sync();
+    return 0;
+}
+
+QProcess* startChild(QObject* parent, const QString& mode, const QString& ini) {
+    auto* p = new QProcess(parent);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZELVANO_SETTINGS_CHILD", mode);
+    env.insert("ZELVANO_SETTINGS_FILE", ini);
+    p->setProcessEnvironment(env);
+    p->start(QCoreApplication::applicationFilePath(), {});
+    return p;
+}
+
+} // namespace
 
 class tst_settings : public QObject {
     Q_OBJECT
@@ -110,6 +152,62 @@ private slots:
         QCOMPARE(list.columnWidthTwips(1), 1000);
     }
 
+    // The store's file is its owner's alone, from the first write on and after each rewrite,
+    // and one left readable by others is made private again.
+    void fileIsPrivate() {
+        const QString ini = dir.filePath("s.ini");
+        store->setValue("Zelvano", "Setting", "Copy", "2");
+        store->sync();
+        QCOMPARE(modeOf(ini), mode_t(0600));
+        store->setValue("Zelvano", "Setting", "Copy", "4");
+        store->sync();
+        QCOMPARE(modeOf(ini), mode_t(0600));
+
+        const QString older = dir.filePath("older.ini");
+        {
+            QFile f(older);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Setting]\nCopy=5\n");
+        }
+        QVERIFY(QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ReadGroup | QFile::ReadOther));
+        SettingsStore again(older);
+        QCOMPARE(again.value("Zelvano", "Setting", "Copy"), QString("5"));
+        again.setValue("Zelvano", "Setting", "Copy", "6");
+        again.sync();
+        QCOMPARE(modeOf(older), mode_t(0600));
+    }
+
+    // A program killed while it held the store's lock leaves the lock file behind; the next
+    // start reclaims it at once and writes, where a live holder would make it wait.
+    void staleLockIsReclaimed() {
+        const QString ini = dir.filePath("s.ini");
+        const QString lockFile = ini + ".lock";
+        QProcess* holder = startChild(this, "hold", ini);
+        QVERIFY(holder->waitForReadyRead(10000));
+        QCOMPARE(holder->readLine().trimmed(), QByteArray("held"));
+        QVERIFY(QFileInfo::exists(lockFile));
+
+        // While the holder lives, a writer waits for it.
+        QProcess* blocked = startChild(this, "write", ini);
+        QVERIFY(blocked->waitForStarted());
+        QVERIFY(!blocked->waitForFinished(1500));
+        blocked->kill();
+        blocked->waitForFinished();
+
+        holder->kill(); // SIGKILL: the lock file stays
+        QVERIFY(holder->waitForFinished(10000));
+        QVERIFY(QFileInfo::exists(lockFile));
+
+        QProcess* next = startChild(this, "write", ini);
+        QVERIFY2(next->waitForFinished(10000), "the stale lock blocked the next start");
+        QCOMPARE(next->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(next->exitCode(), 0);
+        SettingsStore reread(ini);
+        QCOMPARE(reread.value("Zelvano", "Setting", "Copy"), QString("3"));
+        QVERIFY(!QFileInfo::exists(lockFile));
+    }
+
     void columnWidths() {
         ListView list;
         list.setColumns({"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа"});
@@ -125,5 +223,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_settings)
+int main(int argc, char* argv[]) {
+    const QString child = qEnvironmentVariable("ZELVANO_SETTINGS_CHILD");
+    if (!child.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return childMain(child, qEnvironmentVariable("ZELVANO_SETTINGS_FILE"));
+    }
+    QApplication app(argc, argv);
+    tst_settings test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_settings.moc"
