@@ -3,7 +3,10 @@
 #include "app/ListView.h"
 #include "settings/SettingsStore.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +23,34 @@ double twipsValue(const SettingsStore& store, const QString& path, const QString
 
 int toPixels(double twips) {
     return static_cast<int>(std::lround(twips / TwipsPerPixel));
+}
+
+// The areas a window can be seen on: its parent's (the workspace of a child window) or, for
+// a top-level window, every screen's.
+QList<QRect> visibleAreas(const QWidget* window) {
+    if (const QWidget* parent = window->parentWidget(); parent && !window->isWindow())
+        return {parent->rect()};
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
+}
+
+// Whether enough of the rectangle lies on a visible area to take the window by its title bar:
+// a strip 40 pixels wide and 20 high, or the whole of a smaller window.
+bool showsOnVisibleArea(const QWidget* window, const QRect& rect) {
+    const QList<QRect> areas = visibleAreas(window);
+    if (areas.isEmpty() ||
+        std::all_of(areas.cbegin(), areas.cend(), [](const QRect& a) { return a.isEmpty(); }))
+        return true; // nothing to measure against yet
+    const int wide = qMin(40, rect.width());
+    const int high = qMin(20, rect.height());
+    for (const QRect& area : areas) {
+        const QRect seen = area.intersected(rect);
+        if (seen.width() >= wide && seen.height() >= high)
+            return true;
+    }
+    return false;
 }
 
 int stateOf(const QWidget* window) {
@@ -45,14 +76,25 @@ void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
         return;
     }
     window->setWindowState(Qt::WindowNoState);
-    const int x = toPixels(twipsValue(store, path, formName, "X", defaults.x));
-    const int y = toPixels(twipsValue(store, path, formName, "Y", defaults.y));
-    window->move(x, y);
-    if (defaults.fixedSize)
-        return;
-    const int w = toPixels(twipsValue(store, path, formName, "dX", defaults.width));
-    const int h = toPixels(twipsValue(store, path, formName, "dY", defaults.height));
-    window->resize(qMax(w, window->minimumWidth()), qMax(h, window->minimumHeight()));
+    // A stored size below the window's minimum (zero or negative included) is as good as
+    // missing, and so is a stored position that puts the window off every visible area.
+    QSize size = window->size();
+    if (!defaults.fixedSize) {
+        const QSize least = window->minimumSize().expandedTo(QSize(1, 1));
+        const QSize stored(toPixels(twipsValue(store, path, formName, "dX", defaults.width)),
+                           toPixels(twipsValue(store, path, formName, "dY", defaults.height)));
+        size = stored.width() >= least.width() && stored.height() >= least.height()
+                   ? stored
+                   : QSize(toPixels(defaults.width), toPixels(defaults.height));
+        size = size.expandedTo(least);
+    }
+    QPoint at(toPixels(twipsValue(store, path, formName, "X", defaults.x)),
+              toPixels(twipsValue(store, path, formName, "Y", defaults.y)));
+    if (!showsOnVisibleArea(window, QRect(at, size)))
+        at = QPoint(toPixels(defaults.x), toPixels(defaults.y));
+    window->move(at);
+    if (!defaults.fixedSize)
+        window->resize(size);
 }
 
 void SaveWindowPlacement(SettingsStore& store, QWidget* window, const QString& formName) {

@@ -20,7 +20,9 @@ struct PlacementDefaults {
 };
 
 // Restores the window's state ("WindowsState" 0 normal, 1 minimised, 2 maximised) and, in the
-// normal state, its left and top edge and (unless fixed) its size.
+// normal state, its left and top edge and (unless fixed) its size. A stored size below the
+// window's minimum and a stored position that leaves no part of the window on a screen (or, for
+// a child window, in its workspace) count as missing.
 void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& formName,
                          const PlacementDefaults& defaults);
 // Writes "WindowsState", "X", "Y", "dX", "dY" in that order.

@@ -3,8 +3,10 @@
 #include "settings/SettingsStore.h"
 #include "settings/WindowPersistence.h"
 
+#include <QGuiApplication>
 #include <QLockFile>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -206,6 +208,53 @@ private slots:
         SettingsStore reread(ini);
         QCOMPARE(reread.value("Zelvano", "Setting", "Copy"), QString("3"));
         QVERIFY(!QFileInfo::exists(lockFile));
+    }
+
+    // A stored placement that would put a window off every screen (a hand-edited store, one
+    // left by a larger monitor) or give it a size below its minimum counts as missing; a
+    // window still partly on a screen stays where it was.
+    void placementOffScreenOrTooSmall_data() {
+        QTest::addColumn<bool>("child");
+        QTest::addColumn<QRect>("stored"); // pixels
+        QTest::addColumn<bool>("keepPosition");
+        QTest::addColumn<bool>("keepSize");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("on the screen") << false << QRect(30, 40, 300, 200) << true << true;
+        QTest::newRow("right of every screen")
+            << false << QRect(screen.right() + 500, 40, 300, 200) << false << true;
+        QTest::newRow("far above and left")
+            << false << QRect(-5000, -4000, 300, 200) << false << true;
+        QTest::newRow("below every screen")
+            << false << QRect(30, screen.bottom() + 10, 300, 200) << false << true;
+        QTest::newRow("partly on the screen")
+            << false << QRect(screen.right() - 100, 40, 300, 200) << true << true;
+        QTest::newRow("zero size") << false << QRect(30, 40, 0, 0) << true << false;
+        QTest::newRow("negative size") << false << QRect(30, 40, -300, 200) << true << false;
+        QTest::newRow("below the minimum") << false << QRect(30, 40, 100, 200) << true << false;
+        QTest::newRow("child inside its workspace")
+            << true << QRect(30, 40, 300, 200) << true << true;
+        QTest::newRow("child beyond its workspace")
+            << true << QRect(700, 40, 300, 200) << false << true;
+    }
+    void placementOffScreenOrTooSmall() {
+        QFETCH(bool, child);
+        QFETCH(QRect, stored);
+        QFETCH(bool, keepPosition);
+        QFETCH(bool, keepSize);
+        store->setValue("Zelvano\\Window", "frmAccount", "X", QString::number(stored.x() * 15));
+        store->setValue("Zelvano\\Window", "frmAccount", "Y", QString::number(stored.y() * 15));
+        store->setValue("Zelvano\\Window", "frmAccount", "dX",
+                        QString::number(stored.width() * 15));
+        store->setValue("Zelvano\\Window", "frmAccount", "dY",
+                        QString::number(stored.height() * 15));
+        QWidget workspace;
+        workspace.resize(500, 400);
+        QWidget* w = child ? new QWidget(&workspace) : new QWidget;
+        std::unique_ptr<QWidget> owned(child ? nullptr : w);
+        w->setMinimumSize(150, 100);
+        LoadWindowPlacement(*store, w, "frmAccount", {false, 0, 200, 5400, 4000});
+        QCOMPARE(w->pos(), keepPosition ? stored.topLeft() : QPoint(0, qRound(200 / 15.0)));
+        QCOMPARE(w->size(), keepSize ? stored.size() : QSize(5400 / 15, qRound(4000 / 15.0)));
     }
 
     void columnWidths() {
