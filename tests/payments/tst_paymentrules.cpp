@@ -146,7 +146,7 @@ private slots:
         QTest::newRow("second comma") << "12,5," << false << "";
         QTest::newRow("full stop after comma") << "12,5." << false << "";
         QTest::newRow("letter") << "12a" << false << "";
-        QTest::newRow("plain space") << "1 2" << false << "";
+        QTest::newRow("plain space dropped, as typing drops it") << "1 2" << true << "12";
         QTest::newRow("minus") << "-5" << false << "";
         QTest::newRow("formatted amount") << "1" + nb + "234,50" << true << "1" + nb + "234,50";
         QTest::newRow("separator left after deleting a digit")
