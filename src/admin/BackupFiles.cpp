@@ -97,15 +97,15 @@ bool BackupFiles::sync(const QString& path, QString* error) {
         const QString reason = systemError();
         if (fd >= 0)
             ::close(fd);
-        return setError(error, QStringLiteral("Не удается записать файл '%1' на диск: %2")
-                                   .arg(native(path), reason));
+        return setError(
+            error,
+            QStringLiteral("Не удается записать файл '%1' на диск: %2").arg(native(path), reason));
     }
     ::close(fd);
     return true;
 }
 
-bool BackupFiles::rename(const QString& from, const QString& to, Replace replace,
-                         QString* error) {
+bool BackupFiles::rename(const QString& from, const QString& to, Replace replace, QString* error) {
     bool ok = false;
     QString reason;
     if (replace == Replace::Existing) {
@@ -119,8 +119,8 @@ bool BackupFiles::rename(const QString& from, const QString& to, Replace replace
         QFile file(from);
         ok = file.rename(to);
         if (!ok)
-            reason = QFileInfo::exists(to) ? QStringLiteral("такой файл уже есть")
-                                           : file.errorString();
+            reason =
+                QFileInfo::exists(to) ? QStringLiteral("такой файл уже есть") : file.errorString();
     }
     if (!ok)
         return setError(error, QStringLiteral("Не удается переименовать '%1' в '%2': %3")
@@ -132,8 +132,8 @@ bool BackupFiles::rename(const QString& from, const QString& to, Replace replace
 bool BackupFiles::writeBeside(const QString& target, Replace replace, const Fill& fill,
                               QString* error) {
     if (replace == Replace::Never && QFileInfo::exists(target))
-        return setError(error, QStringLiteral("Файл '%1' уже существует; он не изменен.")
-                                   .arg(native(target)));
+        return setError(
+            error, QStringLiteral("Файл '%1' уже существует; он не изменен.").arg(native(target)));
     const QString temp = newFileBeside(target, error);
     if (temp.isEmpty())
         return false;
@@ -171,8 +171,7 @@ bool BackupFiles::copyInto(const QString& source, const QString& path, QString* 
 bool BackupFiles::copyFile(const QString& source, const QString& target, Replace replace,
                            QString* error) {
     if (!QFileInfo(source).isFile())
-        return setError(error,
-                        QStringLiteral("Не удается найти файл '%1'.").arg(native(source)));
+        return setError(error, QStringLiteral("Не удается найти файл '%1'.").arg(native(source)));
     return writeBeside(
         target, replace,
         [&source](const QString& path, QString* err) { return copyInto(source, path, err); },
@@ -200,10 +199,9 @@ bool BackupFiles::copyDatabase(const QString& database, const QString& target, Q
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
                 db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-                db.setDatabaseName(
-                    QUrl::fromLocalFile(QFileInfo(database).absoluteFilePath())
-                        .toString(QUrl::FullyEncoded) +
-                    QStringLiteral("?mode=rw"));
+                db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(database).absoluteFilePath())
+                                       .toString(QUrl::FullyEncoded) +
+                                   QStringLiteral("?mode=rw"));
                 if (!db.open()) {
                     failure = db.lastError().databaseText();
                 } else {

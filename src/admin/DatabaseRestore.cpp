@@ -11,8 +11,8 @@
 namespace {
 
 // Steps that may fail before the database is replaced; the new file goes when they do.
-DatabaseRestore::Outcome replace(const QString& programFolder,
-                                 const QString& backupFileName, const QDateTime& now) {
+DatabaseRestore::Outcome replace(const QString& programFolder, const QString& backupFileName,
+                                 const QDateTime& now) {
     DatabaseRestore::Outcome out;
     const QString databasePath = Database::pathIn(programFolder);
     const QString folder = BackupFolder::pathIn(programFolder);
@@ -52,8 +52,8 @@ DatabaseRestore::Outcome replace(const QString& programFolder,
         if (!probe.connectFile(fresh)) {
             discard();
             out.refused = true;
-            out.error = probe.lastError().description.replace(
-                QDir::toNativeSeparators(fresh), QDir::toNativeSeparators(backupPath));
+            out.error = probe.lastError().description.replace(QDir::toNativeSeparators(fresh),
+                                                              QDir::toNativeSeparators(backupPath));
             return out;
         }
         probe.disconnect();
@@ -62,8 +62,7 @@ DatabaseRestore::Outcome replace(const QString& programFolder,
     if (QFileInfo::exists(databasePath)) {
         const QString kept = folder + QLatin1Char('/') + BackupFolder::beforeRestoreName(now);
         if (!BackupFiles::prepareFolder(folder, &out.error) ||
-            !BackupFiles::copyFile(databasePath, kept, BackupFiles::Replace::Never,
-                                   &out.error)) {
+            !BackupFiles::copyFile(databasePath, kept, BackupFiles::Replace::Never, &out.error)) {
             discard();
             return out;
         }

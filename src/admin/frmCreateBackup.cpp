@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmCreateBackup::frmCreateBackup(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx) {
+frmCreateBackup::frmCreateBackup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName("frmCreateBackup");
     setWindowTitle("Создание резервной копии базы данных");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

@@ -11,8 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmRestoreBackup::frmRestoreBackup(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx) {
+frmRestoreBackup::frmRestoreBackup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName("frmRestoreBackup");
     setWindowTitle("Восстановление базы данных из резервной копии");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
