@@ -178,6 +178,18 @@ bool BackupFiles::copyFile(const QString& source, const QString& target, Replace
         error);
 }
 
+bool BackupFiles::keep(const QString& source, const QString& target, QString* error) {
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0) {
+        QFile::setPermissions(target, OwnerFile);
+        syncFolderOf(target);
+        return true;
+    }
+    if (errno == EEXIST)
+        return setError(
+            error, QStringLiteral("Файл '%1' уже существует; он не изменен.").arg(native(target)));
+    return copyFile(source, target, Replace::Never, error);
+}
+
 bool BackupFiles::hasJournal(const QString& database) {
     return QFileInfo::exists(database + QStringLiteral("-journal")) ||
            QFileInfo::exists(database + QStringLiteral("-wal"));

@@ -34,6 +34,11 @@ public:
     // itself then writes the copy, with what the journal or log holds.
     static bool copyDatabase(const QString& database, const QString& target, QString* error);
 
+    // Keeps the file `source` also under the name `target` without reading it (a hard link,
+    // so it works for a file that cannot be read, and takes no room), owner-only; where the
+    // disk cannot link, a copy. An existing `target` is never replaced.
+    static bool keep(const QString& source, const QString& target, QString* error);
+
     // Whether a journal or write-ahead log of SQLite lies beside the database file.
     static bool hasJournal(const QString& database);
 

@@ -59,10 +59,12 @@ DatabaseRestore::Outcome replace(const QString& programFolder, const QString& ba
         probe.disconnect();
     }
 
-    if (QFileInfo::exists(databasePath)) {
+    // The database being replaced is kept as it is, readable or not: it may be the only copy
+    // of the latest work.
+    if (QFileInfo(databasePath).isFile()) {
         const QString kept = folder + QLatin1Char('/') + BackupFolder::beforeRestoreName(now);
         if (!BackupFiles::prepareFolder(folder, &out.error) ||
-            !BackupFiles::copyFile(databasePath, kept, BackupFiles::Replace::Never, &out.error)) {
+            !BackupFiles::keep(databasePath, kept, &out.error)) {
             discard();
             return out;
         }
@@ -70,6 +72,9 @@ DatabaseRestore::Outcome replace(const QString& programFolder, const QString& ba
     }
     if (!BackupFiles::rename(fresh, databasePath, BackupFiles::Replace::Existing, &out.error)) {
         discard();
+        if (!out.keptAs.isEmpty())
+            QFile::remove(out.keptAs);
+        out.keptAs.clear();
         return out;
     }
     out.restored = true;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace backuptest;
 
@@ -49,6 +50,11 @@ QFile::Permissions permissionsOf(const QString& path) {
     return QFileInfo(path).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                             QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                             QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 // What the restore list would offer, as "name = text".
@@ -414,6 +420,30 @@ private slots:
         QVERIFY(p.db.isOpen());
         QVERIFY(p.payments() > 0);
         QCOMPARE(fileHash(out.keptAs), damaged);
+    }
+
+    // A database that cannot be read is kept as it was, without being read, and replaced.
+    void restoreOverAnUnreadableDatabase() {
+        Program p;
+        QVERIFY(p.made);
+        QVERIFY(p.backupNow());
+        p.db.disconnect();
+        const QByteArray old = fileHash(p.databasePath());
+        const ino_t oldFile = inodeOf(p.databasePath());
+        if (isSuperuser()) {
+            // Permissions do not stop the superuser: what shows that the file is not read is
+            // that the kept copy is the old file itself.
+            qInfo("running as the superuser: the kept copy must be the old file itself");
+        } else {
+            QVERIFY(QFile::setPermissions(p.databasePath(), {}));
+            QVERIFY(!p.db.connect(p.dir.path()));
+        }
+        const auto out = DatabaseRestore::restore(p.db, p.dir.path(), "15_5_2026.backup", Now);
+        QVERIFY2(out.restored, qPrintable(out.error));
+        QVERIFY(p.db.isOpen());
+        QCOMPARE(inodeOf(out.keptAs), oldFile);
+        QCOMPARE(permissionsOf(out.keptAs), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(fileHash(out.keptAs), old);
     }
 
     // A backup of an older schema version passes the check; the normal open deals with it.
