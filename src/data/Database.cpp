@@ -104,11 +104,17 @@ bool Database::checkIntegrity() {
     {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
-            // SQLITE_NOTADB: not damaged, simply not a database at all.
-            if (q.lastError().nativeErrorCode() == QLatin1String("26"))
+            // Only SQLITE_CORRUPT says the file is damaged. SQLITE_NOTADB: it is no database
+            // at all; anything else (a lock of another program, a read error) is a failure to
+            // open it.
+            const QString code = q.lastError().nativeErrorCode();
+            if (code == QLatin1String("26"))
                 return fail(NotADatabase, QStringLiteral("Нераспознаваемый формат базы данных "
                                                          "'%1'.")
                                               .arg(nativePath(m_path)));
+            if (code != QLatin1String("11"))
+                return fail(CannotOpen, QStringLiteral("Не удается открыть файл '%1': %2")
+                                            .arg(nativePath(m_path), q.lastError().databaseText()));
             problems << q.lastError().databaseText();
         }
         while (q.isActive() && q.next()) {

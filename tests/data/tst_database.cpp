@@ -223,6 +223,28 @@ private slots:
         QCOMPARE(folderListing(dir.path()), listing);
     }
 
+    // A file another connection holds locked is busy, not damaged.
+    void lockedFileIsNotCalledDamaged() {
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QVERIFY(DatabaseMaker::create(path));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "locker");
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+            QVERIFY(q.exec("INSERT INTO units (code) VALUES ('x')"));
+            Database db;
+            QVERIFY(!db.connect(dir.path()));
+            QVERIFY2(db.lastError().number != Database::Corrupt,
+                     qPrintable(db.lastError().description));
+            QVERIFY(q.exec("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("locker");
+    }
+
     void newerVersionMessageIsClear() {
         QTemporaryDir dir;
         const QString path = Database::pathIn(dir.path());
