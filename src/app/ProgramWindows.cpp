@@ -1,5 +1,6 @@
 #include "app/ProgramWindows.h"
 
+#include "admin/mDataBaseAdmin.h"
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
 #include "app/WindowRegistry.h"
@@ -49,6 +50,10 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
     add<frmPayment>(ctx, "frmPayment");
     addModes<PaymentEditor>(ctx, {PaymentEditor::Mode::Add, PaymentEditor::Mode::Edit});
 
+    main.setCommand("mnuAdminSave",
+                    [&ctx, &main] { mDataBaseAdmin::ShowCreateBackup(ctx, &main); });
+    main.setCommand("mnuAdminRestore",
+                    [&ctx, &main] { mDataBaseAdmin::ShowRestoreBackup(ctx, &main); });
     main.setCommand("mnuToolsSetup", [&ctx, &main] {
         frmSetup setup(ctx, &main);
         setup.exec();

@@ -92,11 +92,49 @@ bool Database::connectFile(const QString& path) {
                               QStringLiteral("Не удается открыть файл '%1': %2")
                                   .arg(nativePath(path), error.databaseText()));
     }
-    if (!verifySchema()) {
+    if (!checkIntegrity() || !verifySchema()) {
         disconnect();
         return false;
     }
     return true;
+}
+
+bool Database::checkIntegrity() {
+    QStringList problems;
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+            // Only SQLITE_CORRUPT says the file is damaged. SQLITE_NOTADB: it is no database
+            // at all; anything else (a lock of another program, a read error) is a failure to
+            // open it.
+            const QString code = q.lastError().nativeErrorCode();
+            if (code == QLatin1String("26"))
+                return fail(NotADatabase, QStringLiteral("Нераспознаваемый формат базы данных "
+                                                         "'%1'.")
+                                              .arg(nativePath(m_path)));
+            if (code != QLatin1String("11"))
+                return fail(CannotOpen, QStringLiteral("Не удается открыть файл '%1': %2")
+                                            .arg(nativePath(m_path), q.lastError().databaseText()));
+            problems << q.lastError().databaseText();
+        }
+        while (q.isActive() && q.next()) {
+            const QString line = q.value(0).toString();
+            if (line != QLatin1String("ok"))
+                problems << line;
+        }
+    }
+    if (problems.isEmpty())
+        return true;
+    // A badly damaged file reports a line per page; the first few tell what happened.
+    constexpr qsizetype Shown = 3;
+    QString reason = problems.mid(0, Shown).join(QStringLiteral("; "));
+    if (problems.size() > Shown)
+        reason += QStringLiteral("; …");
+    return fail(Corrupt, QStringLiteral("База данных повреждена: '%1' (%2). Работа с ней "
+                                        "невозможна; восстановите ее из резервной копии: "
+                                        "«Файл» / «Администрирование» / «Восстановить базу "
+                                        "данных из резервной копии».")
+                             .arg(nativePath(m_path), reason));
 }
 
 bool Database::verifySchema() {

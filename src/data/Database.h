@@ -13,9 +13,10 @@
 
 // The program's one database: the SQLite file my_database.mdb in the program folder.
 //
-// Opening never creates the file: a missing file, a file that is not an SQLite database, one
-// that lacks the tables and columns of schema.sql (in their order) and one made by a newer
-// version of the program are all refused, and nothing is written to a file that was refused.
+// Opening never creates the file: a missing file, a file that is not an SQLite database, a
+// damaged one (it fails SQLite's integrity check), one that lacks the tables and columns of
+// schema.sql (in their order) and one made by a newer version of the program are all refused,
+// and nothing is written to a file that was refused.
 //
 // Nothing here throws. A failure leaves a pending error (a number and a Russian description)
 // that stays until the caller takes or clears it; a later failure replaces it, a success
@@ -47,6 +48,7 @@ public:
         NoCurrentRecord = 3021,     // update or mark of an id that has no row
         FileNotFound = 3024,        // the database file does not exist
         NewerVersion = 3041,        // the file's schema version is newer than the program's
+        Corrupt = 3049,             // the file fails SQLite's integrity check
         CannotOpen = 3051,          // the file cannot be opened for reading and writing
         MissingTable = 3078,        // a required table is missing
         StatementFailed = 3146,     // SQLite refused a statement
@@ -152,6 +154,9 @@ private:
     // Begin, commit or roll back, reporting a refusal as a failed statement.
     bool transactionStep(bool (QSqlDatabase::*step)(), const QString& statement);
     bool verifySchema();
+    // SQLite's quick_check over the whole file: a damaged page or a file cut short is refused
+    // before anything reads or writes its rows.
+    bool checkIntegrity();
     static void bindAll(QSqlQuery& q, const QVariantList& params);
 
     QString m_connectionName;

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "app/ChildWindow.h"
 #include "app/MainWindow.h"
+#include "data/DatabaseMaker.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -54,6 +55,7 @@ private slots:
         QTest::newRow("missing file") << "missing";
         QTest::newRow("random bytes") << "random";
         QTest::newRow("empty SQLite file") << "emptysqlite";
+        QTest::newRow("damaged page") << "damaged";
     }
     void failedStart() {
         QFETCH(QString, kind);
@@ -75,6 +77,15 @@ private slots:
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase("maker");
+        } else if (kind == "damaged") {
+            DatabaseMaker::Options options;
+            options.demo = true;
+            options.payments = 3000;
+            QVERIFY(DatabaseMaker::create(path, options));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(f.size() / 4096 / 2 * 4096));
+            QVERIFY(f.write(QByteArray(4096, '\x5a')) == 4096);
         }
         const QByteArray before = fileHash(path);
         const QDateTime mtime = QFileInfo(path).lastModified();
@@ -97,6 +108,8 @@ private slots:
                      .match(critical.text)
                      .hasMatch(),
                  qPrintable(critical.text));
+        if (kind == "damaged")
+            QVERIFY2(critical.text.contains("База данных повреждена: "), qPrintable(critical.text));
         const auto& info = app.dialogs.asked[1];
         QCOMPARE(info.icon, Dialogs::Icon::Information);
         QCOMPARE(info.title, QString("Информация пользователю"));

@@ -108,6 +108,11 @@ private slots:
         QTest::newRow("newer schema version") << "newer" << int(Database::NewerVersion);
         QTest::newRow("SQLite header, damaged body") << "damaged" << int(Database::NotADatabase);
         QTest::newRow("folder in place of the file") << "folder" << int(Database::CannotOpen);
+        // Damage SQLite finds only when it reads the pages: the tables are all there.
+        QTest::newRow("one page overwritten") << "page" << int(Database::Corrupt);
+        QTest::newRow("cut short by half") << "cuthalf" << int(Database::Corrupt);
+        QTest::newRow("last page cut off") << "cutpage" << int(Database::Corrupt);
+        QTest::newRow("cut inside the last page") << "cutpartial" << int(Database::Corrupt);
     }
     void refusedFiles() {
         QFETCH(QString, kind);
@@ -151,6 +156,28 @@ private slots:
             f.write(bytes);
         } else if (kind == "folder") {
             QVERIFY(QDir(dir.path()).mkdir(Database::FileName));
+        } else if (kind == "page" || kind.startsWith("cut")) {
+            DatabaseMaker::Options options;
+            options.demo = true;
+            options.payments = 3000;
+            QVERIFY(DatabaseMaker::create(path, options));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 pageSize = 4096;
+            const qint64 pages = f.size() / pageSize;
+            QVERIFY(pages > 20);
+            if (kind == "page") {
+                QByteArray bytes;
+                for (int i = 0; i < pageSize; ++i)
+                    bytes.append(char((i * 2654435761u >> 13) & 0xFF));
+                QVERIFY(f.seek(pages / 2 * pageSize));
+                QCOMPARE(f.write(bytes), pageSize);
+            } else {
+                const qint64 size = kind == "cuthalf"   ? pages / 2 * pageSize
+                                    : kind == "cutpage" ? (pages - 1) * pageSize
+                                                        : pages * pageSize - 1000;
+                QVERIFY(f.resize(size));
+            }
         }
         if (kind != "missing" && kind != "folder") {
             // An old time stamp, so that any write shows even within the same second.
@@ -171,6 +198,12 @@ private slots:
         QCOMPARE(error.number, number);
         QVERIFY2(error.description.contains(QDir::toNativeSeparators(path)),
                  qPrintable(error.description));
+        if (number == Database::Corrupt) {
+            // Said plainly, with the way out.
+            QVERIFY2(error.description.startsWith("База данных повреждена: ") &&
+                         error.description.contains("резервной копии"),
+                     qPrintable(error.description));
+        }
         QCOMPARE(db.filePath(), path);
 
         // Nothing made, nothing written, no journal left behind.
@@ -188,6 +221,28 @@ private slots:
         QVERIFY(!db.hasError());
         QCOMPARE(db.insert("bank", {{"name", "x"}}), qint64(-1));
         QCOMPARE(folderListing(dir.path()), listing);
+    }
+
+    // A file another connection holds locked is busy, not damaged.
+    void lockedFileIsNotCalledDamaged() {
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QVERIFY(DatabaseMaker::create(path));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "locker");
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+            QVERIFY(q.exec("INSERT INTO units (code) VALUES ('x')"));
+            Database db;
+            QVERIFY(!db.connect(dir.path()));
+            QVERIFY2(db.lastError().number != Database::Corrupt,
+                     qPrintable(db.lastError().description));
+            QVERIFY(q.exec("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("locker");
     }
 
     void newerVersionMessageIsClear() {
@@ -658,6 +713,28 @@ private slots:
             rawExec(path, {"INSERT INTO bank (name) VALUES ('Мой банк')"});
         } else if (kind == "folder") {
             QVERIFY(QDir(dir.path()).mkdir(Database::FileName));
+        } else if (kind == "page" || kind.startsWith("cut")) {
+            DatabaseMaker::Options options;
+            options.demo = true;
+            options.payments = 3000;
+            QVERIFY(DatabaseMaker::create(path, options));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 pageSize = 4096;
+            const qint64 pages = f.size() / pageSize;
+            QVERIFY(pages > 20);
+            if (kind == "page") {
+                QByteArray bytes;
+                for (int i = 0; i < pageSize; ++i)
+                    bytes.append(char((i * 2654435761u >> 13) & 0xFF));
+                QVERIFY(f.seek(pages / 2 * pageSize));
+                QCOMPARE(f.write(bytes), pageSize);
+            } else {
+                const qint64 size = kind == "cuthalf"   ? pages / 2 * pageSize
+                                    : kind == "cutpage" ? (pages - 1) * pageSize
+                                                        : pages * pageSize - 1000;
+                QVERIFY(f.resize(size));
+            }
         } else {
             QVERIFY(QFile::link(dir.filePath("nowhere"), path));
         }

@@ -1,5 +1,8 @@
 #include "Shots.h"
 
+#include "admin/frmCreateBackup.h"
+#include "admin/frmRestoreBackup.h"
+#include "admin/mDataBaseAdmin.h"
 #include "app/AppContext.h"
 #include "app/ChildWindow.h"
 #include "app/ListView.h"
@@ -39,6 +42,7 @@ void Shots::takeAll() {
     banks();
     accounts();
     about();
+    backup();
     splash();
     contractors();
     meInfo();
@@ -134,6 +138,20 @@ void Shots::about() {
     frmAbout about(m_ctx.mainWindow);
     about.show();
     save(&about, "about");
+}
+
+void Shots::backup() {
+    {
+        frmCreateBackup wizard(m_ctx, m_ctx.mainWindow);
+        wizard.show();
+        save(&wizard, "backup");
+        mDataBaseAdmin::CreateBackup(m_ctx, wizard);
+        save(&wizard, "backup-done");
+    }
+    frmRestoreBackup wizard(m_ctx, m_ctx.mainWindow);
+    wizard.load();
+    wizard.show();
+    save(&wizard, "restore");
 }
 
 void Shots::splash() {

@@ -24,6 +24,7 @@ private:
     void closeAll();
     void editorOf(ListWindow* list, int button, const QString& editorForm, const QString& name);
     void about();
+    void backup();
     void splash();
     void contractors();
     void meInfo();

@@ -1,0 +1,48 @@
+#include "admin/DatabaseBackup.h"
+
+#include "admin/BackupFiles.h"
+#include "admin/BackupFolder.h"
+#include "data/Database.h"
+
+#include <QFileInfo>
+
+DatabaseBackup::DatabaseBackup(Database& db, const QString& programFolder, const QDate& today)
+    : m_db(db), m_programFolder(programFolder), m_today(today) {}
+
+QString DatabaseBackup::folder() const {
+    return BackupFolder::pathIn(m_programFolder);
+}
+
+QString DatabaseBackup::backupPath() const {
+    return folder() + QLatin1Char('/') + BackupFolder::dailyName(m_today);
+}
+
+bool DatabaseBackup::closeDatabase() {
+    m_error.clear();
+    if (!m_db.isOpen() && !m_db.connect(m_programFolder)) {
+        m_error = m_db.takeError().description;
+        return false;
+    }
+    m_db.disconnect();
+    return true;
+}
+
+bool DatabaseBackup::prepareFolder() {
+    m_error.clear();
+    return BackupFiles::prepareFolder(folder(), &m_error) &&
+           BackupFiles::hasRoom(folder(), QFileInfo(Database::pathIn(m_programFolder)).size(),
+                                &m_error);
+}
+
+bool DatabaseBackup::copy() {
+    m_error.clear();
+    return BackupFiles::copyDatabase(Database::pathIn(m_programFolder), backupPath(), &m_error);
+}
+
+bool DatabaseBackup::reopen() {
+    m_error.clear();
+    if (m_db.connect(m_programFolder))
+        return true;
+    m_error = m_db.takeError().description;
+    return false;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+// A backup of the program's database into the backup folder, in the four steps the backup
+// wizard shows one by one. Only a database that opens (and so passes its checks) is copied,
+// so a damaged file never replaces a good backup; the copy is written beside the day's backup
+// and renamed over it only when complete. Whatever fails, reopen() runs last.
+class DatabaseBackup {
+public:
+    DatabaseBackup(Database& db, const QString& programFolder, const QDate& today);
+
+    // 1. Closes the database. A database that is not open is opened first, to check it.
+    bool closeDatabase();
+    // 2. Creates the backup folder when it is missing and checks that the copy fits.
+    bool prepareFolder();
+    // 3. Copies the database to today's backup file, replacing the day's earlier one.
+    bool copy();
+    // 4. Opens the database again.
+    bool reopen();
+
+    // Why the last step failed.
+    const QString& error() const { return m_error; }
+    QString folder() const;
+    QString backupPath() const;
+
+private:
+    Database& m_db;
+    QString m_programFolder;
+    QDate m_today;
+    QString m_error;
+};

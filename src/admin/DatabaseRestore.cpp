@@ -1,0 +1,94 @@
+#include "admin/DatabaseRestore.h"
+
+#include "admin/BackupFiles.h"
+#include "admin/BackupFolder.h"
+#include "data/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Steps that may fail before the database is replaced; the new file goes when they do.
+DatabaseRestore::Outcome replace(const QString& programFolder, const QString& backupFileName,
+                                 const QDateTime& now) {
+    DatabaseRestore::Outcome out;
+    const QString databasePath = Database::pathIn(programFolder);
+    const QString folder = BackupFolder::pathIn(programFolder);
+    const QString backupPath = folder + QLatin1Char('/') + backupFileName;
+
+    // The name comes from the listing of the backup folder: a bare file name of the backup
+    // patterns, never a path that leads elsewhere.
+    if (QFileInfo(backupFileName).fileName() != backupFileName ||
+        !BackupFolder::entryFor(backupFileName)) {
+        out.error = QStringLiteral("'%1' не является файлом резервной копии.").arg(backupFileName);
+        return out;
+    }
+    if (BackupFiles::hasJournal(databasePath)) {
+        out.error = QStringLiteral("Рядом с базой данных '%1' лежит ее журнал: ею пользуется "
+                                   "другая программа, или запись в нее была прервана.")
+                        .arg(QDir::toNativeSeparators(databasePath));
+        return out;
+    }
+
+    const QString fresh = BackupFiles::newFileBeside(databasePath, &out.error);
+    if (fresh.isEmpty())
+        return out;
+    auto discard = [&fresh] {
+        QFile::remove(fresh);
+        QFile::remove(fresh + QStringLiteral("-journal"));
+    };
+    if (!BackupFiles::copyInto(backupPath, fresh, &out.error) ||
+        !BackupFiles::sync(fresh, &out.error)) {
+        discard();
+        return out;
+    }
+
+    // The same checks as at start, on the copy; a backup of an older schema is upgraded here
+    // as any older database is when it is opened.
+    {
+        Database probe;
+        if (!probe.connectFile(fresh)) {
+            discard();
+            out.refused = true;
+            out.error = probe.lastError().description.replace(QDir::toNativeSeparators(fresh),
+                                                              QDir::toNativeSeparators(backupPath));
+            return out;
+        }
+        probe.disconnect();
+    }
+
+    // The database being replaced is kept as it is, readable or not: it may be the only copy
+    // of the latest work.
+    if (QFileInfo(databasePath).isFile()) {
+        const QString kept = folder + QLatin1Char('/') + BackupFolder::beforeRestoreName(now);
+        if (!BackupFiles::prepareFolder(folder, &out.error) ||
+            !BackupFiles::keep(databasePath, kept, &out.error)) {
+            discard();
+            return out;
+        }
+        out.keptAs = kept;
+    }
+    if (!BackupFiles::rename(fresh, databasePath, BackupFiles::Replace::Existing, &out.error)) {
+        discard();
+        if (!out.keptAs.isEmpty())
+            QFile::remove(out.keptAs);
+        out.keptAs.clear();
+        return out;
+    }
+    out.restored = true;
+    return out;
+}
+
+} // namespace
+
+DatabaseRestore::Outcome DatabaseRestore::restore(Database& db, const QString& programFolder,
+                                                  const QString& backupFileName,
+                                                  const QDateTime& now) {
+    db.disconnect();
+    Outcome out = replace(programFolder, backupFileName, now);
+    if (!db.connect(programFolder))
+        out.reopenError = db.takeError().description;
+    return out;
+}
