@@ -1,5 +1,6 @@
 #include "printing/PdfFileJob.h"
 
+#include "printing/FileErrorText.h"
 #include "printing/PainterSurface.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ std::unique_ptr<PdfFileJob> PdfFileJob::open(const QString& path, const JobSetti
     if (!job->m_file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = QStringLiteral("Не удалось создать файл %1: %2")
-                         .arg(QDir::toNativeSeparators(path), job->m_file.errorString());
+                         .arg(QDir::toNativeSeparators(path), FileErrorText(job->m_file.errorString()));
         return nullptr;
     }
     return job;
@@ -66,7 +67,7 @@ bool PdfFileJob::finish() {
     m_finished = true;
     if (!ended || !m_file.commit()) {
         m_error = QStringLiteral("Не удалось записать файл %1: %2")
-                      .arg(QDir::toNativeSeparators(m_path), m_file.errorString());
+                      .arg(QDir::toNativeSeparators(m_path), FileErrorText(m_file.errorString()));
         return false;
     }
     return true;

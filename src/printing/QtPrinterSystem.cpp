@@ -16,9 +16,12 @@ namespace {
 struct CupsDetails {
     QString deviceUri;
     QString makeAndModel;
+    bool accepting = true;
+    QString stateMessage;
 };
 
-// Device URI and driver of every CUPS destination, by queue name.
+// Device URI, driver and state of every CUPS destination, by queue name, from the one lookup
+// of the destinations.
 QHash<QString, CupsDetails> cupsDetails() {
     QHash<QString, CupsDetails> details;
     cups_dest_t* dests = nullptr;
@@ -31,6 +34,11 @@ QHash<QString, CupsDetails> cupsDetails() {
         c.deviceUri = QString::fromUtf8(cupsGetOption("device-uri", d.num_options, d.options));
         c.makeAndModel =
             QString::fromUtf8(cupsGetOption("printer-make-and-model", d.num_options, d.options));
+        const char* accepting = cupsGetOption("printer-is-accepting-jobs", d.num_options, d.options);
+        c.accepting = !accepting || qstrcmp(accepting, "false") != 0;
+        c.stateMessage =
+            QString::fromUtf8(cupsGetOption("printer-state-message", d.num_options, d.options))
+                .trimmed();
         details.insert(QString::fromUtf8(d.name), c);
     }
     cupsFreeDests(count, dests);
@@ -50,6 +58,10 @@ QList<PrinterInfo> QtPrinterSystem::installedPrinters() {
         const CupsDetails c = details.value(info.deviceName);
         info.port = c.deviceUri;
         info.driverName = c.makeAndModel.isEmpty() ? p.makeAndModel() : c.makeAndModel;
+        info.acceptingJobs = c.accepting;
+        if (!c.accepting)
+            info.rejectReason =
+                c.stateMessage.isEmpty() ? QStringLiteral("Rejecting Jobs") : c.stateMessage;
         list << info;
     }
     return list;
