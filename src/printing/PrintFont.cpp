@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -54,25 +55,37 @@ struct Measure {
     QFontMetricsF metrics;
     double mmPerPixel;
 };
-Measure measure(double pointSize, bool bold) {
+Measure makeMeasure(double pointSize, bool bold) {
     QFont f = font(pointSize, bold);
     const double exactPixels = pointSize * MeasureDpi / 72.0;
     f.setPixelSize(std::max(1, qRound(exactPixels)));
     return {QFontMetricsF(f), exactPixels / f.pixelSize() * 25.4 / MeasureDpi};
+}
+
+// The metrics of the few sizes the forms use, made once: resolving the font family and its
+// metrics costs far more than a measurement, and the document assembly measures every
+// candidate line. Only the user-interface thread measures.
+const Measure& measure(double pointSize, bool bold) {
+    static QHash<qint64, Measure> made;
+    const qint64 key = qRound64(pointSize * 1000) * 2 + (bold ? 1 : 0);
+    auto it = made.constFind(key);
+    if (it == made.cend())
+        it = made.insert(key, makeMeasure(pointSize, bold));
+    return it.value();
 }
 } // namespace
 
 double textWidthMm(const QString& text, double pointSize, bool bold) {
     if (text.isEmpty() || !(pointSize > 0))
         return 0.0;
-    const Measure m = measure(pointSize, bold);
+    const Measure& m = measure(pointSize, bold);
     return m.metrics.horizontalAdvance(text) * m.mmPerPixel;
 }
 
 double lineHeightMm(double pointSize) {
     if (!(pointSize > 0))
         return 0.0;
-    const Measure m = measure(pointSize, false);
+    const Measure& m = measure(pointSize, false);
     return (m.metrics.ascent() + m.metrics.descent()) * m.mmPerPixel;
 }
 
