@@ -20,6 +20,24 @@ struct CupsDetails {
     QString stateMessage;
 };
 
+// The reason a queue gives for its state (what its administrator said with cupsreject -r), which
+// the list of destinations does not carry; asked only of a queue that rejects jobs.
+QString stateMessage(const char* queue) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", queue);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state-message");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString message;
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+        message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+    ippDelete(response);
+    return message;
+}
+
 // Device URI, driver and state of every CUPS destination, by queue name, from the one lookup
 // of the destinations.
 QHash<QString, CupsDetails> cupsDetails() {
@@ -36,9 +54,8 @@ QHash<QString, CupsDetails> cupsDetails() {
             QString::fromUtf8(cupsGetOption("printer-make-and-model", d.num_options, d.options));
         const char* accepting = cupsGetOption("printer-is-accepting-jobs", d.num_options, d.options);
         c.accepting = !accepting || qstrcmp(accepting, "false") != 0;
-        c.stateMessage =
-            QString::fromUtf8(cupsGetOption("printer-state-message", d.num_options, d.options))
-                .trimmed();
+        if (!c.accepting)
+            c.stateMessage = stateMessage(d.name);
         details.insert(QString::fromUtf8(d.name), c);
     }
     cupsFreeDests(count, dests);

@@ -45,6 +45,9 @@ frmPreview::frmPreview(AppContext& ctx) : ChildWindow(ctx, "frmPreview", Placeme
     setFocusPolicy(Qt::StrongFocus);
     for (QScrollBar* bar : {HScroll, VScroll})
         bar->setFocusPolicy(Qt::NoFocus);
+    // The wheel over the sheet and the viewport goes to the bars.
+    pbShow->installEventFilter(this);
+    pbContainer->installEventFilter(this);
 
     // The surface follows the thumb while it is dragged, and every change of the value.
     for (QScrollBar* bar : {HScroll, VScroll}) {
@@ -115,6 +118,14 @@ void frmPreview::keyPressEvent(QKeyEvent* event) {
     if (bar->isEnabled())
         bar->triggerAction(action);
     event->accept();
+}
+
+bool frmPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && (watched == pbShow || watched == pbContainer)) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return event->isAccepted();
+    }
+    return ChildWindow::eventFilter(watched, event);
 }
 
 void frmPreview::wheelEvent(QWheelEvent* event) {
