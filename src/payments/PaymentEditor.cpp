@@ -400,10 +400,10 @@ void PaymentEditor::GetPrice(bool recalculate) {
 }
 
 int PaymentEditor::printedPurposeLength() const {
-    return PurposeText::printedLength(
-        toStored(txt7->toPlainText()), cbAuto->currentText(),
-        PaymentPreview::amountOf(txt[3]->text()), PaymentPreview::leadingNumber(txt[4]->text()),
-        PaymentPreview::amountOf(txt[5]->text()));
+    return PurposeText::printedLength(toStored(txt7->toPlainText()), cbAuto->currentText(),
+                                      PaymentPreview::amountOf(txt[3]->text()),
+                                      PaymentPreview::leadingNumber(txt[4]->text()),
+                                      PaymentPreview::amountOf(txt[5]->text()));
 }
 
 void PaymentEditor::showPurposeCount() {

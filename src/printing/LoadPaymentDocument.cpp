@@ -61,8 +61,7 @@ void readAccount(Database& db, const QVariant& accountId, PartyDetails& party) {
 
 } // namespace
 
-void FitDocumentTexts(PaymentDocument& doc, const QString& commenting,
-                      const QString& taxSentence) {
+void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QString& taxSentence) {
     const auto fit = [&doc](QString& text, double& size, const QStringList& parts,
                             const FormBox& box) {
         const FittedText f = FitToBox(parts, box);

@@ -20,8 +20,7 @@ std::optional<PaymentDocument> LoadPaymentDocument(Database& db, qint64 paymentI
 // Breaks the texts of the document for their boxes and sets their sizes: SumWords, PayerText,
 // PayeeText, both NameCity, and the purpose `commenting` with the tax sentence after it (on a
 // line of its own) into Purpose. The texts come in unbroken, as assembled.
-void FitDocumentTexts(PaymentDocument& doc, const QString& commenting,
-                      const QString& taxSentence);
+void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QString& taxSentence);
 
 // The message that refuses to print or show a document with fields that do not fit.
 QString UnfitMessage(const PaymentDocument& doc);

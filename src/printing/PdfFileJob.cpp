@@ -30,8 +30,9 @@ std::unique_ptr<PdfFileJob> PdfFileJob::open(const QString& path, const JobSetti
     std::unique_ptr<PdfFileJob> job(new PdfFileJob(path, settings));
     if (!job->m_file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("Не удалось создать файл %1: %2")
-                         .arg(QDir::toNativeSeparators(path), FileErrorText(job->m_file.errorString()));
+            *error =
+                QStringLiteral("Не удалось создать файл %1: %2")
+                    .arg(QDir::toNativeSeparators(path), FileErrorText(job->m_file.errorString()));
         return nullptr;
     }
     return job;

@@ -60,8 +60,8 @@ bool QtPrintJob::finish() {
     const ipp_status_t status = cupsLastError();
     m_finished = true;
     if (ended && status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        m_error = NotAcceptingMessage(m_printer.printerName(),
-                                      QString::fromUtf8(cupsLastErrorString()));
+        m_error =
+            NotAcceptingMessage(m_printer.printerName(), QString::fromUtf8(cupsLastErrorString()));
         return false;
     }
     if (!ended || m_printer.printerState() == QPrinter::Error ||

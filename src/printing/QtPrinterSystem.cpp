@@ -52,7 +52,8 @@ QHash<QString, CupsDetails> cupsDetails() {
         c.deviceUri = QString::fromUtf8(cupsGetOption("device-uri", d.num_options, d.options));
         c.makeAndModel =
             QString::fromUtf8(cupsGetOption("printer-make-and-model", d.num_options, d.options));
-        const char* accepting = cupsGetOption("printer-is-accepting-jobs", d.num_options, d.options);
+        const char* accepting =
+            cupsGetOption("printer-is-accepting-jobs", d.num_options, d.options);
         c.accepting = !accepting || qstrcmp(accepting, "false") != 0;
         if (!c.accepting)
             c.stateMessage = stateMessage(d.name);

@@ -66,9 +66,9 @@ double PrintWidthMm(const QString& text, double pointSize) {
     return widest;
 }
 
-QStringList BreakLines(const QString& text, double widthMm, double pointSize) {
+QStringList BreakLines(const QString& text, double widthMm, double pointSize, bool keepOwnBreaks) {
     const QStringList own = SplitLines(text);
-    if (std::all_of(own.cbegin(), own.cend(), [&](const QString& l) {
+    if (keepOwnBreaks && std::all_of(own.cbegin(), own.cend(), [&](const QString& l) {
             return PrintFont::textWidthMm(l, pointSize, false) <= widthMm;
         }))
         return own;
@@ -112,14 +112,16 @@ QStringList BreakLines(const QString& text, double widthMm, double pointSize) {
 FittedText FitToBox(const QStringList& parts, const FormBox& box) {
     FittedText fitted;
     for (double size = FormBox::BaseSize; size >= FormBox::SmallestSize - 1e-9; size -= 1) {
-        QStringList lines;
-        for (const QString& part : parts)
-            lines << BreakLines(part, box.widthMm(), size);
-        fitted.lines = lines;
-        fitted.pointSize = size;
-        fitted.fits = box.holds(int(lines.size()), size);
-        if (fitted.fits)
-            break;
+        for (const bool keepOwnBreaks : {true, false}) {
+            QStringList lines;
+            for (const QString& part : parts)
+                lines << BreakLines(part, box.widthMm(), size, keepOwnBreaks);
+            fitted.lines = lines;
+            fitted.pointSize = size;
+            fitted.fits = box.holds(int(lines.size()), size);
+            if (fitted.fits)
+                return fitted;
+        }
     }
     return fitted;
 }

@@ -14,8 +14,7 @@ private slots:
         QVERIFY2(InstallQtTranslations(*QCoreApplication::instance()),
                  "Qt's Russian translations are missing (package qt6-translations-l10n)");
         QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
-                             QDialogButtonBox::Yes | QDialogButtonBox::No |
-                             QDialogButtonBox::Save);
+                             QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Save);
         const auto text = [&box](QDialogButtonBox::StandardButton b) {
             return box.button(b)->text().remove(u'&'); // without the mnemonic mark
         };

@@ -161,8 +161,8 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("empty") << "" << QStringList{""};
         QTest::newRow("short") << "ООО Ромашка" << QStringList{"ООО Ромашка"};
-        QTest::newRow("own line breaks")
-            << "Оплата по счету 17\r\nза канцтовары" << QStringList{"Оплата по счету 17", "за канцтовары"};
+        QTest::newRow("own line breaks") << "Оплата по счету 17\r\nза канцтовары"
+                                         << QStringList{"Оплата по счету 17", "за канцтовары"};
         QTest::newRow("double spaces") << "ИНН  7701234567" << QStringList{"ИНН  7701234567"};
     }
     void textThatFitsIsKept() {
@@ -251,6 +251,13 @@ private slots:
                  qPrintable(QString::number(smaller.pointSize)));
         QVERIFY(box.holds(int(smaller.lines.size()), smaller.pointSize));
 
+        // Short lines of its own that the box cannot hold as they are are run together.
+        const FittedText ownLines =
+            FitToBox({"раз\r\nдва\r\nтри\r\nчетыре\r\nпять\r\nшесть\r\nсемь", "Сумма 5=."}, box);
+        QVERIFY(ownLines.fits);
+        QCOMPARE(ownLines.pointSize, 11.0);
+        QCOMPARE(ownLines.lines, QStringList({"раз два три четыре пять шесть семь", "Сумма 5=."}));
+
         const FittedText refused = FitToBox({QString(1200, u'Ш')}, box);
         QVERIFY(!refused.fits);
         QCOMPARE(refused.pointSize, 8.0);
@@ -291,10 +298,14 @@ private slots:
         QTest::addColumn<int>("length"); // of field 24 with "Оплата по счету 17" (18)
         QTest::newRow("sum and VAT") << "Сумму платежа и НДС"
                                      << "Сумма 1" + nb + "200=, в т.ч. НДС(20%) 200=." << 18 + 36;
-        QTest::newRow("sum only") << "Только сумму платежа" << "Сумма 1" + nb + "200=." << 18 + 14;
-        QTest::newRow("VAT only") << "Только сумму НДС" << "В т.ч. НДС(20%) 200=." << 18 + 22;
-        QTest::newRow("leave the text") << "Не изменять текст" << "" << 18;
-        QTest::newRow("unknown or empty") << "" << "" << 18;
+        QTest::newRow("sum only") << "Только сумму платежа"
+                                  << "Сумма 1" + nb + "200=." << 18 + 14;
+        QTest::newRow("VAT only") << "Только сумму НДС"
+                                  << "В т.ч. НДС(20%) 200=." << 18 + 22;
+        QTest::newRow("leave the text") << "Не изменять текст"
+                                        << "" << 18;
+        QTest::newRow("unknown or empty") << ""
+                                          << "" << 18;
     }
     void taxSentence() {
         QFETCH(QString, mode);
@@ -451,7 +462,8 @@ private slots:
         QVERIFY(smaller.PurposePt < 11 && smaller.PurposePt >= 8);
         QVERIFY(SplitLines(smaller.Purpose).last().startsWith("Сумма 1" + nb + "200="));
 
-        const qint64 bank = m_db.insert("bank", {{"name", QString(150, u'Щ')}, {"sity", "г. Омск"}});
+        const qint64 bank =
+            m_db.insert("bank", {{"name", QString(150, u'Щ')}, {"sity", "г. Омск"}});
         const qint64 account =
             m_db.insert("account", {{"r_account", "40702810000000000077"}, {"id_bank", bank}});
         const PaymentDocument refused =

@@ -31,8 +31,8 @@ struct Box {
     double right, top, bottom;
 };
 constexpr Box Boxes[] = {
-    {"Сумма прописью", 42, 15, 35, 200, 20, 35},  // X 40 to the edge, Y 20 to the rule at 35
-    {"Плательщик", 21, 36, 61, 120, 35, 61},      // down to the label "Плательщик"
+    {"Сумма прописью", 42, 15, 35, 200, 20, 35},   // X 40 to the edge, Y 20 to the rule at 35
+    {"Плательщик", 21, 36, 61, 120, 35, 61},       // down to the label "Плательщик"
     {"Банк плательщика", 21, 66, 76, 120, 65, 76}, // down to its label
     {"Банк получателя", 21, 81, 91, 120, 80, 91},
     {"Получатель", 21, 96, 121, 120, 95, 121},
@@ -100,8 +100,8 @@ QString drawingFault(Database& db, qint64 id) {
     QStringList drawn[6];
     for (const Call& c : s.ofKind(RecordingSurface::Kind::Text)) {
         const double width = s.textWidth(c.text, c.pointSize, c.bold);
-        const double left = c.align == DrawSurface::Align::Centre ? c.from.x() - width / 2
-                                                                  : c.from.x();
+        const double left =
+            c.align == DrawSurface::Align::Centre ? c.from.x() - width / 2 : c.from.x();
         const double y = c.from.y() - FormTop;
         const double bottom = y + PrintFont::lineHeightMm(c.pointSize);
         // Nothing outside the form's width on the sheet.
@@ -157,9 +157,9 @@ class tst_formfit : public QObject {
                                                  {"k_account", "30101810400000000225"}});
         const qint64 contractor =
             m_db.insert("contractor", {{"name", "x"}, {"full_name", payee}, {"inn", "7701234567"}});
-        const qint64 account = m_db.insert("account", {{"r_account", "40702810900000000001"},
-                                                       {"id_bank", bank},
-                                                       {"id_org", contractor}});
+        const qint64 account = m_db.insert(
+            "account",
+            {{"r_account", "40702810900000000001"}, {"id_bank", bank}, {"id_org", contractor}});
         QSqlQuery q = m_db.query("SELECT my_account FROM payment WHERE id = ?", {m_demo.first()});
         q.next();
         return m_db.insert("payment", {{"number", 9001},
@@ -216,28 +216,39 @@ private slots:
         QTest::newRow("capitals")
             << "ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ \"ШИРОКОШАГАЮЩИЙ МАШИНОСТРОИТЕЛЬНЫЙ "
                "ЗАВОД ЩЁЛКОВСКОГО МУНИЦИПАЛЬНОГО РАЙОНА МОСКОВСКОЙ ОБЛАСТИ\""
-            << "ПУБЛИЧНОЕ АКЦИОНЕРНОЕ ОБЩЕСТВО \"СБЕРБАНК РОССИИ\" МОСКОВСКИЙ БАНК"
-            << purpose210 << "Сумму платежа и НДС" << "";
-        QTest::newRow("Ш repeated") << QString(120, u'Ш') << QString(70, u'Ш') << QString(180, u'Ш')
-                                    << "Не изменять текст" << "";
+            << "ПУБЛИЧНОЕ АКЦИОНЕРНОЕ ОБЩЕСТВО \"СБЕРБАНК РОССИИ\" МОСКОВСКИЙ БАНК" << purpose210
+            << "Сумму платежа и НДС"
+            << "";
+        QTest::newRow("Ш repeated")
+            << QString(120, u'Ш') << QString(70, u'Ш') << QString(180, u'Ш') << "Не изменять текст"
+            << "";
         QTest::newRow("60-character word")
             << "ООО " + QString(60, u'Ж') + " и партнеры"
             << "АО Банк " + QString(60, u'Щ') << "Оплата " + QString(60, u'Ш') + " по счету 17"
-            << "Только сумму НДС" << "";
+            << "Только сумму НДС"
+            << "";
         QTest::newRow("210-character purpose")
-            << "ООО Ромашка" << "ПАО Банк"
+            << "ООО Ромашка"
+            << "ПАО Банк"
             << repeated("оплата по договору поставки № 17 от 01.11.2026, ", 209 - sentence.size())
-            << "Сумму платежа и НДС" << "";
+            << "Сумму платежа и НДС"
+            << "";
         QTest::newRow("150-character bank name, set smaller")
             << "ООО Ромашка" << repeated("Акционерный коммерческий банк развития ", 150)
-            << "Оплата по счету 17" << "Только сумму платежа" << "";
+            << "Оплата по счету 17"
+            << "Только сумму платежа"
+            << "";
         // With its city it needs four lines even at 8 points; the box holds three.
         QTest::newRow("200-character bank name, refused")
             << "ООО Ромашка" << repeated("Акционерный коммерческий банк развития ", 200)
-            << "Оплата по счету 17" << "Только сумму платежа" << "Банк получателя";
-        QTest::newRow("own line breaks, each short")
-            << "ООО Ромашка" << "ПАО Банк" << "раз\r\nдва\r\nтри\r\nчетыре\r\nпять"
-            << "Сумму платежа и НДС" << "";
+            << "Оплата по счету 17"
+            << "Только сумму платежа"
+            << "Банк получателя";
+        QTest::newRow("own line breaks, each short") << "ООО Ромашка"
+                                                     << "ПАО Банк"
+                                                     << "раз\r\nдва\r\nтри\r\nчетыре\r\nпять"
+                                                     << "Сумму платежа и НДС"
+                                                     << "";
     }
     void hardCases() {
         QFETCH(QString, payee);
@@ -254,12 +265,13 @@ private slots:
     // What cannot fit even at 8 points is refused with the order and the field named, and a
     // shown or printed document of it never comes about.
     void tooLongIsRefused() {
-        const qint64 id = hardCase("ООО Ромашка", QString(200, u'Щ'), "Оплата", "Не изменять текст");
+        const qint64 id =
+            hardCase("ООО Ромашка", QString(200, u'Щ'), "Оплата", "Не изменять текст");
         const std::optional<PaymentDocument> doc = LoadPaymentDocument(m_db, id);
         QVERIFY(doc);
         QCOMPARE(doc->Unfit, QStringList({"Банк получателя"}));
         QVERIFY(UnfitMessage(*doc).startsWith("Платежное поручение N 9001 не может быть "
-                                             "напечатано: поле \"Банк получателя\""));
+                                              "напечатано: поле \"Банк получателя\""));
     }
 
     // A real PDF of the hard cases: pdftotext finds every word inside the sheet's form, none
@@ -284,8 +296,7 @@ private slots:
         mOutput::DrawPaymentOrder(*job->surface(), *doc, mOutput::Target::Printer);
         QVERIFY2(job->finish(), qPrintable(job->error()));
 
-        const QString html =
-            QString::fromUtf8(PdfCheck::run("pdftotext", {"-bbox", file, "-"}));
+        const QString html = QString::fromUtf8(PdfCheck::run("pdftotext", {"-bbox", file, "-"}));
         const QRegularExpression word(
             R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
         constexpr double MmPerPt = 25.4 / 72;
@@ -296,9 +307,8 @@ private slots:
             ++words;
             const double xMax = m.captured(3).toDouble() * MmPerPt;
             const double yMin = m.captured(2).toDouble() * MmPerPt;
-            QVERIFY2(xMax <= 200.0, qPrintable(QString("\"%1\" ends at %2 mm")
-                                                   .arg(m.captured(5))
-                                                   .arg(xMax)));
+            QVERIFY2(xMax <= 200.0,
+                     qPrintable(QString("\"%1\" ends at %2 mm").arg(m.captured(5)).arg(xMax)));
             if (yMin >= 130 + FormTop - 1 && yMin < 155 + FormTop)
                 purposeDrawn += m.captured(5);
         }

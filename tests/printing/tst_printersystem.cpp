@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 #include "printing/DrawSurface.h"
 #include "printing/FileChooser.h"
-#include "printing/PaymentPrinting.h"
 #include "printing/FileErrorText.h"
+#include "printing/PaymentPrinting.h"
 #include "printing/PdfFileJob.h"
 #include "printing/QtPrinterSystem.h"
 

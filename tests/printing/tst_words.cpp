@@ -414,8 +414,7 @@ private slots:
     }
     void ownTextOfMoney() {
         using mFigures::SumInWords;
-        QCOMPARE(SumInWords(Money::fromKopecks(Money::MaxKopecks + 1)),
-                 QString("10000000000000"));
+        QCOMPARE(SumInWords(Money::fromKopecks(Money::MaxKopecks + 1)), QString("10000000000000"));
         QCOMPARE(SumInWords(Money::fromKopecks(-500)), QString("-5"));
         QVERIFY(SumInWords(Money::fromKopecks(214748364800)).endsWith("восемь рублей 00 копеек "));
         QVERIFY(SumInWords(Money::fromKopecks(Money::MaxKopecks)).startsWith("девять триллионов"));
@@ -430,9 +429,8 @@ private slots:
         }
         for (qint64 r :
              {9999LL, 10000LL, 10001LL, 99999LL, 100000LL, 999999LL, 1000000LL, 1000001LL,
-              999999999LL, 1000000000LL, 1000000001LL, 2147483646LL, 2147483647LL,
-              2147483648LL, 999999999999LL, 1000000000000LL, 1000000000001LL,
-              9999999999999LL}) {
+              999999999LL, 1000000000LL, 1000000001LL, 2147483646LL, 2147483647LL, 2147483648LL,
+              999999999999LL, 1000000000000LL, 1000000000001LL, 9999999999999LL}) {
             roubles << r;
         }
         QRandomGenerator random(20240601);
