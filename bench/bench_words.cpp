@@ -24,13 +24,13 @@ QList<Money> makeAmounts() {
     QList<Money> amounts;
     amounts.reserve(AmountCount);
     for (int i = 0; i < AmountCount; ++i) {
-        // Every magnitude from kopecks to two billion roubles.
-        const int digits = 1 + int(random.bounded(11));
-        qint64 limit = 1;
+        // Every magnitude from kopecks to the largest amount the editor accepts.
+        const int digits = 1 + int(random.bounded(15));
+        quint64 limit = 1;
         for (int d = 0; d < digits; ++d) {
             limit *= 10;
         }
-        amounts.append(Money::fromKopecks(qMin<qint64>(random.bounded(limit), 214748364799LL)));
+        amounts.append(Money::fromKopecks(qint64(random.bounded(limit))));
     }
     return amounts;
 }

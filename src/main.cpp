@@ -1,6 +1,7 @@
 #include "app/Clock.h"
 #include "app/ProgramServices.h"
 #include "app/QtDialogs.h"
+#include "app/QtTranslations.h"
 #include "app/Startup.h"
 #include "printing/QtFileChooser.h"
 #include "printing/QtPrinterSystem.h"
@@ -14,6 +15,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Zelvano");
     QApplication::setOrganizationName("Zelvano");
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // Qt's own dialogs and buttons in Russian; without the translations they stay in English.
+    InstallQtTranslations(app);
 
     SettingsStore settings;
     QtDialogs dialogs;

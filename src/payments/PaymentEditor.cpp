@@ -10,6 +10,7 @@
 #include "payments/MoneyBoxValidator.h"
 #include "payments/PaymentPreview.h"
 #include "payments/PaymentRecords.h"
+#include "printing/PurposeText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -226,6 +227,9 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     grid->addWidget(preview, 7, 0, 1, 6);
     grid->addWidget(lbl[12], 8, 0, Qt::AlignTop);
     grid->addWidget(txt7, 8, 1, 1, 5);
+    lblPurposeCount = new QLabel(frame);
+    lblPurposeCount->setObjectName("lblPurposeCount");
+    grid->addWidget(lblPurposeCount, 9, 1, 1, 5, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 200);
 
@@ -250,6 +254,7 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     connect(cmbOk, &QPushButton::clicked, this, [this] { SaveRecord(); });
     connect(cmbCalcel, &QPushButton::clicked, this, [this] { unload(); });
     connect(cbAuto, &QComboBox::currentIndexChanged, this, [this] { GetPrice(true); });
+    connect(txt7, &QPlainTextEdit::textChanged, this, [this] { showPurposeCount(); });
 
     // Enter moves on through the fields; in the purpose text it goes to "Ok" instead of
     // breaking the line.
@@ -395,6 +400,20 @@ void PaymentEditor::GetPrice(bool recalculate) {
     lbl[13]->setText(r.preview);
     m_priceAmount = r.amount;
     m_priceRate = r.rate;
+    showPurposeCount();
+}
+
+int PaymentEditor::printedPurposeLength() const {
+    return PurposeText::printedLength(toStored(txt7->toPlainText()), cbAuto->currentText(),
+                                      PaymentPreview::amountOf(txt[3]->text()),
+                                      PaymentPreview::leadingNumber(txt[4]->text()),
+                                      PaymentPreview::amountOf(txt[5]->text()));
+}
+
+void PaymentEditor::showPurposeCount() {
+    lblPurposeCount->setText(QStringLiteral("Символов: %1 из %2")
+                                 .arg(printedPurposeLength())
+                                 .arg(PurposeText::MaxLength));
 }
 
 void PaymentEditor::leaveBox(QLineEdit* box) {
@@ -530,6 +549,9 @@ bool PaymentEditor::SaveRecord() {
     if (cbAccount->currentIndex() < 0)
         return refuse(cbAccount, QStringLiteral("Выберите расчетный счет организации, которой "
                                                 "нужно перечислить деньги!"));
+
+    if (!PurposeText::withinLimit(printedPurposeLength()))
+        return refuse(txt7, PurposeText::tooLongMessage());
 
     const PaymentOrder order = collect();
     Database& db = *m_ctx.db;

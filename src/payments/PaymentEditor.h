@@ -34,6 +34,9 @@ public:
     QLabel* lbl[14];
     QLineEdit* txt[7];    // txt(0)..txt(6); there is no txt(2)
     QPlainTextEdit* txt7; // txt(7): the purpose text
+    // Under the purpose: how many characters field 24 prints (the text and the sentence the
+    // printing appends) of the most it may hold.
+    QLabel* lblPurposeCount;
     QDateEdit* dtp;
     QPushButton* cmbMyAccount;
     QPushButton* cmbReceive;
@@ -87,6 +90,8 @@ private:
     void focusWhenShown(QWidget* control);
     PaymentOrder collect() const;
     bool refuse(QWidget* focus, const QString& text);
+    int printedPurposeLength() const;
+    void showPurposeCount();
 
     const Mode m_mode;
     QString m_payerKey;

@@ -2,6 +2,8 @@
 
 #include "data/Database.h"
 #include "data/Money.h"
+#include "printing/FormBox.h"
+#include "printing/PurposeText.h"
 #include "printing/TextLines.h"
 #include "printing/mFigures.h"
 
@@ -59,19 +61,39 @@ void readAccount(Database& db, const QVariant& accountId, PartyDetails& party) {
 
 } // namespace
 
-QString PurposeWithTaxSentence(const QString& commenting, const QString& autoMode,
-                               const QString& sumFigures, const QString& rate,
-                               const QString& taxFigures) {
-    const QString purpose = WrapText(commenting, WrapPurpose);
-    if (autoMode == QStringLiteral("Сумму платежа и НДС"))
-        return purpose + LineBreak + QStringLiteral("Сумма ") + sumFigures +
-               QStringLiteral(", в т.ч. НДС(") + rate + QStringLiteral("%) ") + taxFigures + u'.';
-    if (autoMode == QStringLiteral("Только сумму платежа"))
-        return purpose + LineBreak + QStringLiteral("Сумма ") + sumFigures + u'.';
-    if (autoMode == QStringLiteral("Только сумму НДС"))
-        return purpose + LineBreak + QStringLiteral("В т.ч. НДС(") + rate + QStringLiteral("%) ") +
-               taxFigures + u'.';
-    return purpose;
+void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QString& taxSentence) {
+    const auto fit = [&doc](QString& text, double& size, const QStringList& parts,
+                            const FormBox& box) {
+        const FittedText f = FitToBox(parts, box);
+        text = f.lines.join(LineBreak);
+        size = f.pointSize;
+        if (!f.fits)
+            doc.Unfit << box.field;
+    };
+    doc.Unfit.clear();
+    fit(doc.SumWords, doc.SumWordsPt, {doc.SumWords}, FormBox::sumWords());
+    fit(doc.PayerText, doc.PayerTextPt, {doc.PayerText}, FormBox::payer());
+    fit(doc.Payer.Bank.NameCity, doc.Payer.Bank.NameCityPt, {doc.Payer.Bank.NameCity},
+        FormBox::payerBank());
+    fit(doc.Payee.Bank.NameCity, doc.Payee.Bank.NameCityPt, {doc.Payee.Bank.NameCity},
+        FormBox::payeeBank());
+    fit(doc.PayeeText, doc.PayeeTextPt, {doc.PayeeText}, FormBox::payee());
+    QStringList purpose{commenting};
+    if (!taxSentence.isEmpty())
+        purpose << taxSentence;
+    fit(doc.Purpose, doc.PurposePt, purpose, FormBox::purpose());
+}
+
+QString UnfitMessage(const PaymentDocument& doc) {
+    QStringList fields;
+    for (const QString& f : doc.Unfit)
+        fields << u'"' + f + u'"';
+    const bool one = fields.size() == 1;
+    return QStringLiteral("Платежное поручение N %1 не может быть напечатано: %2 %3 %4 на бланке "
+                          "даже шрифтом 8 пт.\nСократите текст.")
+        .arg(QString::number(doc.Number), one ? QStringLiteral("поле") : QStringLiteral("поля"),
+             fields.join(QStringLiteral(", ")),
+             one ? QStringLiteral("не помещается") : QStringLiteral("не помещаются"));
 }
 
 std::optional<PaymentDocument> LoadPaymentDocument(Database& db, qint64 paymentId) {
@@ -112,10 +134,10 @@ std::optional<PaymentDocument> LoadPaymentDocument(Database& db, qint64 paymentI
 
     doc.Queue = numberText(p.value(QStringLiteral("queue")));
     doc.OperationKind = QStringLiteral("01");
-    doc.Purpose = PurposeWithTaxSentence(text(p, QStringLiteral("commenting")),
-                                         text(p, QStringLiteral("auto")), doc.SumFigures,
-                                         numberText(p.value(QStringLiteral("nds"))),
-                                         money(p.value(QStringLiteral("nds_sum"))).toKopeckDash());
+    const QString commenting = text(p, QStringLiteral("commenting"));
+    const QString sentence = PurposeText::taxSentence(
+        text(p, QStringLiteral("auto")), doc.SumFigures, numberText(p.value(QStringLiteral("nds"))),
+        money(p.value(QStringLiteral("nds_sum"))).toKopeckDash());
 
     doc.PayerText = QStringLiteral("ИНН ") + doc.Payer.Inn;
     if (!doc.Payer.Kpp.isEmpty())
@@ -123,10 +145,6 @@ std::optional<PaymentDocument> LoadPaymentDocument(Database& db, qint64 paymentI
     doc.PayerText += u' ' + doc.Payer.Name;
     doc.PayeeText = QStringLiteral("ИНН ") + doc.Payee.Inn + u' ' + doc.Payee.Name;
 
-    doc.PayeeText = WrapText(doc.PayeeText, WrapParty);
-    doc.SumWords = WrapText(doc.SumWords, WrapSumWords);
-    doc.PayerText = WrapText(doc.PayerText, WrapParty);
-    doc.Payer.Bank.NameCity = WrapText(doc.Payer.Bank.NameCity, WrapParty);
-    doc.Payee.Bank.NameCity = WrapText(doc.Payee.Bank.NameCity, WrapParty);
+    FitDocumentTexts(doc, commenting, sentence);
     return doc;
 }

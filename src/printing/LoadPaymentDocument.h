@@ -13,10 +13,14 @@ class Database;
 // that is missing, and a text column that is empty or NULL, leave the fields it would fill
 // empty; the document is still assembled. Nullopt only when the order itself cannot be read
 // (no row with that id, or the database failed; then its error is pending).
+// Every text of several lines is broken for its box of the form (FormBox) in the print font,
+// set smaller where it must be; one that does not fit even so is named in Unfit.
 std::optional<PaymentDocument> LoadPaymentDocument(Database& db, qint64 paymentId);
 
-// The purpose text as printed: `commenting` wrapped to the purpose width, then, by the order's
-// `auto` choice, a last line with the amount and/or the VAT (never wrapped).
-QString PurposeWithTaxSentence(const QString& commenting, const QString& autoMode,
-                               const QString& sumFigures, const QString& rate,
-                               const QString& taxFigures);
+// Breaks the texts of the document for their boxes and sets their sizes: SumWords, PayerText,
+// PayeeText, both NameCity, and the purpose `commenting` with the tax sentence after it (on a
+// line of its own) into Purpose. The texts come in unbroken, as assembled.
+void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QString& taxSentence);
+
+// The message that refuses to print or show a document with fields that do not fit.
+QString UnfitMessage(const PaymentDocument& doc);

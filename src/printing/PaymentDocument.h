@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // Every variable text of one printed payment order (form 0401060), already formatted and,
-// where a box of the form needs it, already broken into lines (CR LF between lines).
+// where a box of the form needs it, already broken into the lines of that box (CR LF between
+// lines) in the print font at the size given beside it: 11 points, or down to 8 where a text
+// needed a smaller size to fit.
 
 struct BankDetails {
-    QString NameCity;    // bank name + " " + city, wrapped to the party width
+    QString NameCity;    // bank name + " " + city, broken for its box
     QString Bik;         // BIK
     QString CorrAccount; // correspondent account
+    double NameCityPt = 11;
 };
 
 struct PartyDetails {
@@ -25,12 +29,19 @@ struct PaymentDocument {
     QString PaymentDate; // "dd.MM.yyyy"
     QString PaymentKind; // "Электронно", "Почтой", "Телеграфом" or empty
     QString SumFigures;  // kopeck-dash notation: "1 234-50", "1 200="
-    QString SumWords;    // amount in words, capitalised, wrapped
+    QString SumWords;    // amount in words, capitalised, broken for its box
+    double SumWordsPt = 11;
     PartyDetails Payer;
-    QString PayerText; // "ИНН … КПП … name", wrapped
+    QString PayerText; // "ИНН … КПП … name", broken for its box
+    double PayerTextPt = 11;
     PartyDetails Payee;
-    QString PayeeText; // "ИНН … full name", wrapped
-    QString Queue;     // payment priority
-    QString Purpose;   // purpose text wrapped, with the tax sentence as its last line
+    QString PayeeText; // "ИНН … full name", broken for its box
+    double PayeeTextPt = 11;
+    QString Queue;   // payment priority
+    QString Purpose; // purpose text broken for its box, the tax sentence on the last line(s)
+    double PurposePt = 11;
     QString OperationKind = QStringLiteral("01");
+    // The fields ("Назначение платежа", "Банк получателя", ...) whose text does not fit its box
+    // even at 8 points: such a document is not printed.
+    QStringList Unfit;
 };

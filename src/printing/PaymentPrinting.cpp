@@ -37,6 +37,13 @@ std::optional<PaymentDocument> loadDocument(AppContext& ctx, qint64 paymentId) {
         if (ctx.db && ctx.db->hasError())
             text += u'\n' + ctx.db->takeError().description;
         ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Ошибка"), text);
+        return doc;
+    }
+    // A text that does not fit its box even in the smallest size would run over the form's
+    // rules: such an order is neither shown nor printed.
+    if (!doc->Unfit.isEmpty()) {
+        ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Ошибка"), UnfitMessage(*doc));
+        doc.reset();
     }
     return doc;
 }
@@ -115,8 +122,13 @@ void OutputPaymentToPreview(AppContext& ctx, frmPreview& preview, const PaymentD
 }
 
 void OutputPaymentToPrinter(AppContext& ctx, int printerIndex, const PaymentDocument& doc) {
-    CheckPrintFont(*ctx.dialogs);
     const PrinterInfo printer = ctx.printers->printers().value(printerIndex);
+    if (!printer.acceptingJobs) {
+        ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Ошибка"),
+                             NotAcceptingMessage(printer.deviceName, printer.rejectReason));
+        return;
+    }
+    CheckPrintFont(*ctx.dialogs);
     QString error;
     std::unique_ptr<PrintJob> job = ctx.printers->openJob(
         printerIndex, PaymentJobSettings(*ctx.settings, printer, doc), &error);

@@ -1,5 +1,6 @@
 #include "printing/PdfFileJob.h"
 
+#include "printing/FileErrorText.h"
 #include "printing/PainterSurface.h"
 
 #include <QDir>
@@ -42,8 +43,9 @@ std::unique_ptr<PdfFileJob> PdfFileJob::open(const QString& path, const JobSetti
     std::unique_ptr<PdfFileJob> job(new PdfFileJob(path, settings));
     if (!job->m_file.open()) {
         if (error)
-            *error = QStringLiteral("Не удалось создать файл %1: %2")
-                         .arg(QDir::toNativeSeparators(path), job->m_file.errorString());
+            *error =
+                QStringLiteral("Не удалось создать файл %1: %2")
+                    .arg(QDir::toNativeSeparators(path), FileErrorText(job->m_file.errorString()));
         return nullptr;
     }
     return job;
@@ -88,7 +90,7 @@ bool PdfFileJob::finish() {
         reason = QString::fromLocal8Bit(std::strerror(errno));
     if (!reason.isEmpty()) {
         m_error = QStringLiteral("Не удалось записать файл %1: %2")
-                      .arg(QDir::toNativeSeparators(m_path), reason);
+                      .arg(QDir::toNativeSeparators(m_path), FileErrorText(reason));
         return false;
     }
     m_file.setAutoRemove(false);

@@ -2,7 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
+
+#include <algorithm>
 
 namespace PrintFont {
 
@@ -37,6 +40,7 @@ QFont font(const QString& fam, double pointSize, bool bold) {
     QFont f(fam.isEmpty() ? Preferred : fam);
     f.setPointSizeF(pointSize);
     f.setBold(bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
@@ -44,15 +48,45 @@ QFont font(double pointSize, bool bold) {
     return font(family(), pointSize, bold);
 }
 
-double textWidthMm(const QString& text, double pointSize, bool bold) {
+namespace {
+// The print font at the measuring resolution, and the factor from its pixels (the pixel size
+// is rounded) to millimetres at the exact point size.
+struct Measure {
+    QFontMetricsF metrics;
+    double mmPerPixel;
+};
+Measure makeMeasure(double pointSize, bool bold) {
     QFont f = font(pointSize, bold);
-    f.setPixelSize(qRound(pointSize * MeasureDpi / 72.0));
-    f.setHintingPreference(QFont::PreferNoHinting);
-    const double pixels = QFontMetricsF(f).horizontalAdvance(text);
-    // The pixel size was rounded; scale back to the exact point size.
     const double exactPixels = pointSize * MeasureDpi / 72.0;
-    const double scaled = f.pixelSize() > 0 ? pixels * exactPixels / f.pixelSize() : 0.0;
-    return scaled * 25.4 / MeasureDpi;
+    f.setPixelSize(std::max(1, qRound(exactPixels)));
+    return {QFontMetricsF(f), exactPixels / f.pixelSize() * 25.4 / MeasureDpi};
+}
+
+// The metrics of the few sizes the forms use, made once: resolving the font family and its
+// metrics costs far more than a measurement, and the document assembly measures every
+// candidate line. Only the user-interface thread measures.
+const Measure& measure(double pointSize, bool bold) {
+    static QHash<qint64, Measure> made;
+    const qint64 key = qRound64(pointSize * 1000) * 2 + (bold ? 1 : 0);
+    auto it = made.constFind(key);
+    if (it == made.cend())
+        it = made.insert(key, makeMeasure(pointSize, bold));
+    return it.value();
+}
+} // namespace
+
+double textWidthMm(const QString& text, double pointSize, bool bold) {
+    if (text.isEmpty() || !(pointSize > 0))
+        return 0.0;
+    const Measure& m = measure(pointSize, bold);
+    return m.metrics.horizontalAdvance(text) * m.mmPerPixel;
+}
+
+double lineHeightMm(double pointSize) {
+    if (!(pointSize > 0))
+        return 0.0;
+    const Measure& m = measure(pointSize, false);
+    return (m.metrics.ascent() + m.metrics.descent()) * m.mmPerPixel;
 }
 
 } // namespace PrintFont

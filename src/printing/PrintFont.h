@@ -18,12 +18,16 @@ QString family();
 bool available();
 QString unavailableMessage();
 
-// The print font at a size in points (for drawing, the device resolves the points).
+// The print font at a size in points (for drawing, the device resolves the points). Unhinted,
+// so every device lays its glyphs out by the outline widths that textWidthMm measures.
 QFont font(double pointSize, bool bold);
 QFont font(const QString& family, double pointSize, bool bold);
 
 // Width of a text in millimetres, measured with unhinted outlines at a fixed high
-// resolution, so it is the same for every device.
+// resolution (1200 dpi), so it is the same for every device.
 double textWidthMm(const QString& text, double pointSize, bool bold);
+// Height of a line of text (ascent and descent) in millimetres, measured the same way: a text
+// drawn with its top at y covers y to y + lineHeightMm.
+double lineHeightMm(double pointSize);
 
 } // namespace PrintFont

@@ -14,3 +14,8 @@ int FindPrinter(const QList<PrinterInfo>& printers, const QString& name) {
 int FindPrinter(PrinterSystem* printers, const QString& name) {
     return printers ? FindPrinter(printers->printers(), name) : -1;
 }
+
+QString NotAcceptingMessage(const QString& printerName, const QString& reason) {
+    return QStringLiteral("Принтер %1 не принимает задания: %2")
+        .arg(printerName, reason.isEmpty() ? QStringLiteral("причина не сообщается") : reason);
+}

@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "printing/PrinterMargins.h"
 
@@ -14,10 +15,22 @@ class DrawSurface;
 
 // An installed printer as the settings windows show it.
 struct PrinterInfo {
+    PrinterInfo() = default;
+    PrinterInfo(QString device, QString port_, QString driver)
+        : deviceName(std::move(device)), port(std::move(port_)), driverName(std::move(driver)) {}
+
     QString deviceName; // the name a printer is chosen and stored by
     QString port;       // the CUPS device URI; "FILE:" for the built-in PDF printer
     QString driverName; // make and model of the printer's driver
+    // Whether the queue takes new jobs now (CUPS can be told to reject them), and when it does
+    // not, why ("Rejecting Jobs", or the reason its administrator gave).
+    bool acceptingJobs = true;
+    QString rejectReason;
 };
+
+// The refusal of a printer that does not take jobs: "Принтер <name> не принимает задания:
+// <reason>".
+QString NotAcceptingMessage(const QString& printerName, const QString& reason);
 
 // How a job is to print.
 struct JobSettings {

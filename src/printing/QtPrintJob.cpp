@@ -3,6 +3,7 @@
 #include "printing/PainterSurface.h"
 
 #include <QPrinterInfo>
+#include <cups/cups.h>
 
 QtPrintJob::QtPrintJob(const QPrinterInfo& printer, const JobSettings& settings)
     : m_printer(printer, QPrinter::HighResolution) {
@@ -52,8 +53,17 @@ bool QtPrintJob::finish() {
         return false;
     }
     m_surface.reset();
+    // Ending the painter hands the document to CUPS in this thread (its print-job request);
+    // CUPS keeps the status of the last request per thread, so a job it refused (a queue that
+    // began rejecting jobs after the printer list was read) shows there.
     const bool ended = m_painter.end();
+    const ipp_status_t status = cupsLastError();
     m_finished = true;
+    if (ended && status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        m_error =
+            NotAcceptingMessage(m_printer.printerName(), QString::fromUtf8(cupsLastErrorString()));
+        return false;
+    }
     if (!ended || m_printer.printerState() == QPrinter::Error ||
         m_printer.printerState() == QPrinter::Aborted) {
         m_error = QStringLiteral("Принтер %1 не напечатал задание.").arg(m_printer.printerName());

@@ -16,9 +16,30 @@ namespace {
 struct CupsDetails {
     QString deviceUri;
     QString makeAndModel;
+    bool accepting = true;
+    QString stateMessage;
 };
 
-// Device URI and driver of every CUPS destination, by queue name.
+// The reason a queue gives for its state (what its administrator said with cupsreject -r), which
+// the list of destinations does not carry; asked only of a queue that rejects jobs.
+QString stateMessage(const char* queue) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", queue);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state-message");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString message;
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+        message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+    ippDelete(response);
+    return message;
+}
+
+// Device URI, driver and state of every CUPS destination, by queue name, from the one lookup
+// of the destinations.
 QHash<QString, CupsDetails> cupsDetails() {
     QHash<QString, CupsDetails> details;
     cups_dest_t* dests = nullptr;
@@ -31,6 +52,11 @@ QHash<QString, CupsDetails> cupsDetails() {
         c.deviceUri = QString::fromUtf8(cupsGetOption("device-uri", d.num_options, d.options));
         c.makeAndModel =
             QString::fromUtf8(cupsGetOption("printer-make-and-model", d.num_options, d.options));
+        const char* accepting =
+            cupsGetOption("printer-is-accepting-jobs", d.num_options, d.options);
+        c.accepting = !accepting || qstrcmp(accepting, "false") != 0;
+        if (!c.accepting)
+            c.stateMessage = stateMessage(d.name);
         details.insert(QString::fromUtf8(d.name), c);
     }
     cupsFreeDests(count, dests);
@@ -50,6 +76,10 @@ QList<PrinterInfo> QtPrinterSystem::installedPrinters() {
         const CupsDetails c = details.value(info.deviceName);
         info.port = c.deviceUri;
         info.driverName = c.makeAndModel.isEmpty() ? p.makeAndModel() : c.makeAndModel;
+        info.acceptingJobs = c.accepting;
+        if (!c.accepting)
+            info.rejectReason =
+                c.stateMessage.isEmpty() ? QStringLiteral("Rejecting Jobs") : c.stateMessage;
         list << info;
     }
     return list;

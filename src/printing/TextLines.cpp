@@ -1,12 +1,11 @@
 #include "printing/TextLines.h"
 
-#include <QFontMetricsF>
+#include "printing/FormBox.h"
+#include "printing/PrintFont.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr double TwipsPerPixel = 15.0;
 
 QString trimSpaces(const QString& s) {
     qsizetype from = 0;
@@ -37,67 +36,94 @@ QString breaksToSpaces(const QString& text) {
     return out;
 }
 
-double lineTwips(const QFontMetricsF& metrics, const QString& line) {
-    return metrics.horizontalAdvance(line) * TwipsPerPixel;
-}
-
-double widestTwips(const QFontMetricsF& metrics, const QString& text) {
-    double widest = 0;
-    for (const QString& line : SplitLines(text))
-        widest = std::max(widest, lineTwips(metrics, line));
-    return widest;
+// The longest start of `word` that `line` (with a space when it holds something) can still
+// take, at least one character on an empty line; never cuts a surrogate pair.
+qsizetype fittingPrefix(const QString& line, const QString& word, double widthMm,
+                        double pointSize) {
+    const QString lead = trimSpaces(line).isEmpty() ? QString() : trimSpaces(line) + u' ';
+    qsizetype low = 0; // fits
+    qsizetype high = word.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (PrintWidthMm(lead + word.left(mid), pointSize) <= widthMm)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low > 0 && low < word.size() && word.at(low - 1).isHighSurrogate())
+        --low;
+    if (low == 0 && lead.isEmpty())
+        low = word.size() > 1 && word.at(0).isHighSurrogate() ? 2 : 1;
+    return low;
 }
 
 } // namespace
 
-double WrapWidthTwips(WrapClass widthClass) {
-    switch (widthClass) {
-    case WrapParty:
-        return 4600;
-    case WrapPurpose:
-        return 8400;
-    case WrapSumWords:
-        return 7500;
-    }
-    return 4600;
+double PrintWidthMm(const QString& text, double pointSize) {
+    double widest = 0;
+    for (const QString& line : SplitLines(text))
+        widest = std::max(widest, PrintFont::textWidthMm(line, pointSize, false));
+    return widest;
 }
 
-QFont WrapMeasureFont() {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(11);
-    f.setBold(false);
-    f.setItalic(false);
-    f.setKerning(false);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
+QStringList BreakLines(const QString& text, double widthMm, double pointSize, bool keepOwnBreaks) {
+    const QStringList own = SplitLines(text);
+    if (keepOwnBreaks && std::all_of(own.cbegin(), own.cend(), [&](const QString& l) {
+            return PrintFont::textWidthMm(l, pointSize, false) <= widthMm;
+        }))
+        return own;
 
-double MeasureTwips(const QString& text) {
-    return widestTwips(QFontMetricsF(WrapMeasureFont()), text);
-}
-
-QString WrapText(const QString& text, WrapClass widthClass) {
-    const double width = WrapWidthTwips(widthClass);
-    const QFontMetricsF metrics(WrapMeasureFont());
-    if (widestTwips(metrics, text) <= width)
-        return text;
-
-    const QStringList words = breaksToSpaces(text).split(u' ');
-    QString result; // the lines finished so far, each followed by a line break
-    QString line;   // the line being filled
-    for (const QString& word : words) {
+    QStringList lines;
+    QString line; // the line being filled; words follow each other with one space
+    for (QString word : breaksToSpaces(text).split(u' ')) {
         const QString candidate = line + word + u' ';
-        // A word goes to a new line only when the current line already holds something;
-        // a word wider than the class therefore stands alone and does not push every later
-        // word onto its own line.
-        if (lineTwips(metrics, candidate) <= width || trimSpaces(line).isEmpty()) {
+        if (PrintWidthMm(trimSpaces(candidate), pointSize) <= widthMm) {
             line = candidate;
-        } else {
-            result += trimSpaces(line) + LineBreak;
+            continue;
+        }
+        if (PrintWidthMm(word, pointSize) <= widthMm) {
+            // The word fits a line of its own: it starts the next one.
+            lines << trimSpaces(line);
             line = word + u' ';
+            continue;
+        }
+        // Wider than any line: it fills the current line, then as many lines as it needs.
+        while (!word.isEmpty()) {
+            const qsizetype n = fittingPrefix(line, word, widthMm, pointSize);
+            if (n == word.size()) {
+                line = (trimSpaces(line).isEmpty() ? QString() : trimSpaces(line) + u' ') + word +
+                       u' ';
+                break;
+            }
+            if (n > 0)
+                lines << (trimSpaces(line).isEmpty() ? QString() : trimSpaces(line) + u' ') +
+                             word.left(n);
+            else
+                lines << trimSpaces(line);
+            word = word.mid(n);
+            line.clear();
         }
     }
-    return trimSpaces(result + line);
+    if (!trimSpaces(line).isEmpty() || lines.isEmpty())
+        lines << trimSpaces(line);
+    return lines;
+}
+
+FittedText FitToBox(const QStringList& parts, const FormBox& box) {
+    FittedText fitted;
+    for (double size = FormBox::BaseSize; size >= FormBox::SmallestSize - 1e-9; size -= 1) {
+        for (const bool keepOwnBreaks : {true, false}) {
+            QStringList lines;
+            for (const QString& part : parts)
+                lines << BreakLines(part, box.widthMm(), size, keepOwnBreaks);
+            fitted.lines = lines;
+            fitted.pointSize = size;
+            fitted.fits = box.holds(int(lines.size()), size);
+            if (fitted.fits)
+                return fitted;
+        }
+    }
+    return fitted;
 }
 
 QStringList SplitLines(const QString& text) {

@@ -1,37 +1,42 @@
 #pragma once
 
-#include <QFont>
 #include <QString>
 #include <QStringList>
 
-// Breaking the texts of a payment order into lines: by width for the boxes of the form
-// (WrapText), and at the line breaks for drawing (SplitLines).
+struct FormBox;
 
-// The line break that WrapText inserts and the document texts use.
+// Breaking the texts of a payment order into lines: by width in the print font for the boxes
+// of the form (BreakLines, FitToBox), and at the line breaks for drawing (SplitLines).
+
+// The line break that the document texts use between their lines.
 inline const QString LineBreak = QStringLiteral("\r\n");
 
-// Width classes of WrapText and their widths in twips (15 twips to a pixel at 96 dpi).
-enum WrapClass {
-    WrapParty = 0,    // 4600: payer and payee texts, bank name with city
-    WrapPurpose = 1,  // 8400: purpose text (before the tax sentence)
-    WrapSumWords = 2, // 7500: amount in words
+// Width in millimetres of a text in the print font (regular) at pointSize, measured once for
+// every device: outline widths at 1200 dpi, no hinting. A text with line breaks measures as its
+// widest line.
+double PrintWidthMm(const QString& text, double pointSize);
+
+// The lines of a text no wider than widthMm in the print font at pointSize. A text whose own
+// lines all fit keeps them as they are (unless keepOwnBreaks is false). Otherwise its line
+// breaks become spaces and it is
+// broken at single spaces, each line taking as many words as fit; a word wider than the width
+// is broken where the line reaches it, so that no character is lost and none runs past the
+// width. The lines it breaks carry no spaces at either end; an empty text gives one empty line.
+QStringList BreakLines(const QString& text, double widthMm, double pointSize,
+                       bool keepOwnBreaks = true);
+
+// A text set to fit a box of the form.
+struct FittedText {
+    QStringList lines;
+    double pointSize = 0;
+    bool fits = false; // false: not even at the smallest size (lines are then those of it)
 };
-double WrapWidthTwips(WrapClass widthClass);
 
-// The one font that wrapping measures with: Liberation Sans (package fonts-liberation2) at a
-// pixel size of 11, unhinted and without kerning, so glyph advances come from the outlines
-// alone and a text wraps the same on every machine whatever its screen, resolution or system
-// font. It stands where the old program measured with its interface font (MS Sans Serif 8.25
-// pt at 96 dpi, also 11 pixels).
-QFont WrapMeasureFont();
-// Width in twips in the measuring font; a text with line breaks measures as its widest line.
-double MeasureTwips(const QString& text);
-
-// Inserts line breaks so that no line is wider than the class width. A text that fits is
-// returned unchanged, with its own line breaks. Otherwise its line breaks become spaces and it
-// is broken again at single spaces; a word is never split, and a word wider than the class
-// stands on a line of its own.
-QString WrapText(const QString& text, WrapClass widthClass);
+// Sets the parts, each starting on a line of its own (the purpose and its tax sentence), in
+// the box at its base size, or one point smaller at a time down to the smallest, whichever is
+// the first whose lines the box holds. At each size the texts' own line breaks are kept when
+// the box holds them so, and given up for breaking by width when that makes them fit.
+FittedText FitToBox(const QStringList& parts, const FormBox& box);
 
 // The lines of a text cut at its line breaks (CR LF, and also a lone CR or LF). An empty text
 // gives one empty line; a text ending in a line break gives an empty last line.

@@ -3,10 +3,13 @@
 #include "printing/PreviewSheet.h"
 #include "settings/WindowPersistence.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -38,6 +41,14 @@ frmPreview::frmPreview(AppContext& ctx) : ChildWindow(ctx, "frmPreview", Placeme
     HScroll = new QScrollBar(Qt::Horizontal, this);
     HScroll->setObjectName("HScroll");
 
+    // The keys scroll the sheet; the bars never take the focus from the window.
+    setFocusPolicy(Qt::StrongFocus);
+    for (QScrollBar* bar : {HScroll, VScroll})
+        bar->setFocusPolicy(Qt::NoFocus);
+    // The wheel over the sheet and the viewport goes to the bars.
+    pbShow->installEventFilter(this);
+    pbContainer->installEventFilter(this);
+
     // The surface follows the thumb while it is dragged, and every change of the value.
     for (QScrollBar* bar : {HScroll, VScroll}) {
         connect(bar, &QScrollBar::valueChanged, this, [this, bar](int v) { scrollTo(bar, v); });
@@ -67,6 +78,67 @@ void frmPreview::onLoad() {
 void frmPreview::resizeEvent(QResizeEvent* event) {
     ChildWindow::resizeEvent(event);
     ScrollResize();
+}
+
+void frmPreview::keyPressEvent(QKeyEvent* event) {
+    using Action = QAbstractSlider::SliderAction;
+    QScrollBar* bar = VScroll;
+    Action action = QAbstractSlider::SliderNoAction;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        action = Action::SliderSingleStepSub;
+        break;
+    case Qt::Key_Down:
+        action = Action::SliderSingleStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        action = Action::SliderPageStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = Action::SliderPageStepAdd;
+        break;
+    case Qt::Key_Home:
+        action = Action::SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = Action::SliderToMaximum;
+        break;
+    case Qt::Key_Left:
+        bar = HScroll;
+        action = Action::SliderSingleStepSub;
+        break;
+    case Qt::Key_Right:
+        bar = HScroll;
+        action = Action::SliderSingleStepAdd;
+        break;
+    default:
+        ChildWindow::keyPressEvent(event);
+        return;
+    }
+    if (bar->isEnabled())
+        bar->triggerAction(action);
+    event->accept();
+}
+
+bool frmPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && (watched == pbShow || watched == pbContainer)) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return event->isAccepted();
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frmPreview::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    QScrollBar* bar = qAbs(delta.x()) > qAbs(delta.y()) ? HScroll : VScroll;
+    if (!bar->isEnabled())
+        bar = bar == HScroll ? VScroll : HScroll;
+    if (!bar->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QCoreApplication::sendEvent(bar, event);
+    event->accept();
 }
 
 void frmPreview::scrollTo(QScrollBar* bar, int value) {

@@ -32,6 +32,11 @@ public:
 protected:
     void onLoad() override;
     void resizeEvent(QResizeEvent* event) override;
+    // The arrows, PgUp/PgDn and Home/End scroll the sheet as the bars would.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The wheel over the sheet scrolls it as over the bars.
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Moves the surface to minus the bar's value, when the bar is enabled.

@@ -6,10 +6,11 @@ namespace mFigures {
 namespace {
 
 // Unit words by group, then by plural form: one, two to four, many.
-constexpr QStringView Units[5][3] = {
+constexpr int Groups = 6;
+constexpr QStringView Units[Groups][3] = {
     {u"копейка", u"копейки", u"копеек"},        {u"рубль", u"рубля", u"рублей"},
     {u"тысяча", u"тысячи", u"тысяч"},           {u"миллион", u"миллиона", u"миллионов"},
-    {u"миллиард", u"миллиарда", u"миллиардов"},
+    {u"миллиард", u"миллиарда", u"миллиардов"}, {u"триллион", u"триллиона", u"триллионов"},
 };
 
 // 1 to 19; 1 and 2 are the masculine forms.
@@ -33,9 +34,13 @@ constexpr QStringView Hundreds[10] = {
 };
 
 // The gender of each group: kopecks and thousands are feminine.
-constexpr bool FeminineGroup[5] = {true, false, true, false, false};
+constexpr bool FeminineGroup[Groups] = {true, false, true, false, false, false};
 
-constexpr qint64 MaxRoubles = 2147483647;
+// Every amount that can be stored (Money::MaxKopecks, under a thousand trillion roubles) is
+// spelled; the groups up to trillions hold it.
+bool spellable(Money amount) {
+    return !amount.isNegative() && amount.kopecks() <= Money::MaxKopecks;
+}
 
 int pluralForm(qint64 value) {
     const qint64 units = value % 10;
@@ -81,7 +86,7 @@ void appendTriad(QString& out, bool feminine, int group, qint64 value, bool spel
             appendWord(out, Ones[small]);
         }
     }
-    if (group >= 0 && group <= 4) {
+    if (group >= 0 && group < Groups) {
         appendWord(out, Units[group][pluralForm(value)]);
     }
 }
@@ -95,21 +100,21 @@ QString TriadInWords(const QString& gender, int group, qint64 value, bool spellD
 }
 
 QString SumInWords(Money amount) {
-    const qint64 roubles = amount.roubles();
-    if (amount.isNegative() || roubles > MaxRoubles) {
+    if (!spellable(amount)) {
         return amount.toPlainText();
     }
+    const qint64 roubles = amount.roubles();
     QString out;
-    out.reserve(160);
-    // Groups from billions down to roubles; a higher group with three zero digits is left out,
+    out.reserve(200);
+    // Groups from trillions down to roubles; a higher group with three zero digits is left out,
     // the roubles group is always written once there are roubles.
-    int triads[5] = {0, 0, 0, 0, 0};
+    int triads[Groups] = {};
     qint64 rest = roubles;
-    for (int group = 1; group <= 4; ++group) {
+    for (int group = 1; group < Groups; ++group) {
         triads[group] = int(rest % 1000);
         rest /= 1000;
     }
-    for (int group = 4; group >= 2; --group) {
+    for (int group = Groups - 1; group >= 2; --group) {
         if (triads[group] != 0) {
             appendTriad(out, FeminineGroup[group], group, triads[group], true);
         }
@@ -128,7 +133,7 @@ QString SumInWords(Money amount) {
 QString SumInWords(double amount) {
     bool ok = false;
     const Money money = Money::fromReal(amount, &ok);
-    if (!ok || money.isNegative() || money.roubles() > MaxRoubles) {
+    if (!ok || !spellable(money)) {
         return Money::plainText(amount).trimmed();
     }
     return SumInWords(money);

@@ -1,9 +1,11 @@
 #include "printing/mOutput.h"
 
 #include "printing/DrawSurface.h"
+#include "printing/FormBox.h"
 #include "printing/PaymentDocument.h"
 #include "printing/TextLines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mOutput {
@@ -64,17 +66,20 @@ constexpr Label SmallLabels[] = {
 
 constexpr double LabelPt = 9;
 constexpr double ValuePt = 11;
-constexpr double BlockLineStepMm = 4;
-constexpr double SumWordsLineStepMm = 5;
 
 QPointF sheet(double x, double formY) {
     return QPointF(x, formY + FormTopMm);
 }
 
-void block(DrawSurface& s, const QString& text, double x, double firstY) {
+// The lines of a text in its box at its size. The assembly broke them to fit; lines past what
+// the box holds (a document that was refused as too long) are never drawn over the rules.
+void block(DrawSurface& s, const QString& text, double pointSize, const FormBox& box) {
+    if (!(pointSize > 0))
+        pointSize = FormBox::BaseSize;
     const QStringList lines = SplitLines(text);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        s.text(sheet(x, firstY + BlockLineStepMm * i), lines.at(i), ValuePt, false);
+    const int count = int(std::min<qsizetype>(lines.size(), box.capacity(pointSize)));
+    for (int i = 0; i < count; ++i)
+        s.text(sheet(box.x, box.lineTop(i, count, pointSize)), lines.at(i), pointSize, false);
 }
 
 } // namespace
@@ -121,22 +126,13 @@ void DrawPaymentOrder(DrawSurface& s, const PaymentDocument& doc, Target target)
     s.text(sheet(176, 115.5), doc.Queue, ValuePt, false);
     s.text(sheet(136, 110.5), doc.OperationKind, ValuePt, false);
 
-    block(s, doc.PayerText, 21, 36);
-    block(s, doc.PayeeText, 21, 96);
-    block(s, doc.Payer.Bank.NameCity, 21, 66);
-    block(s, doc.Payee.Bank.NameCity, 21, 81);
-
+    block(s, doc.PayerText, doc.PayerTextPt, FormBox::payer());
+    block(s, doc.PayeeText, doc.PayeeTextPt, FormBox::payee());
+    block(s, doc.Payer.Bank.NameCity, doc.Payer.Bank.NameCityPt, FormBox::payerBank());
+    block(s, doc.Payee.Bank.NameCity, doc.Payee.Bank.NameCityPt, FormBox::payeeBank());
     // The amount in words grows upwards from its last line.
-    const QStringList words = SplitLines(doc.SumWords);
-    if (words.size() == 1) {
-        s.text(sheet(42, 25.5), words.first(), ValuePt, false);
-    } else {
-        const qsizetype n = words.size();
-        for (qsizetype i = 0; i < n; ++i)
-            s.text(sheet(42, 27.5 - SumWordsLineStepMm * (n - 1 - i)), words.at(i), ValuePt, false);
-    }
-
-    block(s, doc.Purpose, 21, 130);
+    block(s, doc.SumWords, doc.SumWordsPt, FormBox::sumWords());
+    block(s, doc.Purpose, doc.PurposePt, FormBox::purpose());
 }
 
 } // namespace mOutput

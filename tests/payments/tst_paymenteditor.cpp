@@ -595,6 +595,43 @@ private slots:
         QCOMPARE(paymentCount(app), 1);
     }
 
+    // Field 24 as printed, the purpose with the sentence printing appends, holds 210 characters:
+    // the counter shows that total, and "Ok" refuses one more.
+    void purposeLimit() {
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        e->receiveContractor(contractor(app, Romashka));
+        typeAndEnter(e->txt[3], "1200");
+        e->cbAuto->setCurrentText("Сумму платежа и НДС");
+        const QString sentence = "Сумма 1" + nb + "200=, в т.ч. НДС(20%) 200=.";
+        QCOMPARE(e->lblPurposeCount->text(),
+                 QString("Символов: %1 из 210").arg(26 + 1 + sentence.size()));
+
+        const QString text = QString(210 - 1 - sentence.size() - 4, u'а') + "\nбвг";
+        e->txt7->setPlainText(text + "д");
+        QCOMPARE(e->lblPurposeCount->text(), QString("Символов: 211 из 210"));
+        clickOk(e);
+        QCOMPARE(app.dialogs.texts(),
+                 QStringList{"Назначение платежа не должно превышать 210 символов"});
+        QCOMPARE(app.dialogs.titles(), QStringList{VerificationTitle});
+        QCOMPARE(QApplication::focusWidget()->objectName(), "txt(7)");
+        QCOMPARE(paymentCount(app), 0);
+
+        // Without the sentence the same text is well within the limit; with it, exactly 210.
+        e->cbAuto->setCurrentText("Не изменять текст");
+        QCOMPARE(e->lblPurposeCount->text(), QString("Символов: %1 из 210").arg(text.size() + 1));
+        e->cbAuto->setCurrentText("Сумму платежа и НДС");
+        e->txt7->setPlainText(text);
+        QCOMPARE(e->lblPurposeCount->text(), QString("Символов: 210 из 210"));
+        app.dialogs.asked.clear();
+        clickOk(e);
+        QVERIFY2(app.dialogs.asked.isEmpty(), qPrintable(app.dialogs.texts().join('|')));
+        QCOMPARE(paymentCount(app), 1);
+    }
+
     // Amounts a single-precision number would not keep are stored and shown to the kopeck.
     void exactAmount_data() {
         QTest::addColumn<QString>("typed");

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
@@ -109,6 +110,29 @@ QString waitForJobPdf(const QString& folder, int jobId, int timeoutMs) {
     return {};
 }
 
+// Runs a CUPS command-line tool on the queue; true when it succeeded.
+bool cupsTool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args + QStringList{Queue});
+    return p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The queue rejects jobs for the life of this object, and accepts them again afterwards
+// whatever happens in between, so the other printing tests are not affected.
+class RejectingQueue {
+public:
+    explicit RejectingQueue(const QString& reason)
+        : m_rejecting(cupsTool("cupsreject", {"-r", reason})) {}
+    ~RejectingQueue() {
+        if (m_rejecting)
+            cupsTool("cupsaccept", {});
+    }
+    bool rejecting() const { return m_rejecting; }
+
+private:
+    bool m_rejecting;
+};
+
 struct CupsApp {
     TestApp app{TestApp::DemoDatabase};
     qint64 id = 0;
@@ -204,6 +228,48 @@ private slots:
         QVERIFY(PdfCheck::firstDarkColumnMm(page, 27, 20, 60) > 0 ||
                 PdfCheck::firstDarkColumnMm(page, 28, 20, 60) > 0);
         QFile::remove(file);
+    }
+
+    // A queue that rejects jobs is reported, not taken for printed: when it already rejects them
+    // as the printer is looked up, and when it begins to between the lookup and the job.
+    void rejectingQueueIsReported() {
+        if (!haveQueue())
+            return;
+        NoChooser chooser;
+        QtPrinterSystem printers(chooser);
+        CupsApp c(&printers);
+        {
+            RejectingQueue rejecting(QStringLiteral("Замена картриджа"));
+            if (!rejecting.rejecting())
+                QSKIP("cupsreject failed (it needs the rights of a CUPS administrator)");
+            const QList<PrinterInfo> list = QtPrinterSystem::installedPrinters();
+            const PrinterInfo& p = list.at(FindPrinter(list, Queue));
+            QVERIFY(!p.acceptingJobs);
+            QCOMPARE(p.rejectReason, QString("Замена картриджа"));
+
+            PrintPayment(c.app.ctx, c.id);
+            QCOMPARE(c.app.dialogs.texts(),
+                     QStringList({"Принтер Zelvano-PDF не принимает задания: Замена картриджа"}));
+        }
+        {
+            // Opened while the queue still accepts, refused by CUPS when it is sent.
+            const int index = FindPrinter(printers.printers(), Queue);
+            JobSettings settings;
+            settings.documentName = "Отказ";
+            QString error;
+            std::unique_ptr<PrintJob> job = printers.openJob(index, settings, &error);
+            QVERIFY2(job, qPrintable(error));
+            QVERIFY(job->surface());
+            job->surface()->text(QPointF(30, 30), "Отказ", 11, false);
+            RejectingQueue rejecting(QStringLiteral("Замена картриджа"));
+            QVERIFY(rejecting.rejecting());
+            QVERIFY(!job->finish());
+            QVERIFY2(job->error().startsWith("Принтер Zelvano-PDF не принимает задания: "),
+                     qPrintable(job->error()));
+        }
+        // Accepting again once the test is done.
+        const QList<PrinterInfo> after = QtPrinterSystem::installedPrinters();
+        QVERIFY(after.at(FindPrinter(after, Queue)).acceptingJobs);
     }
 
     // The job a payment order opens on the queue: the copies of the settings, monochrome,

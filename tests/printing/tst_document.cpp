@@ -2,7 +2,9 @@
 // purpose with its tax sentence, and the assembly from the database.
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
+#include "printing/FormBox.h"
 #include "printing/LoadPaymentDocument.h"
+#include "printing/PurposeText.h"
 #include "printing/TextLines.h"
 
 #include <QFontInfo>
@@ -13,30 +15,28 @@ namespace {
 
 const QString nb = QStringLiteral("\u00A0"); // group separator of the amounts
 
-// What a wrapped text must satisfy: no line wider than the class unless it is one word, no
-// line that could have taken the next line's first word, every word kept in its order, no
-// empty line and no space at either end of a line.
-QString wrapFault(const QString& original, const QString& wrapped, WrapClass cls) {
-    const double width = WrapWidthTwips(cls);
-    const QStringList lines = SplitLines(wrapped);
+// What broken lines must satisfy: no line wider than the width, no line that could have taken
+// the next line's first word, no empty line and no space at either end of a line, and every
+// character kept in its order (a word broken at the edge continues on the next line).
+QString breakFault(const QString& original, const QStringList& lines, double width, double pt) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& l = lines[i];
         if (l.isEmpty())
             return QString("empty line %1").arg(i);
         if (l.startsWith(u' ') || l.endsWith(u' '))
             return QString("spaces around line %1").arg(i);
-        if (MeasureTwips(l) > width && l.contains(u' '))
+        if (PrintWidthMm(l, pt) > width)
             return QString("line %1 too wide: %2").arg(i).arg(l);
         if (i + 1 < lines.size()) {
             const QString next = lines[i + 1].section(u' ', 0, 0);
-            if (MeasureTwips(l + u' ' + next + u' ') <= width)
+            if (PrintWidthMm(l + u' ' + next, pt) <= width)
                 return QString("line %1 could take '%2'").arg(i).arg(next);
         }
     }
     QString flat = original;
-    flat.replace("\r\n", " ").replace(u'\r', u' ').replace(u'\n', u' ');
-    if (lines.join(u' ').simplified() != flat.simplified())
-        return "words changed";
+    flat.remove(u'\r').remove(u'\n').remove(u' ');
+    if (lines.join(QString()).remove(u' ') != flat)
+        return "characters changed";
     return {};
 }
 
@@ -113,104 +113,163 @@ private slots:
                 m_payeeAccount > 0);
     }
 
-    // ---- WrapText and SplitLines ----
+    // ---- Measuring and breaking in the print font ----
 
-    void widthClasses() {
-        QCOMPARE(WrapWidthTwips(WrapParty), 4600.0);
-        QCOMPARE(WrapWidthTwips(WrapPurpose), 8400.0);
-        QCOMPARE(WrapWidthTwips(WrapSumWords), 7500.0);
-        // One fixed font at 11 pixels: a Latin "a" is about 92 twips wide wherever this runs.
-        QCOMPARE(QFontInfo(WrapMeasureFont()).family(), QString("Liberation Sans"));
-        QCOMPARE(QFontInfo(WrapMeasureFont()).pixelSize(), 11);
-        QVERIFY(qAbs(MeasureTwips("a") - 91.64) < 0.5);
-        QCOMPARE(MeasureTwips("ab\r\nabcd"), MeasureTwips("abcd"));
-        QCOMPARE(MeasureTwips(""), 0.0);
+    // Widths in the print font at its print size, the same wherever this runs: a Latin "a" of
+    // Times New Roman (and of its metric twin) is 0.444 em, 1.72 mm at 11 pt.
+    void measuresInThePrintFont() {
+        QVERIFY2(qAbs(PrintWidthMm("a", 11) - 0.444 * 11 * 25.4 / 72) < 0.01,
+                 qPrintable(QString::number(PrintWidthMm("a", 11))));
+        QVERIFY(qAbs(PrintWidthMm("aaaa", 8) - 4 * PrintWidthMm("a", 8)) < 0.01);
+        QCOMPARE(PrintWidthMm("ab\r\nabcd", 11), PrintWidthMm("abcd", 11));
+        QCOMPARE(PrintWidthMm("", 11), 0.0);
+        // Capitals of the serif print font are far wider than the old measure assumed.
+        QVERIFY(PrintWidthMm(QString(30, u'Ш'), 11) > 95);
+    }
+
+    // The room of each box runs from its text's start to the next rule, less 1 mm, and its
+    // height holds as many lines as stay above the label or rule below.
+    void boxesOfTheForm_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("linesAt11");
+        QTest::addColumn<int>("linesAt8");
+        QTest::newRow("payer") << "Плательщик" << 98.0 << 6 << 8;
+        QTest::newRow("payer bank") << "Банк плательщика" << 98.0 << 2 << 3;
+        QTest::newRow("payee bank") << "Банк получателя" << 98.0 << 2 << 3;
+        QTest::newRow("payee") << "Получатель" << 98.0 << 6 << 8;
+        QTest::newRow("purpose") << "Назначение платежа" << 178.0 << 6 << 8;
+        QTest::newRow("amount in words") << "Сумма прописью" << 157.0 << 2 << 3;
+    }
+    void boxesOfTheForm() {
+        QFETCH(QString, field);
+        const QList<const FormBox*> boxes{&FormBox::payer(),     &FormBox::payerBank(),
+                                          &FormBox::payeeBank(), &FormBox::payee(),
+                                          &FormBox::purpose(),   &FormBox::sumWords()};
+        const FormBox* box = nullptr;
+        for (const FormBox* b : boxes)
+            if (b->field == field)
+                box = b;
+        QVERIFY(box);
+        QTEST(box->widthMm(), "width");
+        QTEST(box->capacity(11), "linesAt11");
+        QTEST(box->capacity(8), "linesAt8");
     }
 
     void textThatFitsIsKept_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("cls");
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("short") << "ООО Ромашка" << 0;
-        QTest::newRow("own line breaks") << "Оплата по счету 17\r\nза канцтовары" << 1;
-        QTest::newRow("trailing space of the words") << "Один рубль 00 копеек " << 2;
-        QTest::newRow("double spaces") << "ИНН  7701234567" << 0;
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << "" << QStringList{""};
+        QTest::newRow("short") << "ООО Ромашка" << QStringList{"ООО Ромашка"};
+        QTest::newRow("own line breaks") << "Оплата по счету 17\r\nза канцтовары"
+                                         << QStringList{"Оплата по счету 17", "за канцтовары"};
+        QTest::newRow("double spaces") << "ИНН  7701234567" << QStringList{"ИНН  7701234567"};
     }
     void textThatFitsIsKept() {
         QFETCH(QString, text);
-        QFETCH(int, cls);
-        QCOMPARE(WrapText(text, WrapClass(cls)), text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(BreakLines(text, 98, 11), lines);
     }
 
-    void wrapsByWidth_data() {
+    void breaksByWidth_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("cls");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("size");
         QTest::newRow("party")
             << "ИНН 7701234567 КПП 770101001 Общество с ограниченной ответственностью "
                "\"Ромашка и партнеры\" Московское отделение"
-            << 0;
+            << 98.0 << 11.0;
         QTest::newRow("purpose with its own line breaks, too wide")
             << "Оплата по счету № 1745 от 01.11.2002\r\nза канцелярские товары, бумагу офисную,"
                "\r\nкартриджи для лазерных принтеров и прочие расходные материалы согласно "
                "договору поставки № 12/2002 и дополнительному соглашению к нему"
-            << 1;
+            << 178.0 << 11.0;
+        QTest::newRow("capitals") << "ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ \"ШИРОКОШАГАЮЩИЙ "
+                                     "МАШИНОСТРОИТЕЛЬНЫЙ ЗАВОД\" ЩЁЛКОВСКОГО РАЙОНА"
+                                  << 98.0 << 11.0;
         QTest::newRow("words") << "Два миллиарда сто сорок семь миллионов четыреста восемьдесят "
                                   "три тысячи шестьсот сорок семь рублей 00 копеек "
-                               << 2;
-        QTest::newRow("lone LF and CR") << QString("Первая строка назначения платежа\nвторая "
-                                                   "строка назначения\rтретья строка текста "
-                                                   "и еще немного слов, чтобы она не "
-                                                   "поместилась в ширину")
-                                        << 0;
+                               << 80.0 << 11.0;
+        QTest::newRow("lone LF and CR, smaller size")
+            << QString("Первая строка назначения платежа\nвторая строка назначения\rтретья "
+                       "строка текста и еще немного слов, чтобы она не поместилась в ширину")
+            << 60.0 << 8.0;
+        QTest::newRow("a word wider than the box, between others")
+            << "Оплата по счету " + QString(60, u'Ш') + " от 01.11.2002" << 98.0 << 11.0;
+        QTest::newRow("a word wider than the box, first")
+            << QString(80, u'ж') + " и еще слова" << 98.0 << 11.0;
     }
-    void wrapsByWidth() {
+    void breaksByWidth() {
         QFETCH(QString, text);
-        QFETCH(int, cls);
-        const QString wrapped = WrapText(text, WrapClass(cls));
-        QVERIFY(SplitLines(wrapped).size() > 1);
-        const QString fault = wrapFault(text, wrapped, WrapClass(cls));
-        QVERIFY2(fault.isEmpty(), qPrintable(fault + "\n" + wrapped));
-        // Every line break it leaves is CR LF.
-        QCOMPARE(wrapped.count("\r\n"), wrapped.count(u'\n'));
-        QCOMPARE(wrapped.count("\r\n"), wrapped.count(u'\r'));
+        QFETCH(double, width);
+        QFETCH(double, size);
+        const QStringList lines = BreakLines(text, width, size);
+        QVERIFY(lines.size() > 1);
+        const QString fault = breakFault(text, lines, width, size);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault + "\n" + lines.join('|')));
     }
 
-    // The same text wraps at the same places on every machine.
-    void wrapIsFixed() {
-        const QString t = "Оплата по счету № 1745 от 01.11.2002 за канцелярские товары, бумагу "
-                          "офисную, картриджи для лазерных принтеров и прочие расходные "
-                          "материалы согласно договору поставки № 12/2002";
-        QCOMPARE(SplitLines(WrapText(t, WrapPurpose)),
-                 QStringList({"Оплата по счету № 1745 от 01.11.2002 за канцелярские товары, "
-                              "бумагу офисную, картриджи для лазерных",
-                              "принтеров и прочие расходные материалы согласно договору "
-                              "поставки № 12/2002"}));
-        QCOMPARE(WrapText("ИНН 7701234567 КПП 770101001 Общество с ограниченной "
-                          "ответственностью \"Ромашка и партнеры\"",
-                          WrapParty),
-                 QString("ИНН 7701234567 КПП 770101001 Общество с\r\nограниченной "
-                         "ответственностью \"Ромашка и партнеры\""));
+    // The same text breaks at the same places on every machine.
+    void breakIsFixed() {
+        const QString t = "ИНН 7701234567 КПП 770101001 Общество с ограниченной "
+                          "ответственностью \"Ромашка и партнеры\"";
+        QCOMPARE(BreakLines(t, 98, 11),
+                 QStringList({"ИНН 7701234567 КПП 770101001 Общество с",
+                              "ограниченной ответственностью \"Ромашка и партнеры\""}));
     }
 
-    void longWordStandsAlone() {
-        const QString longWord = QString(70, u'ж'); // wider than the party class
-        QVERIFY(MeasureTwips(longWord) > WrapWidthTwips(WrapParty));
-        // Between other words: a line of its own, and the words after it fill lines again.
-        QCOMPARE(SplitLines(WrapText("раз два " + longWord + " три четыре пять", WrapParty)),
-                 QStringList({"раз два", longWord, "три четыре пять"}));
-        // First: no empty line before it.
-        QCOMPARE(SplitLines(WrapText(longWord + " три четыре", WrapParty)),
-                 QStringList({longWord, "три четыре"}));
-        // Alone: unchanged, not split.
-        QCOMPARE(WrapText(longWord, WrapParty), longWord);
+    // A word wider than the box is broken at the box's edge: the line it starts on is filled,
+    // and it goes on at the start of the next.
+    void longWordIsBrokenAtTheEdge() {
+        const QString longWord = QString(70, u'Ш');
+        const QStringList lines = BreakLines("раз " + longWord + " два", 98, 11);
+        QVERIFY(lines.size() >= 3);
+        QVERIFY(lines.first().startsWith("раз ШШШ"));
+        QVERIFY(lines.last().endsWith(" два"));
+        for (const QString& l : lines)
+            QVERIFY(PrintWidthMm(l, 11) <= 98);
+        QCOMPARE(lines.join(QString()).count(u'Ш'), 70);
+        // A single character wider than the box still stands on its line, never lost.
+        QCOMPARE(BreakLines("ШШ", 2, 11), QStringList({"Ш", "Ш"}));
+    }
+
+    // A text set too long for its box at 11 points goes down a point at a time; at 8 points it
+    // either fits or is reported as not fitting.
+    void fitsOrShrinks() {
+        const FormBox& box = FormBox::purpose();
+        const FittedText plain = FitToBox({"Оплата по счету 17", "Сумма 1 200=."}, box);
+        QVERIFY(plain.fits);
+        QCOMPARE(plain.pointSize, 11.0);
+        QCOMPARE(plain.lines, QStringList({"Оплата по счету 17", "Сумма 1 200=."}));
+
+        QString longer;
+        while (longer.size() < 800)
+            longer += "оплата по договору поставки ";
+        const FittedText smaller = FitToBox({longer.trimmed()}, box);
+        QVERIFY(smaller.fits);
+        QVERIFY2(smaller.pointSize < 11 && smaller.pointSize >= 8,
+                 qPrintable(QString::number(smaller.pointSize)));
+        QVERIFY(box.holds(int(smaller.lines.size()), smaller.pointSize));
+
+        // Short lines of its own that the box cannot hold as they are are run together.
+        const FittedText ownLines =
+            FitToBox({"раз\r\nдва\r\nтри\r\nчетыре\r\nпять\r\nшесть\r\nсемь", "Сумма 5=."}, box);
+        QVERIFY(ownLines.fits);
+        QCOMPARE(ownLines.pointSize, 11.0);
+        QCOMPARE(ownLines.lines, QStringList({"раз два три четыре пять шесть семь", "Сумма 5=."}));
+
+        const FittedText refused = FitToBox({QString(1200, u'Ш')}, box);
+        QVERIFY(!refused.fits);
+        QCOMPARE(refused.pointSize, 8.0);
+        QCOMPARE(refused.lines.join(QString()), QString(1200, u'Ш'));
     }
 
     void noCharacterIsLostAtALoneLineBreak() {
         const QString text =
             QString("Оплата%1по счету %2 ").arg("\r").arg(QString(60, u'ш')) + "Итого\nвсего";
-        const QString wrapped = WrapText(text, WrapParty);
-        QVERIFY(wrapped.contains("Оплата по"));
-        QVERIFY(wrapped.contains("Итого всего"));
+        const QString joined = BreakLines(text, 98, 11).join(u' ');
+        QVERIFY(joined.contains("Оплата по"));
+        QVERIFY(joined.contains("Итого всего"));
     }
 
     void splitLines_data() {
@@ -236,34 +295,39 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("expected");
         const QString purpose = "Оплата по счету 17";
-        QTest::newRow("sum and VAT")
-            << "Сумму платежа и НДС"
-            << purpose + "\r\nСумма 1" + nb + "200=, в т.ч. НДС(20%) 200=.";
+        QTest::addColumn<int>("length"); // of field 24 with "Оплата по счету 17" (18)
+        QTest::newRow("sum and VAT") << "Сумму платежа и НДС"
+                                     << "Сумма 1" + nb + "200=, в т.ч. НДС(20%) 200=." << 18 + 36;
         QTest::newRow("sum only") << "Только сумму платежа"
-                                  << purpose + "\r\nСумма 1" + nb + "200=.";
-        QTest::newRow("VAT only") << "Только сумму НДС" << purpose + "\r\nВ т.ч. НДС(20%) 200=.";
-        QTest::newRow("leave the text") << "Не изменять текст" << purpose;
-        QTest::newRow("unknown or empty") << "" << purpose;
+                                  << "Сумма 1" + nb + "200=." << 18 + 14;
+        QTest::newRow("VAT only") << "Только сумму НДС"
+                                  << "В т.ч. НДС(20%) 200=." << 18 + 22;
+        QTest::newRow("leave the text") << "Не изменять текст"
+                                        << "" << 18;
+        QTest::newRow("unknown or empty") << ""
+                                          << "" << 18;
     }
     void taxSentence() {
         QFETCH(QString, mode);
         QFETCH(QString, expected);
-        QCOMPARE(
-            PurposeWithTaxSentence("Оплата по счету 17", mode, "1" + nb + "200=", "20", "200="),
-            expected);
+        const QString sentence = PurposeText::taxSentence(mode, "1" + nb + "200=", "20", "200=");
+        QCOMPARE(sentence, expected);
+        QTEST(PurposeText::printedLength("Оплата по счету 17", sentence), "length");
+        QTEST(PurposeText::printedLength("Оплата по счету 17", mode, Money::fromKopecks(120000), 20,
+                                         Money::fromKopecks(20000)),
+              "length");
     }
 
-    void taxSentenceIsNeverWrapped() {
-        const QString commenting =
-            "Оплата по счету № 1745 от 01.11.2002 за канцелярские товары, бумагу офисную, "
-            "картриджи для лазерных принтеров и прочие расходные материалы";
-        const QString sum = "1" + nb + "234" + nb + "567" + nb + "890-12";
-        const QString purpose =
-            PurposeWithTaxSentence(commenting, "Сумму платежа и НДС", sum, "20", sum);
-        const QStringList lines = SplitLines(purpose);
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.last(), "Сумма " + sum + ", в т.ч. НДС(20%) " + sum + ".");
-        QCOMPARE(lines.mid(0, 2).join("\r\n"), WrapText(commenting, WrapPurpose));
+    // Field 24 counts as printed: a line break of the text is one character, as is the break
+    // before the sentence; 210 is the most it may hold.
+    void purposeLength() {
+        QCOMPARE(PurposeText::printedLength("раз\r\nдва", ""), 7);
+        QCOMPARE(PurposeText::printedLength("раз\nдва\rтри", ""), 11);
+        QCOMPARE(PurposeText::printedLength("", "Сумма 5=."), 10);
+        QVERIFY(PurposeText::withinLimit(210));
+        QVERIFY(!PurposeText::withinLimit(211));
+        QCOMPARE(PurposeText::tooLongMessage(),
+                 QString("Назначение платежа не должно превышать 210 символов"));
     }
 
     // ---- LoadPaymentDocument ----
@@ -323,12 +387,17 @@ private slots:
         QCOMPARE(SplitLines(d.Purpose).last(), "Сумма " + figures + ".");
     }
 
-    void longWordsOfTheSumAreWrapped() {
-        const PaymentDocument d = load(addPayment({{"sum", 2147483647.0}}));
+    // The largest amount the editor accepts is spelled in full, on the two lines of its box.
+    void largestAmountInWords() {
+        const PaymentDocument d = load(addPayment({{"sum", 9999999999999.99}}));
         const QStringList lines = SplitLines(d.SumWords);
         QCOMPARE(lines.size(), 2);
-        QVERIFY(lines.first().startsWith("Два миллиарда сто сорок семь"));
-        QVERIFY(lines.last().endsWith("рублей 00 копеек"));
+        QCOMPARE(d.SumWordsPt, 11.0);
+        QCOMPARE(lines.join(u' '),
+                 QString("Девять триллионов девятьсот девяносто девять миллиардов девятьсот "
+                         "девяносто девять миллионов девятьсот девяносто девять тысяч девятьсот "
+                         "девяносто девять рублей 99 копеек"));
+        QCOMPARE(d.SumFigures, "9" + nb + "999" + nb + "999" + nb + "999" + nb + "999-99");
     }
 
     void kppOnlyWhenAsked_data() {
@@ -364,12 +433,12 @@ private slots:
             << QStringList{"Оплата по счету 17", "за канцтовары", sentence};
         QTest::newRow("too wide, broken again")
             << "Оплата по счету № 1745 от 01.11.2002\r\nза канцелярские товары, бумагу офисную, "
-               "картриджи для лазерных принтеров и прочие расходные материалы согласно "
-               "договору поставки № 12/2002"
-            << QStringList{"Оплата по счету № 1745 от 01.11.2002 за канцелярские товары, "
-                           "бумагу офисную, картриджи для лазерных",
-                           "принтеров и прочие расходные материалы согласно договору "
-                           "поставки № 12/2002",
+               "картриджи для лазерных принтеров, тонер и прочие расходные материалы согласно "
+               "договору поставки"
+            << QStringList{"Оплата по счету № 1745 от 01.11.2002 за канцелярские товары, бумагу "
+                           "офисную, картриджи для лазерных",
+                           "принтеров, тонер и прочие расходные материалы согласно договору "
+                           "поставки",
                            sentence};
     }
     void purposeFromTheDatabase() {
@@ -377,7 +446,33 @@ private slots:
         QFETCH(QStringList, lines);
         const PaymentDocument d =
             load(addPayment({{"commenting", commenting}, {"auto", "Только сумму платежа"}}));
-        QCOMPARE(SplitLines(d.Purpose), lines);
+        QVERIFY2(SplitLines(d.Purpose) == lines, qPrintable(SplitLines(d.Purpose).join('|')));
+        QCOMPARE(d.PurposePt, 11.0);
+        QVERIFY(d.Unfit.isEmpty());
+    }
+
+    // A stored purpose too long for its box at 11 points is set smaller; one that does not fit
+    // even at 8 points is named, and so is a bank name too long for its two lines.
+    void tooLongTextsAreSetSmallerOrNamed() {
+        QString longer;
+        while (longer.size() < 800)
+            longer += "оплата по договору поставки ";
+        const PaymentDocument smaller = load(addPayment({{"commenting", longer}}));
+        QVERIFY(smaller.Unfit.isEmpty());
+        QVERIFY(smaller.PurposePt < 11 && smaller.PurposePt >= 8);
+        QVERIFY(SplitLines(smaller.Purpose).last().startsWith("Сумма 1" + nb + "200="));
+
+        const qint64 bank =
+            m_db.insert("bank", {{"name", QString(150, u'Щ')}, {"sity", "г. Омск"}});
+        const qint64 account =
+            m_db.insert("account", {{"r_account", "40702810000000000077"}, {"id_bank", bank}});
+        const PaymentDocument refused =
+            load(addPayment({{"commenting", QString(700, u'Ш')}, {"org_account", account}}));
+        QCOMPARE(refused.Unfit, QStringList({"Банк получателя", "Назначение платежа"}));
+        QCOMPARE(UnfitMessage(refused),
+                 QString("Платежное поручение N 70000 не может быть напечатано: поля \"Банк "
+                         "получателя\", \"Назначение платежа\" не помещаются на бланке даже "
+                         "шрифтом 8 пт.\nСократите текст."));
     }
 
     void longNamesAreWrapped() {
@@ -388,7 +483,7 @@ private slots:
         const PaymentDocument d = load(addPayment({{"id_org", c}}));
         QVERIFY(SplitLines(d.PayeeText).size() >= 2);
         for (const QString& line : SplitLines(d.PayeeText))
-            QVERIFY(MeasureTwips(line) <= WrapWidthTwips(WrapParty));
+            QVERIFY(PrintWidthMm(line, d.PayeeTextPt) <= FormBox::payee().widthMm());
         QVERIFY(d.PayeeText.startsWith("ИНН 7802345678 Общество"));
     }
 

@@ -42,12 +42,12 @@ PaymentDocument sampleDocument() {
     d.Payer.Name = "ООО Ромашка";
     d.Payer.Inn = "7701234567";
     d.Payer.Account = "40702810900000000001";
-    d.Payer.Bank = {"ПАО Банк Москва", "044525225", "30101810400000000225"};
+    d.Payer.Bank = {"ПАО Банк Москва", "044525225", "30101810400000000225", 11};
     d.PayerText = "ИНН 7701234567 ООО Ромашка";
     d.Payee.Name = "АО Лютик";
     d.Payee.Inn = "7802345678";
     d.Payee.Account = "40702810500000000002";
-    d.Payee.Bank = {"АО Северный банк\r\nСанкт-Петербург", "044030653", "30101810500000000653"};
+    d.Payee.Bank = {"АО Северный банк\r\nСанкт-Петербург", "044030653", "30101810500000000653", 11};
     d.PayeeText = "ИНН 7802345678 АО Лютик";
     d.Queue = "6";
     d.Purpose = "Оплата по счету 17\r\nСумма 1\u00A0200=, в т.ч. НДС(20%) 200=.";
@@ -241,17 +241,23 @@ private slots:
 
     void sumInWordsGrowsUpwards_data() {
         QTest::addColumn<QString>("words");
+        QTest::addColumn<double>("size");
         QTest::addColumn<QList<double>>("ys");
-        QTest::newRow("one line") << "Один рубль 00 копеек" << QList<double>{25.5};
-        QTest::newRow("two lines") << "Две тысячи\r\nрублей 00 копеек" << QList<double>{22.5, 27.5};
-        QTest::newRow("three lines") << "Один миллион\r\nдвести тысяч\r\nрублей 00 копеек"
-                                     << QList<double>{17.5, 22.5, 27.5};
+        QTest::newRow("one line") << "Один рубль 00 копеек" << 11.0 << QList<double>{25.5};
+        QTest::newRow("two lines")
+            << "Две тысячи\r\nрублей 00 копеек" << 11.0 << QList<double>{22.5, 27.5};
+        // Smaller lines come closer together, and three stay below "Дата".
+        QTest::newRow("three lines at 8 points")
+            << "Один миллион\r\nдвести тысяч\r\nрублей 00 копеек" << 8.0
+            << QList<double>{27.5 - 80.0 / 11, 27.5 - 40.0 / 11, 27.5};
     }
     void sumInWordsGrowsUpwards() {
         QFETCH(QString, words);
+        QFETCH(double, size);
         QFETCH(QList<double>, ys);
         PaymentDocument d = sampleDocument();
         d.SumWords = words;
+        d.SumWordsPt = size;
         const RecordingSurface s = drawn(d);
         const QStringList lines = SplitLines(words);
         QCOMPARE(lines.size(), ys.size());
@@ -259,7 +265,21 @@ private slots:
             Call c;
             QVERIFY(single(s, lines[i], c));
             QVERIFY2(near(c.from, sheet(42, ys[i])), qPrintable(lines[i]));
+            QCOMPARE(c.pointSize, size);
         }
+    }
+
+    // Lines past what a box holds (a document refused as too long) are never drawn over the
+    // rules: three lines of words at 11 points would cross "Дата".
+    void linesPastTheBoxAreNotDrawn() {
+        PaymentDocument d = sampleDocument();
+        d.SumWords = "Один миллион\r\nдвести тысяч\r\nрублей 00 копеек";
+        d.Payee.Bank.NameCity = "раз\r\nдва\r\nтри";
+        const RecordingSurface s = drawn(d);
+        QVERIFY(s.textsEqual("рублей 00 копеек").isEmpty() ||
+                s.textsEqual("Один миллион").isEmpty());
+        QCOMPARE(s.textsEqual("три").size(), 0);
+        QCOMPARE(s.textsEqual("два").size(), 1);
     }
 
     void purposeEndsWithItsTaxSentence() {

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -221,6 +222,58 @@ private slots:
         w->HScroll->setSliderDown(false);
         QCOMPARE(w->HScroll->value(), 3000);
         QCOMPARE(w->pbShow->x(), -200);
+    }
+
+    // The keys scroll the sheet as the bars would, and so does the wheel over the sheet.
+    void keysAndWheelScroll() {
+        PreviewApp p;
+        frmPreview* w = p.open();
+        QVERIFY(w);
+        PreviewApp::setInner(w, QSize(500, 400));
+        QScrollBar* v = w->VScroll;
+        QScrollBar* h = w->HScroll;
+        p.app.main->activateWindow();
+        w->setFocus();
+        QVERIFY(w->hasFocus());
+
+        QTest::keyClick(w, Qt::Key_Down);
+        QCOMPARE(v->value(), v->singleStep());
+        QTest::keyClick(w, Qt::Key_PageDown);
+        QCOMPARE(v->value(), v->singleStep() + v->pageStep());
+        QCOMPARE(w->pbShow->y(), -qRound(v->value() / 15.0));
+        QTest::keyClick(w, Qt::Key_Up);
+        QCOMPARE(v->value(), v->pageStep());
+        QTest::keyClick(w, Qt::Key_End);
+        QCOMPARE(v->value(), v->maximum());
+        QTest::keyClick(w, Qt::Key_PageUp);
+        QCOMPARE(v->value(), v->maximum() - v->pageStep());
+        QTest::keyClick(w, Qt::Key_Home);
+        QCOMPARE(v->value(), 0);
+        QTest::keyClick(w, Qt::Key_Right);
+        QCOMPARE(h->value(), h->singleStep());
+        QTest::keyClick(w, Qt::Key_Left);
+        QCOMPARE(h->value(), 0);
+
+        // One notch of the wheel over the sheet, down and back up, then sideways.
+        const auto wheel = [w](QPoint delta) {
+            const QPointF at(50, 50);
+            QWheelEvent e(at, w->pbShow->mapToGlobal(at), QPoint(), delta, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w->pbShow, &e);
+        };
+        wheel(QPoint(0, -120));
+        const int notch = v->value();
+        QVERIFY(notch > 0);
+        QCOMPARE(w->pbShow->y(), -qRound(notch / 15.0));
+        wheel(QPoint(0, 120));
+        QCOMPARE(v->value(), 0);
+        wheel(QPoint(-120, 0));
+        QVERIFY(h->value() > 0);
+
+        // A window larger than the sheet has nothing to scroll.
+        PreviewApp::setInner(w, QSize(1000, 1000));
+        QTest::keyClick(w, Qt::Key_End);
+        QCOMPARE(w->pbShow->y(), (w->pbContainer->height() - 832) / 2);
     }
 
     // Resizing while scrolled keeps the value within the new maximum and moves the surface

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "printing/DrawSurface.h"
 #include "printing/FileChooser.h"
+#include "printing/FileErrorText.h"
 #include "printing/PaymentPrinting.h"
 #include "printing/PdfFileJob.h"
 #include "printing/QtFileChooser.h"
@@ -14,6 +15,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -134,6 +137,9 @@ private slots:
         if (reported) {
             QCOMPARE(p.app.dialogs.asked[0].title, "Ошибка");
             QVERIFY(p.app.dialogs.asked[0].text.contains("order.pdf"));
+            // The system's reason in Russian words of our own, not the C library's English.
+            QVERIFY2(p.app.dialogs.asked[0].text.endsWith(": нет такого файла или папки"),
+                     qPrintable(p.app.dialogs.asked[0].text));
         }
         const QStringList left = QDir(p.app.folder()).entryList({"*.pdf*"}, QDir::Files);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(',')));
@@ -229,6 +235,26 @@ private slots:
         QCOMPARE(dialogs.asked[0].text,
                  QString("Файл /tmp/order.pdf уже существует. Заменить его?"));
         QCOMPARE(dialogs.asked[0].buttons, Dialogs::Buttons::YesNo);
+    }
+
+    // The common reasons a file cannot be written read in Russian; others keep their text.
+    void fileErrorTexts_data() {
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("text");
+        const auto c = [](int code) { return QString::fromLocal8Bit(std::strerror(code)); };
+        QTest::newRow("no such file") << c(ENOENT) << "нет такого файла или папки";
+        QTest::newRow("not a folder") << c(ENOTDIR) << "нет такого файла или папки";
+        QTest::newRow("no permission") << c(EACCES) << "нет доступа";
+        QTest::newRow("not permitted") << c(EPERM) << "нет доступа";
+        QTest::newRow("read-only") << c(EROFS) << "нет доступа";
+        QTest::newRow("disk full") << c(ENOSPC) << "на диске нет места";
+        QTest::newRow("inside a longer text")
+            << "Error opening file: " + c(ENOSPC) << "на диске нет места";
+        QTest::newRow("anything else") << c(EIO) << c(EIO);
+    }
+    void fileErrorTexts() {
+        QFETCH(QString, system);
+        QTEST(FileErrorText(system), "text");
     }
 
     // A file of the same name is replaced only by a complete document: a job dropped before

@@ -215,6 +215,47 @@ private slots:
         QVERIFY(printers.jobs.isEmpty());
     }
 
+    // An order whose purpose does not fit its box even at 8 points is neither printed nor
+    // shown; the message names the order and the field. A printer that rejects jobs is named
+    // with its reason and gets no job.
+    void refusals_data() {
+        QTest::addColumn<bool>("tooLong");
+        QTest::addColumn<bool>("accepting");
+        QTest::newRow("purpose too long") << true << true;
+        QTest::newRow("printer rejects jobs") << false << false;
+    }
+    void refusals() {
+        QFETCH(bool, tooLong);
+        QFETCH(bool, accepting);
+        TestApp app(TestApp::DemoDatabase);
+        FakePrinterSystem printers;
+        PrinterInfo laser = FakePrinterSystem::laser();
+        laser.acceptingJobs = accepting;
+        laser.rejectReason = accepting ? QString() : "Rejecting Jobs";
+        printers.installed = {laser};
+        app.ctx.printers = &printers;
+        app.start();
+        store(*app.settings, "Printer", "HP LaserJet 1020");
+        const auto [id, number] = firstPayment(app.db);
+        if (tooLong)
+            QVERIFY(app.db.update("payment", id, {{"commenting", QString(900, u'Ш')}}));
+
+        PrintPayment(app.ctx, id);
+        PreviewPayment(app.ctx, id);
+
+        QVERIFY(printers.jobs.isEmpty());
+        QStringList expected;
+        if (tooLong)
+            expected = QStringList(2, "Платежное поручение N " + QString::number(number) +
+                                          " не может быть напечатано: поле \"Назначение "
+                                          "платежа\" не помещается на бланке даже шрифтом 8 "
+                                          "пт.\nСократите текст.");
+        else
+            expected = {"Принтер HP LaserJet 1020 не принимает задания: Rejecting Jobs"};
+        QCOMPARE(app.dialogs.texts(), expected);
+        QCOMPARE(app.windows.find("frmPreview") != nullptr, !tooLong);
+    }
+
     void settingsTexts_data() {
         QTest::addColumn<QString>("stored"); // "-" = not stored
         QTest::addColumn<QString>("shown");

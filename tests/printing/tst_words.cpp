@@ -76,6 +76,7 @@ Reading readWords(const QString& text) {
         QString forms[3];
     };
     static const Scale scales[] = {
+        {1000000000000, 'm', {"триллион", "триллиона", "триллионов"}},
         {1000000000, 'm', {"миллиард", "миллиарда", "миллиардов"}},
         {1000000, 'm', {"миллион", "миллиона", "миллионов"}},
         {1000, 'f', {"тысяча", "тысячи", "тысяч"}},
@@ -113,7 +114,7 @@ Reading readWords(const QString& text) {
         }
         int scale = nextScale;
         int form = -1;
-        for (; scale < 4 && form < 0; ++scale) {
+        for (; scale < 5 && form < 0; ++scale) {
             for (int f = 0; f < 3; ++f) {
                 if (words[i] == scales[scale].forms[f]) {
                     form = f;
@@ -147,11 +148,11 @@ Reading readWords(const QString& text) {
             break;
         }
     }
-    if (nextScale != 0 && nextScale != 4) {
+    if (nextScale != 0 && nextScale != 5) {
         r.error = "roubles word missing";
         return r;
     }
-    if (nextScale == 4 && r.roubles == 0) {
+    if (nextScale == 5 && r.roubles == 0) {
         r.error = "roubles word without roubles";
         return r;
     }
@@ -227,6 +228,23 @@ private slots:
             << 2147483647.99
             << "два миллиарда сто сорок семь миллионов четыреста восемьдесят три тысячи шестьсот "
                "сорок семь рублей 99 копеек ";
+        // Past the 32-bit range, up to the largest amount the editor accepts.
+        QTest::newRow("2 147 483 648")
+            << 2147483648.0
+            << "два миллиарда сто сорок семь миллионов четыреста восемьдесят три тысячи шестьсот "
+               "сорок восемь рублей 00 копеек ";
+        QTest::newRow("9 999 999 999,99")
+            << 9999999999.99
+            << "девять миллиардов девятьсот девяносто девять миллионов девятьсот девяносто девять "
+               "тысяч девятьсот девяносто девять рублей 99 копеек ";
+        QTest::newRow("1 000 000 000 000") << 1e12 << "один триллион рублей 00 копеек ";
+        QTest::newRow("2 000 000 000 001,01")
+            << 2000000000001.01 << "два триллиона один рубль 01 копейка ";
+        QTest::newRow("largest accepted, 9 999 999 999 999,99")
+            << 9999999999999.99
+            << "девять триллионов девятьсот девяносто девять миллиардов девятьсот девяносто "
+               "девять миллионов девятьсот девяносто девять тысяч девятьсот девяносто девять "
+               "рублей 99 копеек ";
         // Every word of the tables.
         QTest::newRow("3") << 3.0 << "три рубля 00 копеек ";
         QTest::newRow("4") << 4.0 << "четыре рубля 00 копеек ";
@@ -314,9 +332,14 @@ private slots:
 
         QTest::newRow("1 billion") << 1000000000LL << "один миллиард " + tail;
         QTest::newRow("2 billion") << 2000000000LL << "два миллиарда " + tail;
-        // Past 2 147 483 647 roubles the amount keeps its own text.
-        QTest::newRow("5 billion") << 5000000000LL << "5000000000";
-        QTest::newRow("111 billion") << 111000000000LL << "111000000000";
+        QTest::newRow("5 billion") << 5000000000LL << "пять миллиардов " + tail;
+        QTest::newRow("11 billion") << 11000000000LL << "одиннадцать миллиардов " + tail;
+        QTest::newRow("21 billion") << 21000000000LL << "двадцать один миллиард " + tail;
+        QTest::newRow("111 billion") << 111000000000LL << "сто одиннадцать миллиардов " + tail;
+
+        QTest::newRow("1 trillion") << 1000000000000LL << "один триллион " + tail;
+        QTest::newRow("2 trillion") << 2000000000000LL << "два триллиона " + tail;
+        QTest::newRow("5 trillion") << 5000000000000LL << "пять триллионов " + tail;
     }
     void pluralForms() {
         QFETCH(qint64, roubles);
@@ -341,6 +364,9 @@ private slots:
         QTest::newRow("22 billion") << "М" << 4 << 22LL << true << "двадцать два миллиарда ";
         QTest::newRow("25 billion") << "М" << 4 << 25LL << true << "двадцать пять миллиардов ";
         QTest::newRow("111 billion") << "М" << 4 << 111LL << true << "сто одиннадцать миллиардов ";
+        QTest::newRow("1 trillion") << "М" << 5 << 1LL << true << "один триллион ";
+        QTest::newRow("3 trillion") << "М" << 5 << 3LL << true << "три триллиона ";
+        QTest::newRow("12 trillion") << "М" << 5 << 12LL << true << "двенадцать триллионов ";
         // Gender is the caller's: feminine ones and twos with any group.
         QTest::newRow("feminine 21") << "Ж" << 1 << 21LL << true << "двадцать одна рубль ";
         QTest::newRow("feminine 302") << "Ж" << 3 << 302LL << true << "триста две миллиона ";
@@ -374,9 +400,7 @@ private slots:
     void ownText_data() {
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("text");
-        QTest::newRow("one rouble past the range") << 2147483648.0 << "2147483648";
-        QTest::newRow("with kopecks") << 2147483648.5 << "2147483648,5";
-        QTest::newRow("rounds past the range") << 2147483647.995 << "2147483647,995";
+        QTest::newRow("past what can be stored") << 1e13 << "10000000000000";
         QTest::newRow("far past") << 1e20 << "1E+20";
         QTest::newRow("negative") << -5.0 << "-5";
         QTest::newRow("negative kopecks") << -0.07 << "-0,07";
@@ -390,11 +414,10 @@ private slots:
     }
     void ownTextOfMoney() {
         using mFigures::SumInWords;
-        QCOMPARE(SumInWords(Money::fromKopecks(214748364800)), QString("2147483648"));
-        QCOMPARE(SumInWords(Money::fromKopecks(214748364850)), QString("2147483648,5"));
-        QCOMPARE(SumInWords(Money::fromKopecks(99999999999999)), QString("999999999999,99"));
+        QCOMPARE(SumInWords(Money::fromKopecks(Money::MaxKopecks + 1)), QString("10000000000000"));
         QCOMPARE(SumInWords(Money::fromKopecks(-500)), QString("-5"));
-        QVERIFY(SumInWords(Money::fromKopecks(214748364799)).endsWith("99 копеек "));
+        QVERIFY(SumInWords(Money::fromKopecks(214748364800)).endsWith("восемь рублей 00 копеек "));
+        QVERIFY(SumInWords(Money::fromKopecks(Money::MaxKopecks)).startsWith("девять триллионов"));
     }
 
     // The words of many amounts read back as the same amount, with correct grammar throughout;
@@ -406,18 +429,19 @@ private slots:
         }
         for (qint64 r :
              {9999LL, 10000LL, 10001LL, 99999LL, 100000LL, 999999LL, 1000000LL, 1000001LL,
-              999999999LL, 1000000000LL, 1000000001LL, 2147483646LL, 2147483647LL}) {
+              999999999LL, 1000000000LL, 1000000001LL, 2147483646LL, 2147483647LL, 2147483648LL,
+              999999999999LL, 1000000000000LL, 1000000000001LL, 9999999999999LL}) {
             roubles << r;
         }
         QRandomGenerator random(20240601);
         for (int i = 0; i < 20000; ++i) {
             // Spread over every magnitude, not only the large ones.
-            const int digits = 1 + int(random.bounded(10));
+            const int digits = 1 + int(random.bounded(13));
             qint64 limit = 1;
             for (int d = 0; d < digits; ++d) {
                 limit *= 10;
             }
-            roubles << qMin<qint64>(random.bounded(limit), 2147483647LL);
+            roubles << qint64(random.bounded(quint64(limit)));
         }
         int checked = 0;
         for (qsizetype i = 0; i < roubles.size(); ++i) {

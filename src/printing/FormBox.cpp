@@ -1,0 +1,57 @@
+#include "printing/FormBox.h"
+
+#include "printing/PrintFont.h"
+
+double FormBox::lineTop(int index, int count, double pointSize) const {
+    const double step = stepMm * pointSize / BaseSize;
+    if (!growsUpwards)
+        return firstTop + step * index;
+    if (count <= 1)
+        return singleTop;
+    return firstTop - step * (count - 1 - index);
+}
+
+bool FormBox::holds(int count, double pointSize) const {
+    if (count <= 0)
+        return true;
+    // A hair of tolerance for the rounding of the measurement.
+    constexpr double Tolerance = 1e-6;
+    return lineTop(0, count, pointSize) >= top - Tolerance &&
+           lineTop(count - 1, count, pointSize) + PrintFont::lineHeightMm(pointSize) <=
+               bottom + Tolerance;
+}
+
+int FormBox::capacity(double pointSize) const {
+    int n = 0;
+    while (n < 100 && holds(n + 1, pointSize))
+        ++n;
+    return n;
+}
+
+// Each box ends above the label or rule below it and before the rule on its right: the party
+// texts and bank names before the column at X 120 (where "Сч. №" and "БИК" stand), the amount
+// in words and the purpose before the form's right edge at 200.
+const FormBox& FormBox::sumWords() {
+    static const FormBox b{QStringLiteral("Сумма прописью"), 42, 27.5, 200, 20, 35, 5, true, 25.5};
+    return b;
+}
+const FormBox& FormBox::payer() {
+    static const FormBox b{QStringLiteral("Плательщик"), 21, 36, 120, 35, 61};
+    return b;
+}
+const FormBox& FormBox::payerBank() {
+    static const FormBox b{QStringLiteral("Банк плательщика"), 21, 66, 120, 65, 76};
+    return b;
+}
+const FormBox& FormBox::payeeBank() {
+    static const FormBox b{QStringLiteral("Банк получателя"), 21, 81, 120, 80, 91};
+    return b;
+}
+const FormBox& FormBox::payee() {
+    static const FormBox b{QStringLiteral("Получатель"), 21, 96, 120, 95, 121};
+    return b;
+}
+const FormBox& FormBox::purpose() {
+    static const FormBox b{QStringLiteral("Назначение платежа"), 21, 130, 200, 129, 155};
+    return b;
+}
