@@ -1,5 +1,7 @@
 #include "printing/PrintFont.h"
 
+#include "printing/TextMeasure.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QList>
@@ -11,9 +13,6 @@ bool hasCyrillic(const QString& family) {
     return QFontDatabase::hasFamily(family) &&
            QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic);
 }
-
-// Resolution at which widths are measured device-independently.
-constexpr double MeasureDpi = 1200.0;
 } // namespace
 
 QString family() {
@@ -45,14 +44,7 @@ QFont font(double pointSize, bool bold) {
 }
 
 double textWidthMm(const QString& text, double pointSize, bool bold) {
-    QFont f = font(pointSize, bold);
-    f.setPixelSize(qRound(pointSize * MeasureDpi / 72.0));
-    f.setHintingPreference(QFont::PreferNoHinting);
-    const double pixels = QFontMetricsF(f).horizontalAdvance(text);
-    // The pixel size was rounded; scale back to the exact point size.
-    const double exactPixels = pointSize * MeasureDpi / 72.0;
-    const double scaled = f.pixelSize() > 0 ? pixels * exactPixels / f.pixelSize() : 0.0;
-    return scaled * 25.4 / MeasureDpi;
+    return TextMeasure(pointSize, bold).widthMm(text);
 }
 
 } // namespace PrintFont

@@ -17,13 +17,7 @@ QtPrintJob::QtPrintJob(const QPrinterInfo& printer, const JobSettings& settings)
     m_printer.setFullPage(false);
 }
 
-QtPrintJob::~QtPrintJob() {
-    // A job that was begun is ended (what was drawn is printed); one never drawn on prints
-    // nothing.
-    m_surface.reset();
-    if (m_painter.isActive())
-        m_painter.end();
-}
+QtPrintJob::~QtPrintJob() = default;
 
 PrinterMargins QtPrintJob::margins() const {
     return GetPrinterMargins(m_printer.pageLayout(), m_printer.resolution());
@@ -34,26 +28,23 @@ QSizeF QtPrintJob::printableSizeMm() const {
 }
 
 DrawSurface* QtPrintJob::surface() {
-    if (m_surface)
-        return m_surface.get();
-    if (m_finished || !m_printer.isValid() || !m_painter.begin(&m_printer)) {
-        m_error = QStringLiteral("Принтер %1 не принимает задание.").arg(m_printer.printerName());
-        return nullptr;
-    }
-    m_surface = std::make_unique<PainterSurface>(m_painter, PrinterOrigin(margins()));
-    return m_surface.get();
+    return m_finished ? nullptr : &m_drawing;
 }
 
 bool QtPrintJob::finish() {
     if (m_finished)
         return m_error.isEmpty();
-    if (!m_surface && !surface()) {
-        m_finished = true;
+    m_finished = true;
+    if (!m_printer.isValid() || !m_painter.begin(&m_printer)) {
+        m_error = QStringLiteral("Принтер %1 не принимает задание.").arg(m_printer.printerName());
         return false;
     }
-    m_surface.reset();
+    {
+        PainterSurface surface(m_painter, PrinterOrigin(margins()));
+        m_drawing.replay(surface);
+    }
+    m_drawing.clear();
     const bool ended = m_painter.end();
-    m_finished = true;
     if (!ended || m_printer.printerState() == QPrinter::Error ||
         m_printer.printerState() == QPrinter::Aborted) {
         m_error = QStringLiteral("Принтер %1 не напечатал задание.").arg(m_printer.printerName());
