@@ -1,7 +1,5 @@
 #include "printing/PrintFont.h"
 
-#include "printing/TextMeasure.h"
-
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QList>
@@ -13,6 +11,9 @@ bool hasCyrillic(const QString& family) {
     return QFontDatabase::hasFamily(family) &&
            QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic);
 }
+
+// Resolution at which widths are measured device-independently.
+constexpr double MeasureDpi = 1200.0;
 } // namespace
 
 QString family() {
@@ -44,7 +45,14 @@ QFont font(double pointSize, bool bold) {
 }
 
 double textWidthMm(const QString& text, double pointSize, bool bold) {
-    return TextMeasure(pointSize, bold).widthMm(text);
+    QFont f = font(pointSize, bold);
+    f.setPixelSize(qRound(pointSize * MeasureDpi / 72.0));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    const double pixels = QFontMetricsF(f).horizontalAdvance(text);
+    // The pixel size was rounded; scale back to the exact point size.
+    const double exactPixels = pointSize * MeasureDpi / 72.0;
+    const double scaled = f.pixelSize() > 0 ? pixels * exactPixels / f.pixelSize() : 0.0;
+    return scaled * 25.4 / MeasureDpi;
 }
 
 } // namespace PrintFont

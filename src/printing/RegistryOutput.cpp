@@ -160,21 +160,18 @@ int RegistryPageCount(int rowCount, int bottomMarginMm) {
 
 QString CutRegistryText(const QString& text, double limitMm, const TextMeasure& measure) {
     const double limitTwips = limitMm * RegistryTwipsPerMm;
-    const auto fits = [&](qsizetype length) {
-        return std::round(measure.widthMm(text.left(length)) * RegistryTwipsPerMm) <= limitTwips;
-    };
-    if (std::round(measure.widthMm(text) * RegistryTwipsPerMm) < limitTwips)
+    const auto twips = [](double mm) { return std::round(mm * RegistryTwipsPerMm); };
+    if (twips(measure.widthMm(text)) < limitTwips)
         return text;
-    // The longest beginning that fits: widths grow with the length, so halve the range.
+    // The longest beginning no wider than the limit: what is left when characters are dropped
+    // from the end one at a time until it fits.
     qsizetype fitting = 0;
-    if (fits(text.size())) {
-        fitting = text.size();
-    } else {
-        qsizetype tooLong = text.size();
-        while (tooLong - fitting > 1) {
-            const qsizetype middle = (fitting + tooLong) / 2;
-            (fits(middle) ? fitting : tooLong) = middle;
-        }
+    double width = 0;
+    for (QChar c : text) {
+        width += measure.advanceMm(c);
+        if (twips(width) > limitTwips)
+            break;
+        ++fitting;
     }
     return text.left(std::max<qsizetype>(0, fitting - 3)) + QStringLiteral("...");
 }

@@ -6,10 +6,13 @@
 #include "printing/RegistryOutput.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <memory>
 
 namespace {
+
+constexpr qint64 ProgressUpdateMs = 100;
 
 QString progressText(int done, int count) {
     return QStringLiteral("Напечатано страниц: %1 из %2").arg(done).arg(count);
@@ -63,9 +66,16 @@ bool OutputRegistryToPrinter(AppContext& ctx, int printerIndex, const QString& c
         std::unique_ptr<QProgressDialog> dialog;
         if (pageCount >= RegistryProgressFromPages)
             dialog = makeProgress(ctx, pageCount);
-        const auto progress = [&dialog](int done, int count) {
+        // The dialog is brought up to date (and the user heard) a few times a second: painting
+        // it after every page would cost more than the pages.
+        QElapsedTimer sinceUpdate;
+        sinceUpdate.start();
+        const auto progress = [&dialog, &sinceUpdate](int done, int count) {
             if (!dialog)
                 return true;
+            if (done < count && sinceUpdate.elapsed() < ProgressUpdateMs)
+                return !dialog->wasCanceled();
+            sinceUpdate.restart();
             dialog->setValue(done);
             dialog->setLabelText(progressText(done, count));
             QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "data/Money.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -38,19 +39,34 @@ std::optional<QString> RegistryRecords::contractorName(Database& db, qint64 cont
     return q.next() ? q.value(0).toString() : QString();
 }
 
+namespace {
+bool isLineBreak(char16_t u) {
+    return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
+}
+} // namespace
+
 QString RegistryRecords::detailsText(const QString& commenting) {
-    QString text = commenting;
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029)
-            c = QLatin1Char(' ');
+    // Most purposes are one line already: those are only trimmed (which copies nothing when
+    // there is nothing to trim).
+    const auto breakAt = std::find_if(commenting.cbegin(), commenting.cend(),
+                                      [](QChar c) { return isLineBreak(c.unicode()); });
+    if (breakAt == commenting.cend())
+        return commenting.trimmed();
+    QString text(commenting.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < commenting.size(); ++i) {
+        const QChar c = commenting.at(i);
+        *out++ = isLineBreak(c.unicode()) ? QChar(u' ') : c;
+        // CR LF is one line break.
+        if (c == u'\r' && i + 1 < commenting.size() && commenting.at(i + 1) == u'\n')
+            ++i;
     }
+    text.truncate(out - text.constData());
     return text.trimmed();
 }
 
-std::optional<QVector<RegistryRecords::Entry>>
-RegistryRecords::payments(Database& db, const QDate& from, const QDate& to, qint64 contractorId) {
+bool RegistryRecords::payments(Database& db, const QDate& from, const QDate& to,
+                               qint64 contractorId, const EachPayment& each) {
     QString sql = PaymentsQuery;
     QVariantList params{Database::isoDate(from), Database::isoDate(to)};
     if (contractorId != 0) {
@@ -59,28 +75,26 @@ RegistryRecords::payments(Database& db, const QDate& from, const QDate& to, qint
     }
     QSqlQuery q = db.query(sql + InDateOrder, params);
     if (!q.isActive())
-        return std::nullopt;
-    QVector<Entry> entries;
+        return false;
     // Rows come in date order, so one date text serves every order of the same day.
     QString lastIso;
     QString dateText;
+    int ordinal = 0;
     while (q.next()) {
         const QString iso = q.value(1).toString();
         if (iso != lastIso) {
             lastIso = iso;
             dateText = DateText::shortDate(Database::toDate(iso));
         }
-        Entry e;
-        e.paymentId = q.value(0).toLongLong();
-        RegistryRow& r = e.row;
-        r.Ordinal = QString::number(entries.size() + 1);
+        RegistryRow r;
+        r.Ordinal = QString::number(++ordinal);
         r.DateText = dateText;
         r.DocType = DocType;
         r.DocNumber = QString::number(q.value(2).toLongLong());
         r.SumText = Money::fromReal(q.value(3).toDouble()).toScreen();
         r.Contractor = q.value(4).toString();
         r.Details = detailsText(q.value(5).toString());
-        entries.append(std::move(e));
+        each(q.value(0).toLongLong(), std::move(r));
     }
-    return entries;
+    return true;
 }

@@ -58,19 +58,18 @@ void frmRegistry::onUnload() {
     SaveColumnWidths(*m_ctx.settings, lvRegistry, formName());
 }
 
-void frmRegistry::fill(const QString& caption, const QVector<RegistryRecords::Entry>& entries) {
+ListRow frmRegistry::listRow(qint64 paymentId, RegistryRow&& r) {
+    QStringList texts;
+    texts.reserve(7);
+    texts << std::move(r.Ordinal) << std::move(r.DateText) << std::move(r.DocType)
+          << std::move(r.DocNumber) << std::move(r.SumText) << std::move(r.Contractor)
+          << std::move(r.Details);
+    return ListRow(QStringLiteral("id") + QString::number(paymentId), std::move(texts));
+}
+
+void frmRegistry::fill(const QString& caption, QVector<ListRow>&& rows) {
     lvRegistry->hide();
     setWindowTitle(caption);
-    QVector<ListRow> rows;
-    rows.reserve(entries.size());
-    for (const RegistryRecords::Entry& e : entries) {
-        const RegistryRow& r = e.row;
-        ListRow row(
-            QStringLiteral("id") + QString::number(e.paymentId),
-            {r.Ordinal, r.DateText, r.DocType, r.DocNumber, r.SumText, r.Contractor, r.Details});
-        row.setToolTip(DetailsColumn, r.Details);
-        rows.append(std::move(row));
-    }
     lvRegistry->setRows(std::move(rows));
     lvRegistry->show();
 }
@@ -116,12 +115,16 @@ void ShowRegistry(AppContext& ctx, const QDate& beginning, const QDate& end, qin
             ReportDatabaseFailure(ctx);
         organisation = name.value_or(QString());
     }
-    const std::optional<QVector<RegistryRecords::Entry>> entries =
-        RegistryRecords::payments(*ctx.db, beginning, end, contractorId);
-    if (!entries)
+    QVector<ListRow> rows;
+    const bool read = RegistryRecords::payments(
+        *ctx.db, beginning, end, contractorId, [&rows](qint64 paymentId, RegistryRow&& row) {
+            rows.append(frmRegistry::listRow(paymentId, std::move(row)));
+        });
+    if (!read) {
         ReportDatabaseFailure(ctx);
-    window->fill(RegistryCaption(organisation, beginning, end),
-                 entries.value_or(QVector<RegistryRecords::Entry>{}));
+        rows.clear();
+    }
+    window->fill(RegistryCaption(organisation, beginning, end), std::move(rows));
     window->showWindow();
     window->lvRegistry->setFocus();
 }

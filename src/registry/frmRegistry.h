@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ChildWindow.h"
+#include "app/ListModel.h"
 #include "printing/RegistryRow.h"
 #include "registry/RegistryRecords.h"
 
@@ -37,7 +38,9 @@ public:
     // The seven columns of the list.
     void AddColumns();
     // Replaces the caption and the rows (the list hidden meanwhile).
-    void fill(const QString& caption, const QVector<RegistryRecords::Entry>& entries);
+    void fill(const QString& caption, QVector<ListRow>&& rows);
+    // The list row of a payment order: key "id" + its id and the seven texts.
+    static ListRow listRow(qint64 paymentId, RegistryRow&& row);
     // The rows of the list, in list order.
     QVector<RegistryRow> CollectRegistryRows() const;
     // Prints the rows the list holds on the printer of the settings.

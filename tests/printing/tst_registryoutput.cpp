@@ -1,7 +1,6 @@
 // Drawing of the registry of payment orders on the recording surface: pages and page numbers,
 // the title and the header, where each cell's text goes, the cutting of long texts, the closing
 // rule with the maker line, and stopping part way.
-#include "printing/PrintFont.h"
 #include "printing/RecordingSurface.h"
 #include "printing/RegistryOutput.h"
 #include "printing/TextMeasure.h"
@@ -59,8 +58,14 @@ QList<double> rowTops(const QList<Call>& page) {
     return tops;
 }
 
+// Widths as the registry measures them, rounded to whole twips.
 double width(const QString& text, double pt = 10, bool bold = false) {
-    return std::round(PrintFont::textWidthMm(text, pt, bold) * 56.7) / 56.7;
+    return std::round(TextMeasure(pt, bold).widthMm(text) * 56.7) / 56.7;
+}
+
+double rawWidth(const QString& text) {
+    static const TextMeasure measure(10, false);
+    return measure.widthMm(text);
 }
 
 // A text of letters about `mm` wide in the table's font: the longest that stays within it.
@@ -69,7 +74,7 @@ QString textOfWidth(double mm) {
     QString text;
     for (int i = 0;; ++i) {
         const QString longer = text + letters.at(i % letters.size());
-        if (PrintFont::textWidthMm(longer, 10, false) > mm)
+        if (rawWidth(longer) > mm)
             return text;
         text = longer;
     }
@@ -77,9 +82,7 @@ QString textOfWidth(double mm) {
 
 // The cut as the registry describes it: characters dropped from the end one at a time.
 QString cutByDropping(const QString& text, double limitMm) {
-    const auto tw = [](const QString& t) {
-        return std::round(PrintFont::textWidthMm(t, 10, false) * 56.7);
-    };
+    const auto tw = [](const QString& t) { return std::round(rawWidth(t) * 56.7); };
     const double limit = limitMm * 56.7;
     if (tw(text) < limit)
         return text;
@@ -257,8 +260,8 @@ private slots:
             // Its longest beginning within the limit, three characters shorter, then "...".
             const QString kept = expected.chopped(3);
             QVERIFY(text.startsWith(kept));
-            QVERIFY(PrintFont::textWidthMm(text.left(kept.size() + 3), 10, false) <= limit + 0.02);
-            QVERIFY(PrintFont::textWidthMm(text.left(kept.size() + 4), 10, false) > limit - 0.02);
+            QVERIFY(rawWidth(text.left(kept.size() + 3)) <= limit + 0.02);
+            QVERIFY(rawWidth(text.left(kept.size() + 4)) > limit - 0.02);
         }
         QCOMPARE(mOutput::CutRegistryText(text, limit, TextMeasure(10, false)), expected);
     }
