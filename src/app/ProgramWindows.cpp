@@ -15,6 +15,8 @@
 #include "reference/frmBank.h"
 #include "reference/frmContractor.h"
 #include "reference/frmMeInfo.h"
+#include "registry/frmRegistry.h"
+#include "registry/frmRegistrySet.h"
 #include "tools/frmAbout.h"
 #include "tools/frmCalc.h"
 #include "tools/frmCalendar.h"
@@ -49,6 +51,7 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
     add<frmMeInfo>(ctx, "frmMeInfo");
     add<frmPayment>(ctx, "frmPayment");
     addModes<PaymentEditor>(ctx, {PaymentEditor::Mode::Add, PaymentEditor::Mode::Edit});
+    add<frmRegistry>(ctx, "frmRegistry");
 
     main.setCommand("mnuAdminSave",
                     [&ctx, &main] { mDataBaseAdmin::ShowCreateBackup(ctx, &main); });
@@ -58,6 +61,7 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
         frmSetup setup(ctx, &main);
         setup.exec();
     });
+    main.setCommand("mnuRegistryAccount", [&ctx] { ShowRegistryParameters(ctx); });
     main.setCommand("mnuHelpAbout", [&main] {
         frmAbout about(&main);
         about.exec();

@@ -113,8 +113,9 @@ bool Database::checkIntegrity() {
                                                          "'%1'.")
                                               .arg(nativePath(m_path)));
             if (code != QLatin1String("11"))
-                return fail(CannotOpen, QStringLiteral("Не удается открыть файл '%1': %2")
-                                            .arg(nativePath(m_path), q.lastError().databaseText()));
+                return failUnlessBusy(q.lastError(), CannotOpen,
+                                      QStringLiteral("Не удается открыть файл '%1': %2")
+                                          .arg(nativePath(m_path), q.lastError().databaseText()));
             problems << q.lastError().databaseText();
         }
         while (q.isActive() && q.next()) {

@@ -31,12 +31,21 @@ QPointF PainterSurface::toDevice(QPointF mm) const {
                    (mm.y() * m_scale - m_origin.y()) * m_pxPerMmY);
 }
 
-const QFont& PainterSurface::fontFor(double pointSize, bool bold) {
-    const QString key = QString::number(pointSize * m_scale) + (bold ? u'b' : u'r');
-    auto it = m_fonts.find(key);
-    if (it == m_fonts.end())
-        it = m_fonts.insert(key, PrintFont::font(m_family, pointSize * m_scale, bold));
-    return it.value();
+const PainterSurface::Font& PainterSurface::fontFor(double pointSize, bool bold, bool select) {
+    qsizetype i = 0;
+    while (i < m_fonts.size() &&
+           !(m_fonts.at(i).pointSize == pointSize && m_fonts.at(i).bold == bold))
+        ++i;
+    if (i == m_fonts.size()) {
+        const QFont font = PrintFont::font(m_family, pointSize * m_scale, bold);
+        m_fonts.append(Font{pointSize, bold, font, QFontMetricsF(font, m_painter.device())});
+    }
+    // Selecting a font costs the painter a font lookup, so only a change is selected.
+    if (select && i != m_selected) {
+        m_painter.setFont(m_fonts.at(i).font);
+        m_selected = i;
+    }
+    return m_fonts.at(i);
 }
 
 void PainterSurface::setPen(LineStyle style, int widthPixels) {
@@ -67,20 +76,17 @@ void PainterSurface::text(QPointF at, const QString& text, double pointSize, boo
                           Align align) {
     if (!isActive() || text.isEmpty())
         return;
-    const QFont& font = fontFor(pointSize, bold);
-    m_painter.setFont(font);
-    const QFontMetricsF metrics(m_painter.font(), m_painter.device());
+    const Font& font = fontFor(pointSize, bold, true);
     QPointF topLeft = toDevice(at);
     if (align == Align::Centre)
-        topLeft.rx() -= metrics.horizontalAdvance(text) / 2.0;
-    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+        topLeft.rx() -= font.metrics.horizontalAdvance(text) / 2.0;
+    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + font.metrics.ascent()), text);
 }
 
 double PainterSurface::textWidth(const QString& text, double pointSize, bool bold) {
     if (!m_painter.device())
         return PrintFont::textWidthMm(text, pointSize, bold);
-    const QFontMetricsF metrics(fontFor(pointSize, bold), m_painter.device());
-    return metrics.horizontalAdvance(text) / m_pxPerMmX / m_scale;
+    return fontFor(pointSize, bold, false).metrics.horizontalAdvance(text) / m_pxPerMmX / m_scale;
 }
 
 bool PainterSurface::newPage() {

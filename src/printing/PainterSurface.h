@@ -3,7 +3,8 @@
 #include "printing/DrawSurface.h"
 
 #include <QFont>
-#include <QHash>
+#include <QFontMetricsF>
+#include <QList>
 
 class QPainter;
 
@@ -33,8 +34,17 @@ public:
     double pixelsPerMmY() const { return m_pxPerMmY; }
 
 private:
+    // A print font at one size and weight, with its metrics on the device.
+    struct Font {
+        double pointSize;
+        bool bold;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+
     QPointF toDevice(QPointF mm) const;
-    const QFont& fontFor(double pointSize, bool bold);
+    // The font of a size and weight (made once), selected into the painter when `select`.
+    const Font& fontFor(double pointSize, bool bold, bool select);
 
     QPainter& m_painter;
     QPointF m_origin;
@@ -42,5 +52,7 @@ private:
     double m_pxPerMmX = 1;
     double m_pxPerMmY = 1;
     QString m_family;
-    QHash<QString, QFont> m_fonts;
+    QList<Font> m_fonts;
+    // The entry of m_fonts the painter draws with, -1 before the first text.
+    qsizetype m_selected = -1;
 };

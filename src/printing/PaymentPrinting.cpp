@@ -48,14 +48,14 @@ std::optional<PaymentDocument> loadDocument(AppContext& ctx, qint64 paymentId) {
     return doc;
 }
 
-void reportPrintFailure(Dialogs& dialogs, const QString& printer, const QString& reason) {
+} // namespace
+
+void ReportPrintFailure(Dialogs& dialogs, const QString& printer, const QString& reason) {
     QString text = QStringLiteral("Документ не напечатан на принтере \"%1\".").arg(printer);
     if (!reason.isEmpty())
         text += u'\n' + reason;
     dialogs.message(Dialogs::Icon::Critical, QStringLiteral("Ошибка"), text);
 }
-
-} // namespace
 
 QString PaymentJobName(const PaymentDocument& doc) {
     return QStringLiteral("Платежное поручение N ") + QString::number(doc.Number);
@@ -135,13 +135,13 @@ void OutputPaymentToPrinter(AppContext& ctx, int printerIndex, const PaymentDocu
     if (!job) {
         // Nothing to report when the user cancelled the choice of a file.
         if (!error.isEmpty())
-            reportPrintFailure(*ctx.dialogs, printer.deviceName, error);
+            ReportPrintFailure(*ctx.dialogs, printer.deviceName, error);
         return;
     }
     if (DrawSurface* surface = job->surface())
         mOutput::DrawPaymentOrder(*surface, doc, mOutput::Target::Printer);
     if (!job->finish())
-        reportPrintFailure(*ctx.dialogs, printer.deviceName, job->error());
+        ReportPrintFailure(*ctx.dialogs, printer.deviceName, job->error());
 }
 
 void PreviewPayment(AppContext& ctx, qint64 paymentId) {

@@ -44,3 +44,5 @@ int SelectConfiguredPrinter(AppContext& ctx);
 // Shows the print font message when neither Times New Roman nor its substitute is
 // installed; printing goes on in any case. True when the font is there.
 bool CheckPrintFont(Dialogs& dialogs);
+// Tells the user that the printer did not print the document, and why.
+void ReportPrintFailure(Dialogs& dialogs, const QString& printer, const QString& reason);

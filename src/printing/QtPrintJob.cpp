@@ -18,13 +18,7 @@ QtPrintJob::QtPrintJob(const QPrinterInfo& printer, const JobSettings& settings)
     m_printer.setFullPage(false);
 }
 
-QtPrintJob::~QtPrintJob() {
-    // A job that was begun is ended (what was drawn is printed); one never drawn on prints
-    // nothing.
-    m_surface.reset();
-    if (m_painter.isActive())
-        m_painter.end();
-}
+QtPrintJob::~QtPrintJob() = default;
 
 PrinterMargins QtPrintJob::margins() const {
     return GetPrinterMargins(m_printer.pageLayout(), m_printer.resolution());
@@ -35,30 +29,27 @@ QSizeF QtPrintJob::printableSizeMm() const {
 }
 
 DrawSurface* QtPrintJob::surface() {
-    if (m_surface)
-        return m_surface.get();
-    if (m_finished || !m_printer.isValid() || !m_painter.begin(&m_printer)) {
-        m_error = QStringLiteral("Принтер %1 не принимает задание.").arg(m_printer.printerName());
-        return nullptr;
-    }
-    m_surface = std::make_unique<PainterSurface>(m_painter, PrinterOrigin(margins()));
-    return m_surface.get();
+    return m_finished ? nullptr : &m_drawing;
 }
 
 bool QtPrintJob::finish() {
     if (m_finished)
         return m_error.isEmpty();
-    if (!m_surface && !surface()) {
-        m_finished = true;
+    m_finished = true;
+    if (!m_printer.isValid() || !m_painter.begin(&m_printer)) {
+        m_error = QStringLiteral("Принтер %1 не принимает задание.").arg(m_printer.printerName());
         return false;
     }
-    m_surface.reset();
+    {
+        PainterSurface surface(m_painter, PrinterOrigin(margins()));
+        m_drawing.replay(surface);
+    }
+    m_drawing.clear();
     // Ending the painter hands the document to CUPS in this thread (its print-job request);
     // CUPS keeps the status of the last request per thread, so a job it refused (a queue that
     // began rejecting jobs after the printer list was read) shows there.
     const bool ended = m_painter.end();
     const ipp_status_t status = cupsLastError();
-    m_finished = true;
     if (ended && status > IPP_STATUS_OK_EVENTS_COMPLETE) {
         m_error =
             NotAcceptingMessage(m_printer.printerName(), QString::fromUtf8(cupsLastErrorString()));

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "printing/PrinterSystem.h"
+#include "printing/RecordingSurface.h"
 
 #include <QPainter>
 #include <QPrinter>
 #include <memory>
 
-class PainterSurface;
 class QPrinterInfo;
 
 // A job on an installed printer through Qt PrintSupport (CUPS). The settings are applied to
-// the printer when the job is opened; the spooling starts with the first drawing.
+// the printer when the job is opened. What is drawn is kept until the job is finished and only
+// then drawn on the printer, because a CUPS job once begun cannot be taken back: a job dropped
+// unfinished (a print the user cancelled) sends nothing to the printer.
 class QtPrintJob : public PrintJob {
 public:
     QtPrintJob(const QPrinterInfo& printer, const JobSettings& settings);
@@ -28,7 +30,7 @@ public:
 private:
     QPrinter m_printer;
     QPainter m_painter;
-    std::unique_ptr<PainterSurface> m_surface;
+    RecordingSurface m_drawing;
     QString m_error;
     bool m_finished = false;
 };

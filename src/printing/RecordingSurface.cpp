@@ -64,3 +64,25 @@ QList<RecordingSurface::Call> RecordingSurface::textsEqual(const QString& text) 
             out << c;
     return out;
 }
+
+void RecordingSurface::replay(DrawSurface& target) const {
+    for (const Call& c : m_calls) {
+        switch (c.kind) {
+        case Kind::Pen:
+            target.setPen(c.style, c.widthPixels);
+            break;
+        case Kind::Line:
+            target.line(c.from, c.to);
+            break;
+        case Kind::Rectangle:
+            target.rectangle(c.from, c.to);
+            break;
+        case Kind::Text:
+            target.text(c.from, c.text, c.pointSize, c.bold, c.align);
+            break;
+        case Kind::NewPage:
+            target.newPage();
+            break;
+        }
+    }
+}

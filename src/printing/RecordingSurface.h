@@ -38,6 +38,8 @@ public:
     // The text calls whose text equals `text`.
     QList<Call> textsEqual(const QString& text) const;
     void clear() { m_calls.clear(); }
+    // Draws every recorded call, in order, on another surface.
+    void replay(DrawSurface& target) const;
 
 private:
     QList<Call> m_calls;

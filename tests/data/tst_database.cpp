@@ -237,8 +237,7 @@ private slots:
             QVERIFY(q.exec("INSERT INTO units (code) VALUES ('x')"));
             Database db;
             QVERIFY(!db.connect(dir.path()));
-            QVERIFY2(db.lastError().number != Database::Corrupt,
-                     qPrintable(db.lastError().description));
+            QCOMPARE(db.lastError().number, int(Database::Busy));
             QVERIFY(q.exec("ROLLBACK"));
             other.close();
         }

@@ -1,12 +1,17 @@
-// Real printing: a payment order printed through CUPS on the cups-pdf queue "Zelvano-PDF"
-// (scripts/cups-pdf-printer adds it), its PDF checked as the bank would get it, and the job
-// settings the real printer system gives a printer. Skipped where there is no such queue.
+// Real printing: a payment order and a registry printed through CUPS on the cups-pdf queue
+// "Zelvano-PDF" (scripts/cups-pdf-printer adds it), their PDFs checked as the bank would get
+// them, and the job settings the real printer system gives a printer. Skipped where there is no
+// such queue.
 #include "PdfCheck.h"
 #include "TestSupport.h"
+#include "app/ListView.h"
 #include "printing/FileChooser.h"
 #include "printing/PaymentPrinting.h"
 #include "printing/QtPrintJob.h"
 #include "printing/QtPrinterSystem.h"
+#include "printing/RegistryOutput.h"
+#include "printing/RegistryPrinting.h"
+#include "registry/frmRegistry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,20 +74,27 @@ public:
     }
 };
 
-// The CUPS job on the queue with this title, once the scheduler has it; 0 after the timeout.
-int jobTitled(const QString& title, int timeoutMs) {
+// The newest CUPS job on the queue with this title, 0 when there is none.
+int newestJobTitled(const QString& title) {
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, qPrintable(Queue), 0, CUPS_WHICHJOBS_ALL);
+    int id = 0;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].title && QString::fromUtf8(jobs[i].title) == title)
+            id = std::max(id, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return id;
+}
+
+// The CUPS job on the queue with this title and an id above `after`, once the scheduler has
+// it; 0 after the timeout.
+int jobTitled(const QString& title, int timeoutMs, int after = 0) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeoutMs) {
-        cups_job_t* jobs = nullptr;
-        const int count =
-            cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, qPrintable(Queue), 0, CUPS_WHICHJOBS_ALL);
-        int id = 0;
-        for (int i = 0; i < count; ++i)
-            if (jobs[i].title && QString::fromUtf8(jobs[i].title) == title)
-                id = std::max(id, jobs[i].id);
-        cupsFreeJobs(count, jobs);
-        if (id > 0)
+        const int id = newestJobTitled(title);
+        if (id > after)
             return id;
         QThread::msleep(250);
     }
@@ -270,6 +282,61 @@ private slots:
         // Accepting again once the test is done.
         const QList<PrinterInfo> after = QtPrinterSystem::installedPrinters();
         QVERIFY(after.at(FindPrinter(after, Queue)).acceptingJobs);
+    }
+
+    // A registry printed on the queue comes out on landscape A4 sheets, as many as its rows
+    // take with the printer's bottom margin.
+    void printsALandscapeRegistry() {
+        if (!haveQueue())
+            return;
+        if (!PdfCheck::toolsAvailable())
+            QSKIP("pdfinfo, pdftoppm and pdftotext (poppler-utils) are not installed");
+        const QString folder = outputFolder();
+        if (!QFileInfo(folder).isDir())
+            QSKIP(qPrintable("the queue's output folder " + folder + " is missing"));
+        NoChooser chooser;
+        QtPrinterSystem printers(chooser);
+        CupsApp c(&printers);
+        ShowRegistry(c.app.ctx, QDate(2026, 1, 1), QDate(2026, 12, 31), 0);
+        auto* registry = c.app.windows.find<frmRegistry>("frmRegistry");
+        QVERIFY(registry);
+        const int rows = registry->lvRegistry->rowCount();
+        QVERIFY(rows > 40);
+        QPrinter probe(QPrinterInfo::printerInfo(Queue), QPrinter::HighResolution);
+        probe.setPageSize(QPageSize(QPageSize::A4));
+        probe.setPageOrientation(QPageLayout::Landscape);
+        const int pages = mOutput::RegistryPageCount(
+            rows, GetPrinterMargins(probe.pageLayout(), probe.resolution()).Bottom);
+        const int before = newestJobTitled(RegistryJobName);
+
+        registry->PrintRegistry();
+
+        QVERIFY2(c.app.dialogs.asked.isEmpty(), qPrintable(c.app.dialogs.texts().join('|')));
+        const int job = jobTitled(RegistryJobName, 30000, before);
+        QVERIFY2(job > 0, "the queue has no new registry job");
+        const QString file = waitForJobPdf(folder, job, 120000);
+        QVERIFY2(!file.isEmpty(), qPrintable(QString("no PDF of job %1").arg(job)));
+        const PdfCheck::Info info = PdfCheck::info(file);
+        QCOMPARE(info.pages, pages);
+        QVERIFY2(info.valid && qAbs(std::max(info.widthPt, info.heightPt) - 841.89) < 1.0 &&
+                     qAbs(std::min(info.widthPt, info.heightPt) - 595.28) < 1.0,
+                 qPrintable(QString("%1 x %2 pt").arg(info.widthPt).arg(info.heightPt)));
+        // The sheet is landscape, or the queue turned it onto a portrait sheet, as a printer
+        // that feeds A4 upright does: then the table's rules of 255 mm run down the page.
+        const bool landscape = (info.widthPt > info.heightPt) != (info.rotation % 180 == 90);
+        if (!landscape) {
+            const QImage page = PdfCheck::page(file);
+            QVERIFY(!page.isNull());
+            bool longVerticalRule = false;
+            for (int x = 0; x < page.width() && !longVerticalRule; ++x) {
+                int dark = 0;
+                for (int y = 400; y < 2600 && y < page.height(); ++y)
+                    dark += qGray(page.pixel(x, y)) < 128;
+                longVerticalRule = dark > 2100;
+            }
+            QVERIFY(longVerticalRule);
+        }
+        QFile::remove(file);
     }
 
     // The job a payment order opens on the queue: the copies of the settings, monochrome,

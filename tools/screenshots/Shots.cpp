@@ -5,6 +5,7 @@
 #include "admin/mDataBaseAdmin.h"
 #include "app/AppContext.h"
 #include "app/ChildWindow.h"
+#include "app/Clock.h"
 #include "app/ListView.h"
 #include "app/ListWindow.h"
 #include "app/MainWindow.h"
@@ -18,6 +19,8 @@
 #include "reference/GroupedReferenceWindow.h"
 #include "reference/frmContractor.h"
 #include "reference/frmMeInfo.h"
+#include "registry/frmRegistry.h"
+#include "registry/frmRegistrySet.h"
 #include "settings/SettingsStore.h"
 #include "tools/frmAbout.h"
 #include "tools/frmSplash.h"
@@ -32,6 +35,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTabBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -48,6 +52,7 @@ void Shots::takeAll() {
     meInfo();
     payments();
     printing();
+    registry();
 }
 
 void Shots::save(QWidget* widget, const QString& name) {
@@ -248,4 +253,34 @@ void Shots::printing() {
         QProcess::execute("pdftoppm", {"-png", "-r", "100", "-singlefile", pdf,
                                        QDir(m_folder).filePath("order-page")});
     closeAll();
+}
+
+void Shots::registry() {
+    {
+        frmRegistrySet parameters(m_ctx, m_ctx.mainWindow);
+        parameters.show();
+        save(&parameters, "registry-parameters");
+    }
+    const int year = m_ctx.clock->today().year();
+    ShowRegistry(m_ctx, QDate(year, 1, 1), QDate(year, 12, 31), 0);
+    auto* registry = m_ctx.windows->find<frmRegistry>("frmRegistry");
+    if (!registry)
+        return;
+    registry->subWindow()->resize(1000, 440);
+    const int widths[7] = {700, 1300, 1400, 900, 1500, 3000, 6000};
+    for (int c = 0; c < 7; ++c)
+        registry->lvRegistry->setColumnWidthTwips(c, widths[c]);
+    save(registry, "registry");
+    saveMain("registry-main");
+    // Printed through the built-in PDF printer, and its first page as a picture.
+    m_ctx.settings->setValue("Zelvano", "Setting", "Printer", "PDF");
+    const QString pdf = QDir(m_folder).filePath("registry.pdf");
+    m_pdfFiles.path = pdf;
+    registry->tbPrint->trigger();
+    QApplication::processEvents();
+    if (QFile::exists(pdf))
+        QProcess::execute("pdftoppm", {"-png", "-r", "100", "-f", "1", "-l", "1", "-singlefile",
+                                       pdf, QDir(m_folder).filePath("registry-page")});
+    registry->unload();
+    QApplication::processEvents();
 }

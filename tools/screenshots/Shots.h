@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/FileChooser.h"
+
 #include <QString>
 
 struct AppContext;
@@ -7,10 +9,20 @@ class ChildWindow;
 class ListWindow;
 class QWidget;
 
+// The built-in PDF printer writes to a file of the screenshots' choosing instead of asking.
+class FixedFileChooser : public FileChooser {
+public:
+    explicit FixedFileChooser(QString path) : path(std::move(path)) {}
+    QString saveFileName(const QString&, const QString&, const QString&) override { return path; }
+    bool confirmReplace(const QString&) override { return true; }
+    QString path;
+};
+
 // The list of screenshots: each opens a window as a user would and saves it.
 class Shots {
 public:
-    Shots(AppContext& ctx, const QString& folder) : m_ctx(ctx), m_folder(folder) {}
+    Shots(AppContext& ctx, const QString& folder, FixedFileChooser& pdfFiles)
+        : m_ctx(ctx), m_folder(folder), m_pdfFiles(pdfFiles) {}
     void takeAll();
 
 private:
@@ -30,7 +42,9 @@ private:
     void meInfo();
     void payments();
     void printing();
+    void registry();
 
     AppContext& m_ctx;
     QString m_folder;
+    FixedFileChooser& m_pdfFiles;
 };

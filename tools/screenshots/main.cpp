@@ -8,7 +8,6 @@
 #include "app/Startup.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
-#include "printing/FileChooser.h"
 #include "printing/QtPrinterSystem.h"
 #include "settings/SettingsStore.h"
 
@@ -18,21 +17,6 @@
 #include <QTextStream>
 
 #include "Shots.h"
-
-namespace {
-
-// The built-in PDF printer writes to a fixed file instead of asking.
-class FixedFileChooser : public FileChooser {
-public:
-    explicit FixedFileChooser(QString path) : m_path(std::move(path)) {}
-    QString saveFileName(const QString&, const QString&, const QString&) override { return m_path; }
-    bool confirmReplace(const QString&) override { return true; }
-
-private:
-    QString m_path;
-};
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -62,7 +46,7 @@ int main(int argc, char* argv[]) {
 
     MainWindow* main = Startup::run(ctx, false);
     main->resize(1100, 750);
-    Shots shots(ctx, out);
+    Shots shots(ctx, out, fileChooser);
     shots.takeAll();
     main->close();
     QTextStream(stdout) << "screenshots written to " << QDir(out).absolutePath() << "\n";

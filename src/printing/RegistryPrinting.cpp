@@ -1,0 +1,95 @@
+#include "printing/RegistryPrinting.h"
+
+#include "app/AppContext.h"
+#include "app/MainWindow.h"
+#include "printing/PaymentPrinting.h"
+#include "printing/RegistryOutput.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <memory>
+
+namespace {
+
+constexpr qint64 ProgressUpdateMs = 100;
+
+QString progressText(int done, int count) {
+    return QStringLiteral("Напечатано страниц: %1 из %2").arg(done).arg(count);
+}
+
+// The progress dialog of a long registry, application-modal, shown at once.
+std::unique_ptr<QProgressDialog> makeProgress(AppContext& ctx, int pageCount) {
+    auto dialog = std::make_unique<QProgressDialog>(
+        progressText(0, pageCount), QStringLiteral("Отмена"), 0, pageCount, ctx.mainWindow);
+    dialog->setObjectName(QStringLiteral("dlgRegistryProgress"));
+    dialog->setWindowTitle(QStringLiteral("Печать реестра"));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setValue(0);
+    dialog->show();
+    QCoreApplication::processEvents();
+    return dialog;
+}
+
+} // namespace
+
+JobSettings RegistryJobSettings() {
+    JobSettings s;
+    s.documentName = RegistryJobName;
+    s.monochrome = true;
+    s.paper = QPageSize::A4;
+    s.orientation = QPageLayout::Landscape;
+    return s;
+}
+
+bool OutputRegistryToPrinter(AppContext& ctx, int printerIndex, const QString& caption,
+                             const QVector<RegistryRow>& rows) {
+    CheckPrintFont(*ctx.dialogs);
+    const PrinterInfo printer = ctx.printers->printers().value(printerIndex);
+    QString error;
+    std::unique_ptr<PrintJob> job =
+        ctx.printers->openJob(printerIndex, RegistryJobSettings(), &error);
+    if (!job) {
+        // Nothing to report when the user cancelled the choice of a file.
+        if (!error.isEmpty())
+            ReportPrintFailure(*ctx.dialogs, printer.deviceName, error);
+        return false;
+    }
+    if (DrawSurface* surface = job->surface()) {
+        mOutput::RegistrySheet sheet;
+        sheet.printableWidthMm = job->printableSizeMm().width();
+        sheet.bottomMarginMm = job->margins().Bottom;
+        const int pageCount = mOutput::RegistryPageCount(int(rows.size()), sheet.bottomMarginMm);
+        std::unique_ptr<QProgressDialog> dialog;
+        if (pageCount >= RegistryProgressFromPages)
+            dialog = makeProgress(ctx, pageCount);
+        // The dialog is brought up to date (and the user heard) a few times a second: painting
+        // it after every page would cost more than the pages.
+        QElapsedTimer sinceUpdate;
+        sinceUpdate.start();
+        const auto progress = [&dialog, &sinceUpdate](int done, int count) {
+            if (!dialog)
+                return true;
+            if (done < count && sinceUpdate.elapsed() < ProgressUpdateMs)
+                return !dialog->wasCanceled();
+            sinceUpdate.restart();
+            dialog->setValue(done);
+            dialog->setLabelText(progressText(done, count));
+            QCoreApplication::processEvents();
+            return !dialog->wasCanceled();
+        };
+        const bool drawn = mOutput::DrawRegistry(*surface, caption, rows, sheet, progress);
+        dialog.reset();
+        // A cancelled registry: the job is dropped unfinished and prints nothing.
+        if (!drawn)
+            return false;
+    }
+    if (!job->finish()) {
+        ReportPrintFailure(*ctx.dialogs, printer.deviceName, job->error());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,153 @@
+#include "registry/frmRegistrySet.h"
+
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/MainWindow.h"
+#include "app/OpenForms.h"
+#include "data/DateText.h"
+#include "reference/DatabaseFailure.h"
+#include "registry/RegistryRecords.h"
+#include "registry/frmRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString FormName = QStringLiteral("frmRegistrySet");
+
+QDateEdit* datePicker(const char* name, QWidget* parent) {
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setLocale(DateText::russian());
+    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    picker->setCalendarPopup(true);
+    return picker;
+}
+
+} // namespace
+
+frmRegistrySet::frmRegistrySet(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_ctx(ctx) {
+    setObjectName(FormName);
+    setWindowTitle(QStringLiteral("Выбор параметров реестра"));
+    setModal(true);
+
+    fraInterval = new QGroupBox(QStringLiteral("Отбор документов"), this);
+    fraInterval->setObjectName("fraInterval");
+    lbl[0] = new QLabel(QStringLiteral("с"), fraInterval);
+    lbl[1] = new QLabel(QStringLiteral("по"), fraInterval);
+    lbl[2] = new QLabel(QStringLiteral("По организации:"), fraInterval);
+    for (int i = 0; i < 3; ++i)
+        lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));
+    cldBeginning = datePicker("cldBeginning", fraInterval);
+    cldEnd = datePicker("cldEnd", fraInterval);
+    cbName = new QComboBox(fraInterval);
+    cbName->setObjectName("cbName");
+    cbName->setMinimumWidth(260);
+    cbName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbName->setMinimumContentsLength(30);
+
+    fraDocuments = new QGroupBox(QStringLiteral("Включить в реестр"), this);
+    fraDocuments->setObjectName("fraDocuments");
+    chkAccount = new QCheckBox(QStringLiteral("Платежные поручения"), fraDocuments);
+    chkAccount->setObjectName("chkAccount");
+    chkAccount->setChecked(true);
+    chkAccount->setEnabled(false);
+
+    cmbOk = new QPushButton(QStringLiteral("Ok"), this);
+    cmbOk->setObjectName("cmbOk");
+    cmbOk->setDefault(true);
+    cmbCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cmbCancel->setObjectName("cmbCancel");
+
+    auto* interval = new QGridLayout(fraInterval);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(lbl[0]);
+    dates->addWidget(cldBeginning);
+    dates->addSpacing(12);
+    dates->addWidget(lbl[1]);
+    dates->addWidget(cldEnd);
+    dates->addStretch();
+    interval->addLayout(dates, 0, 0, 1, 2);
+    interval->addWidget(lbl[2], 1, 0);
+    interval->addWidget(cbName, 1, 1);
+    auto* documents = new QVBoxLayout(fraDocuments);
+    documents->addWidget(chkAccount);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmbOk);
+    buttons->addWidget(cmbCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(fraInterval);
+    layout->addWidget(fraDocuments);
+    layout->addSpacing(4);
+    layout->addLayout(buttons);
+
+    connect(cmbOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmbCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    LoadOrganization();
+    const QDate today = m_ctx.clock->today();
+    cldBeginning->setDate(QDate(today.year(), 1, 1));
+    cldEnd->setDate(QDate(today.year(), 12, 31));
+}
+
+frmRegistrySet::~frmRegistrySet() {
+    m_ctx.openForms->set(FormName, false);
+}
+
+void frmRegistrySet::showEvent(QShowEvent* event) {
+    m_ctx.openForms->set(FormName, true);
+    QDialog::showEvent(event);
+}
+
+void frmRegistrySet::done(int result) {
+    m_ctx.openForms->set(FormName, false);
+    QDialog::done(result);
+}
+
+void frmRegistrySet::LoadOrganization() {
+    cbName->clear();
+    cbName->addItem(QStringLiteral("Все организации"), QStringLiteral("id0"));
+    const auto organizations = RegistryRecords::organizations(*m_ctx.db);
+    if (!organizations)
+        ReportDatabaseFailure(m_ctx);
+    for (const RegistryRecords::Organization& o :
+         organizations.value_or(QList<RegistryRecords::Organization>{}))
+        cbName->addItem(o.name, QStringLiteral("id") + QString::number(o.id));
+    cbName->setCurrentIndex(0);
+}
+
+QDate frmRegistrySet::beginning() const {
+    return cldBeginning->date();
+}
+
+QDate frmRegistrySet::end() const {
+    return cldEnd->date();
+}
+
+qint64 frmRegistrySet::contractorId() const {
+    const QString key = cbName->currentData().toString();
+    return key.startsWith(QLatin1String("id")) ? key.mid(2).toLongLong() : 0;
+}
+
+void ShowRegistryParameters(AppContext& ctx) {
+    if (ctx.openForms->isOpen(FormName))
+        return;
+    frmRegistrySet dialog(ctx, ctx.mainWindow);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ShowRegistry(ctx, dialog.beginning(), dialog.end(), dialog.contractorId());
+}
