@@ -111,6 +111,7 @@ int main(int argc, char* argv[]) {
     QtPrinterSystem printers(fileChooser);
     ProgramServices program(QApplication::applicationDirPath(), settings, dialogs, clock,
                             &printers);
+    program.ctx.files = &fileChooser;
 
     Startup::run(program.ctx);
     return QApplication::exec();

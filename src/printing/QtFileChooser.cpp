@@ -7,3 +7,10 @@ QString QtFileChooser::saveFileName(const QString& title, const QString& propose
                                     const QString& filter) {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposedPath, filter);
 }
+
+QString QtFileChooser::saveFileNameNoOverwriteQuestion(const QString& title,
+                                                       const QString& proposedPath,
+                                                       const QString& filter) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposedPath, filter,
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}

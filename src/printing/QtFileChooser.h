@@ -7,4 +7,6 @@ class QtFileChooser : public FileChooser {
 public:
     QString saveFileName(const QString& title, const QString& proposedPath,
                          const QString& filter) override;
+    QString saveFileNameNoOverwriteQuestion(const QString& title, const QString& proposedPath,
+                                            const QString& filter) override;
 };
