@@ -192,7 +192,9 @@ void frmBankExport::showProblems(const QStringList& problems) {
 
 bool frmBankExport::exportOrders() {
     const QString title = QStringLiteral("Выгрузка в банк");
-    const QString path = QDir::fromNativeSeparators(txtFile->text().trimmed());
+    // A bare name goes into the folder the dialog proposes, not wherever the program was started.
+    const QString typed = QDir::fromNativeSeparators(txtFile->text().trimmed());
+    const QString path = typed.isEmpty() ? typed : QDir(folder()).absoluteFilePath(typed);
     if (cbAccount->currentIndex() < 0) {
         m_ctx.dialogs->critical(title, QStringLiteral("Не выбран счет плательщика."));
         return false;

@@ -187,6 +187,14 @@ private slots:
         j->ExportToBank();
         QCOMPARE(shown, SpareNumber);
         QCOMPARE(numbersIn(app.folder() + "/out/spare.txt"), QStringList({"4"}));
+
+        // A bare file name goes into the folder kept, not where the program was started.
+        onExportDialog([&](frmBankExport* d) {
+            d->txtFile->setText("bare.txt");
+            QTest::mouseClick(d->cmbOk, Qt::LeftButton);
+        });
+        j->ExportToBank();
+        QCOMPARE(numbersIn(app.folder() + "/out/bare.txt"), QStringList({"4"}));
     }
 
     // Every problem is listed at once; the user may cancel (nothing is written) or write the
