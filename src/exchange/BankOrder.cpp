@@ -62,10 +62,11 @@ QString BankOrder::sumText(Money sum) {
 
 std::optional<Money> BankOrder::sumFromText(const QString& text) {
     static const QRegularExpression form(QStringLiteral("^\\d{1,13}(\\.\\d{1,2})?$"));
-    if (!form.match(text).hasMatch())
+    const QString figures = text.trimmed();
+    if (!form.match(figures).hasMatch())
         return std::nullopt;
     bool ok = false;
-    const Money sum = Money::parse(text, &ok);
+    const Money sum = Money::parse(figures, &ok);
     if (!ok)
         return std::nullopt;
     return sum;
@@ -90,7 +91,7 @@ BankOrder BankOrder::fromSection(const ExchangeSection& s, QStringList* errors) 
     BankOrder o;
     o.number = s.value(QStringLiteral("Номер"));
     const QString date = s.value(QStringLiteral("Дата"));
-    o.date = QDate::fromString(date, DateFormat);
+    o.date = QDate::fromString(date.trimmed(), DateFormat);
     if (!o.date.isValid() && errors)
         *errors << lineError(lineOf(s, QStringLiteral("Дата")),
                              QStringLiteral("неверная дата «") + date + u'»');

@@ -3,6 +3,23 @@
 #include "exchange/Windows1251.h"
 
 #include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+// Text with letters beyond ASCII that reads as UTF-8: Windows-1251 letters almost never do.
+bool isUtf8(const QByteArray& bytes) {
+    bool high = false;
+    for (const char b : bytes)
+        high = high || static_cast<unsigned char>(b) >= 0x80;
+    if (!high)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    return !utf8.hasError() && !decoded.isEmpty();
+}
+
+} // namespace
 
 QString ExchangeReader::lineError(int line, const QString& text) {
     return QStringLiteral("Строка ") + QString::number(line) + QStringLiteral(": ") + text;
@@ -22,6 +39,11 @@ ExchangeReader::Result ExchangeReader::readFile(const QString& path) {
 ExchangeReader::Result ExchangeReader::read(const QByteArray& bytes) {
     Result result;
     ExchangeFile& file = result.file;
+    if (isUtf8(bytes)) {
+        result.errors << lineError(1, QStringLiteral("файл записан в кодировке UTF-8, а не "
+                                                     "Windows-1251"));
+        return result;
+    }
     const QStringList lines = Windows1251::decode(bytes).split(u'\n');
 
     enum class In { Header, Document, Account, AfterEnd };

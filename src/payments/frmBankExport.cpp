@@ -209,7 +209,7 @@ bool frmBankExport::exportOrders() {
     request.from = dtIn->date();
     request.to = dtOut->date();
     request.account = cbAccount->currentData().toString();
-    if (chkSelected->isVisible() && chkSelected->isChecked())
+    if (!chkSelected->isHidden() && chkSelected->isChecked())
         request.onlyIds = m_selection;
     request.created = m_ctx.clock->now();
 

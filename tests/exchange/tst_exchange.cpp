@@ -525,6 +525,14 @@ private slots:
         QFETCH(QStringList, errors);
         QCOMPARE(ExchangeReader::read(Windows1251::encode(text)).errors, errors);
     }
+
+    // A file saved in UTF-8 is told apart instead of being read as garbled Windows-1251.
+    void readerRefusesUtf8() {
+        const QString text = "1CClientBankExchange\r\nВерсияФормата=1.03\r\nКонецФайла\r\n";
+        QCOMPARE(ExchangeReader::read(text.toUtf8()).errors,
+                 QStringList{"Строка 1: файл записан в кодировке UTF-8, а не Windows-1251"});
+        QVERIFY(ExchangeReader::read(Windows1251::encode(text)).ok());
+    }
 };
 
 QTEST_MAIN(tst_exchange)
