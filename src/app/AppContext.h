@@ -7,6 +7,7 @@ class SettingsStore;
 class Dialogs;
 class PrinterSystem;
 class Clock;
+class FileChooser;
 class OpenForms;
 class WindowRegistry;
 class MainWindow;
@@ -19,6 +20,7 @@ struct AppContext {
     Dialogs* dialogs = nullptr;
     PrinterSystem* printers = nullptr;
     Clock* clock = nullptr;
+    FileChooser* files = nullptr; // the save dialog
     OpenForms* openForms = nullptr;
     WindowRegistry* windows = nullptr;
     MainWindow* mainWindow = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cmath>
 
 ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new ListModel(this)) {
@@ -23,6 +24,8 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new ListModel(t
     header()->setMinimumSectionSize(0);
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ListView::updateSelectedKey);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ListView::updateSelectedKey);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
@@ -142,7 +145,31 @@ bool ListView::setTag(int row, int column, const QString& tag) {
 
 int ListView::selectedRow() const {
     const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    if (rows.size() <= 1)
+        return rows.isEmpty() ? -1 : rows.first().row();
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return current.row();
+    int first = rows.first().row();
+    for (const QModelIndex& index : rows)
+        first = qMin(first, index.row());
+    return first;
+}
+
+void ListView::setExtendedSelection(bool extended) {
+    setSelectionMode(extended ? QAbstractItemView::ExtendedSelection
+                              : QAbstractItemView::SingleSelection);
+}
+
+QStringList ListView::selectedKeys() const {
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QStringList keys;
+    for (int row : rows)
+        keys << rowKey(row);
+    return keys;
 }
 
 QString ListView::selectedKey() const {
@@ -179,8 +206,13 @@ QItemSelectionModel::SelectionFlags ListView::selectionCommand(const QModelIndex
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
     const QItemSelectionModel::SelectionFlags command = QTreeView::selectionCommand(index, event);
-    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
-        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+        // With several rows selected one of them may leave the selection, but not the last.
+        const bool last = selectionModel()->isRowSelected(index.row(), index.parent()) &&
+                          selectionModel()->selectedRows().size() <= 1;
+        if (selectionMode() != QAbstractItemView::ExtendedSelection || last)
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
     return command;
 }
 

@@ -56,6 +56,12 @@ public:
     // Selection. selectedRow() is -1 and selectedKey() empty when no row is selected.
     int selectedRow() const;
     QString selectedKey() const;
+    // Several rows may be selected at once (Ctrl and Shift with a click or an arrow key). The
+    // commands on one row then act on the current row (or, when it is not selected, on the first
+    // selected one); the last selected row is never taken away.
+    void setExtendedSelection(bool extended);
+    // The keys of every selected row, in row order.
+    QStringList selectedKeys() const;
     // Select a row and scroll it into view; false (and the selection unchanged) when there is
     // no such row.
     bool selectRow(int row);

@@ -53,6 +53,8 @@ const MenuItem kMenu[] = {
     {0, "mnuDocument", "Документы", Normal, nullptr},
     {1, "mnuFileCreateAccount", "Платежное поручение", Normal, "frmAddPayment"},
     {1, "mnuFileCreateInvoice", "Счет-фактура", Disabled, nullptr},
+    {1, "mnuSeparator31", "-", Normal, nullptr},
+    {1, "mnuDocumentExportBank", "Выгрузить в банк...", Normal, nullptr},
     {0, "mnuMagazine", "Журналы", Normal, nullptr},
     {1, "mnuMagazineAccount", "Платежные поручения", Normal, "frmPayment"},
     {1, "mnuMagazineInvoce", "Счата-фактуры", Disabled, nullptr},

@@ -62,6 +62,12 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
         setup.exec();
     });
     main.setCommand("mnuRegistryAccount", [&ctx] { ShowRegistryParameters(ctx); });
+    // The journal's export: the journal opens (or comes forward) and the dialog takes its
+    // interval and selection.
+    main.setCommand("mnuDocumentExportBank", [&ctx] {
+        if (auto* journal = ctx.windows->show<frmPayment>("frmPayment"))
+            journal->ExportToBank();
+    });
     main.setCommand("mnuHelpAbout", [&main] {
         frmAbout about(&main);
         about.exec();

@@ -545,7 +545,7 @@ bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* 
 
             if (insert.add({i + 1, payer, payee.id, payeeAccount, date.toString(Qt::ISODate),
                             aspect.isNull() ? QStringLiteral("") : aspect,
-                            random.bounded(100) < 70 ? 1 : 0, payee.budget ? 3 : 6, text,
+                            random.bounded(100) < 70 ? 1 : 0, payee.budget ? 3 : 5, text,
                             double(kopecks) / 100.0, 20, double(vat) / 100.0,
                             QStringLiteral("Сумму платежа и НДС")}) < 0) {
                 failure = insert.error();

@@ -95,7 +95,7 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     for (int i : {0, 1, 2, 13})
         setDarkBlue(lbl[i]);
 
-    const char* texts[7] = {"00001", "Наименование организации", nullptr, "0", "20", "0", "6"};
+    const char* texts[7] = {"00001", "Наименование организации", nullptr, "0", "20", "0", "5"};
     for (int i = 0; i < 7; ++i) {
         if (!texts[i]) {
             txt[i] = nullptr;

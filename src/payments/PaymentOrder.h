@@ -18,7 +18,7 @@ struct PaymentOrder {
     QDate date;            // data_plat
     QString aspect;        // kind of payment
     bool iskpp = false;    // print the payer's KPP
-    int queue = 6;         // priority
+    int queue = 5;         // priority; new orders get 5, the last group a bank takes
     QString commenting;    // purpose, line breaks included
     Money sum;
     int nds = 20;     // VAT rate, whole percent

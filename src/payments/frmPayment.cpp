@@ -10,10 +10,12 @@
 #include "data/Money.h"
 #include "payments/JournalInterval.h"
 #include "payments/PaymentEditor.h"
+#include "payments/frmBankExport.h"
 #include "payments/frmRage.h"
 #include "printing/PaymentPrinting.h"
 #include "settings/SettingsStore.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QLocale>
 #include <QSqlQuery>
@@ -46,6 +48,17 @@ ListWindow::Design frmPayment::journalDesign() {
 
 frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     lvTable->setColumnSingleLine(PurposeColumn);
+    lvTable->setExtendedSelection(true);
+
+    // The journal's own command, in its context menu and on Ctrl+E while it is active.
+    auto* exportAction = new QAction(QStringLiteral("Выгрузить в банк..."), this);
+    exportAction->setObjectName("mnuExportBank");
+    exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    exportAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(exportAction, &QAction::triggered, this, &frmPayment::ExportToBank);
+    addAction(exportAction);
+    lvTable->addAction(exportAction);
+    lvTable->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void frmPayment::SetRage(const QDate& start, const QDate& end) {
@@ -178,6 +191,19 @@ void frmPayment::SelectRage() {
     dialog.dtOut->setDate(m_end);
     dialog.exec();
     ShowRecord();
+}
+
+void frmPayment::ExportToBank() {
+    frmBankExport dialog(m_ctx, m_ctx.mainWindow);
+    dialog.setPeriod(m_start, m_end);
+    QList<qint64> ids;
+    for (const QString& key : lvTable->selectedKeys())
+        if (const qint64 id = idFromKey(key))
+            ids << id;
+    dialog.setSelection(ids);
+    if (const qint64 id = selectedId())
+        dialog.proposeAccountOf(id);
+    dialog.exec();
 }
 
 void frmPayment::printSelected() {

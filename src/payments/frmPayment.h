@@ -29,6 +29,9 @@ public:
     void DeleteRecord();
     // Asks for a new interval in frmRage and lists the orders again.
     void SelectRage();
+    // "Выгрузить в банк...": the orders of the interval, or the selected ones, to the bank's
+    // exchange file.
+    void ExportToBank();
 
 protected:
     void onToolbar(int position) override;

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Asks the user where to save a file. The PDF printer asks through this, so that tests can
-// give the path themselves.
+// Asks the user where to save a file. The PDF printer and the export to the bank ask through
+// this, so that tests can give the path themselves.
 class FileChooser {
 public:
     virtual ~FileChooser() = default;

@@ -55,6 +55,7 @@ private slots:
     void removeRowKeepsARowSelected();
     void keyChangedSignal();
     void userCannotClearSelection();
+    void extendedSelection();
     void doubleClickActivates();
     void enterIsLeftToTheWindow();
     void widthTwips_data();
@@ -277,6 +278,45 @@ void TestListView::userCannotClearSelection() {
     QCOMPARE(list->selectedKey(), "id3");
     QTest::keyClick(list.get(), Qt::Key_Space, Qt::ControlModifier);
     QCOMPARE(list->selectedKey(), "id3");
+}
+
+// As an option several rows may be selected; the one-row commands act on the current row and
+// the last selected row still cannot be taken away. Without the option Ctrl+click selects one.
+void TestListView::extendedSelection() {
+    auto list = journalList();
+    list->resize(500, 300);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    list->setRows(numberedRows(5));
+    const auto at = [&](int row) {
+        return list->visualRect(list->listModel()->index(row, 1)).center();
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at(2));
+    QCOMPARE(list->selectedKeys(), QStringList{"id3"});
+
+    list->setExtendedSelection(true);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(3));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at(1));
+    QCOMPARE(list->selectedKeys(), QStringList({"id2", "id4"}));
+    QCOMPARE(list->selectedKey(), "id2");
+    QCOMPARE(list->selectedRow(), 1);
+    // Ctrl+click takes a row out; the current row left, the first selected one counts.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at(1));
+    QCOMPARE(list->selectedKeys(), QStringList{"id4"});
+    QCOMPARE(list->selectedKey(), "id4");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at(3));
+    QCOMPARE(list->selectedKeys(), QStringList{"id4"});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(0));
+    QCOMPARE(list->selectedKeys(), QStringList({"id1", "id2", "id3", "id4"}));
+    QCOMPARE(list->selectedKey(), "id1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(4));
+    QCOMPARE(list->selectedKeys(), QStringList{"id5"});
+    list->setFocus();
+    QTest::keyClick(list.get(), Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(list->selectedKeys(), QStringList({"id4", "id5"}));
+    QCOMPARE(list->selectedKey(), "id4");
+    list->setRows(numberedRows(3));
+    QCOMPARE(list->selectedKeys(), QStringList{"id1"});
 }
 
 void TestListView::doubleClickActivates() {

@@ -180,7 +180,7 @@ private slots:
                  QStringList({"Номенклатура", "-", "Контрагенты", "-", "Банки", "Банковские счета",
                               "-", "Единицы измерения"}));
         QCOMPARE(visibleItems(menu("mnuDocument")),
-                 QStringList({"Платежное поручение", "Счет-фактура"}));
+                 QStringList({"Платежное поручение", "Счет-фактура", "-", "Выгрузить в банк..."}));
         QCOMPARE(visibleItems(menu("mnuMagazine")),
                  QStringList({"Платежные поручения", "Счата-фактуры"}));
         QCOMPARE(visibleItems(menu("mnuRegistry")),

@@ -1126,6 +1126,8 @@ private slots:
         // A printer and the PDF printer, the first one chosen, so printing really runs.
         app.printers.installed = {FakePrinterSystem::laser(), FakePrinterSystem::pdf()};
         PrintSettings::setPrinterName(*app.settings, FakePrinterSystem::laser().deviceName);
+        // Files exported to the bank go into the test's own folder.
+        app.settings->setValue(SettingsPaths::Window, "frmBankExport", "Folder", app.folder());
         Monkey monkey(app, seed, kind != TestApp::NoDatabase);
         monkey.run(stepsFromEnvironment());
         if (!monkey.failure.isEmpty())

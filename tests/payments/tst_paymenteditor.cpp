@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(r.value("data_plat").toString(), "2026-05-15");
         QCOMPARE(r.value("aspect").toString(), "Почтой");
         QCOMPARE(r.value("iskpp").toInt(), 1);
-        QCOMPARE(r.value("queue").toInt(), 6);
+        QCOMPARE(r.value("queue").toInt(), 5);
         QCOMPARE(r.value("commenting").toString(), "Оплата по счету № 15\r\nДоговор 7");
         QCOMPARE(Money::fromReal(r.value("sum").toDouble()).kopecks(), 120000);
         QCOMPARE(r.value("nds").toInt(), 20);

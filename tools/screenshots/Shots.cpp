@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
+#include "payments/frmBankExport.h"
 #include "payments/frmPayment.h"
 #include "payments/frmRage.h"
 #include "printing/PreviewSheet.h"
@@ -220,6 +221,16 @@ void Shots::payments() {
         }
         rage.show();
         save(&rage, "journal-interval");
+    }
+    if (auto* payments = qobject_cast<frmPayment*>(journal)) {
+        frmBankExport bank(m_ctx, m_ctx.mainWindow);
+        bank.setPeriod(payments->start(), payments->end());
+        QList<qint64> ids;
+        for (int row = 0; row < 3 && row < journal->lvTable->rowCount(); ++row)
+            ids << ListWindow::idFromKey(journal->lvTable->rowKey(row));
+        bank.setSelection(ids);
+        bank.show();
+        save(&bank, "bank-export");
     }
     closeAll();
     if (ChildWindow* editor = open("frmAddPayment")) {

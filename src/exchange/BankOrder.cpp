@@ -1,0 +1,146 @@
+#include "exchange/BankOrder.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd.MM.yyyy");
+
+// The ten keys of a party, after the prefix "Плательщик" or "Получатель".
+void addParty(ExchangeSection& s, const QString& prefix, const BankParty& p) {
+    s.add(prefix + QStringLiteral("Счет"), p.account);
+    s.add(prefix, p.text);
+    s.add(prefix + QStringLiteral("ИНН"), p.inn);
+    s.add(prefix + QStringLiteral("КПП"), p.kpp);
+    s.add(prefix + QStringLiteral("1"), p.name);
+    s.add(prefix + QStringLiteral("РасчСчет"), p.account);
+    s.add(prefix + QStringLiteral("Банк1"), p.bankName);
+    s.add(prefix + QStringLiteral("Банк2"), p.bankCity);
+    s.add(prefix + QStringLiteral("БИК"), p.bik);
+    s.add(prefix + QStringLiteral("Корсчет"), p.corrAccount);
+}
+
+BankParty readParty(const ExchangeSection& s, const QString& prefix) {
+    BankParty p;
+    p.account = s.value(prefix + QStringLiteral("РасчСчет"));
+    if (p.account.isEmpty())
+        p.account = s.value(prefix + QStringLiteral("Счет"));
+    p.text = s.value(prefix);
+    p.inn = s.value(prefix + QStringLiteral("ИНН"));
+    p.kpp = s.value(prefix + QStringLiteral("КПП"));
+    p.name = s.value(prefix + QStringLiteral("1"));
+    p.bankName = s.value(prefix + QStringLiteral("Банк1"));
+    p.bankCity = s.value(prefix + QStringLiteral("Банк2"));
+    p.bik = s.value(prefix + QStringLiteral("БИК"));
+    p.corrAccount = s.value(prefix + QStringLiteral("Корсчет"));
+    return p;
+}
+
+int lineOf(const ExchangeSection& s, const QString& key) {
+    const ExchangeField* f = s.field(key);
+    return f && f->line ? f->line : s.line;
+}
+
+QString lineError(int line, const QString& text) {
+    return QStringLiteral("Строка ") + QString::number(line) + QStringLiteral(": ") + text;
+}
+
+} // namespace
+
+QString BankOrder::title() const {
+    return QStringLiteral("Платежное поручение N ") + number + QStringLiteral(" от ") +
+           date.toString(DateFormat);
+}
+
+QString BankOrder::sumText(Money sum) {
+    const qint64 k = sum.kopecks();
+    const QString sign = k < 0 ? QStringLiteral("-") : QString();
+    return sign + QString::number(qAbs(k) / 100) + u'.' +
+           QStringLiteral("%1").arg(qAbs(k) % 100, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<Money> BankOrder::sumFromText(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^\\d{1,13}(\\.\\d{1,2})?$"));
+    const QString figures = text.trimmed();
+    if (!form.match(figures).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const Money sum = Money::parse(figures, &ok);
+    if (!ok)
+        return std::nullopt;
+    return sum;
+}
+
+ExchangeSection BankOrder::toSection() const {
+    ExchangeSection s;
+    s.kind = Exchange::PaymentOrderKind;
+    s.add(QStringLiteral("Номер"), number);
+    s.add(QStringLiteral("Дата"), date.toString(DateFormat));
+    s.add(QStringLiteral("Сумма"), sumText(sum));
+    addParty(s, QStringLiteral("Плательщик"), payer);
+    addParty(s, QStringLiteral("Получатель"), payee);
+    s.add(QStringLiteral("ВидПлатежа"), kind);
+    s.add(QStringLiteral("ВидОплаты"), operationKind);
+    s.add(QStringLiteral("Очередность"), priority);
+    s.add(QStringLiteral("НазначениеПлатежа"), purpose);
+    return s;
+}
+
+BankOrder BankOrder::fromSection(const ExchangeSection& s, QStringList* errors) {
+    BankOrder o;
+    o.number = s.value(QStringLiteral("Номер"));
+    const QString date = s.value(QStringLiteral("Дата"));
+    o.date = QDate::fromString(date.trimmed(), DateFormat);
+    if (!o.date.isValid() && errors)
+        *errors << lineError(lineOf(s, QStringLiteral("Дата")),
+                             QStringLiteral("неверная дата «") + date + u'»');
+    const QString sum = s.value(QStringLiteral("Сумма"));
+    if (const std::optional<Money> m = sumFromText(sum))
+        o.sum = *m;
+    else if (errors)
+        *errors << lineError(lineOf(s, QStringLiteral("Сумма")),
+                             QStringLiteral("неверная сумма «") + sum + u'»');
+    o.payer = readParty(s, QStringLiteral("Плательщик"));
+    o.payee = readParty(s, QStringLiteral("Получатель"));
+    o.kind = s.value(QStringLiteral("ВидПлатежа"));
+    o.operationKind = s.value(QStringLiteral("ВидОплаты"));
+    o.priority = s.value(QStringLiteral("Очередность"));
+    o.purpose = s.value(QStringLiteral("НазначениеПлатежа"));
+    return o;
+}
+
+QString BankOrder::fieldName(const QString& key) {
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> n = {
+            {QStringLiteral("Номер"), QStringLiteral("номер")},
+            {QStringLiteral("Дата"), QStringLiteral("дата")},
+            {QStringLiteral("Сумма"), QStringLiteral("сумма")},
+            {QStringLiteral("ВидПлатежа"), QStringLiteral("вид платежа")},
+            {QStringLiteral("ВидОплаты"), QStringLiteral("вид операции")},
+            {QStringLiteral("Очередность"), QStringLiteral("очередность")},
+            {QStringLiteral("НазначениеПлатежа"), QStringLiteral("назначение платежа")},
+        };
+        const struct {
+            const char* prefix;
+            const char* whose;
+        } parties[] = {{"Плательщик", "плательщика"}, {"Получатель", "получателя"}};
+        for (const auto& p : parties) {
+            const QString prefix = QString::fromUtf8(p.prefix);
+            const QString whose = QString::fromUtf8(p.whose);
+            n.insert(prefix + QStringLiteral("Счет"), QStringLiteral("счет ") + whose);
+            n.insert(prefix, QStringLiteral("реквизиты ") + whose);
+            n.insert(prefix + QStringLiteral("ИНН"), QStringLiteral("ИНН ") + whose);
+            n.insert(prefix + QStringLiteral("КПП"), QStringLiteral("КПП ") + whose);
+            n.insert(prefix + QStringLiteral("1"), QStringLiteral("наименование ") + whose);
+            n.insert(prefix + QStringLiteral("РасчСчет"),
+                     QStringLiteral("расчетный счет ") + whose);
+            n.insert(prefix + QStringLiteral("Банк1"), QStringLiteral("банк ") + whose);
+            n.insert(prefix + QStringLiteral("Банк2"), QStringLiteral("город банка ") + whose);
+            n.insert(prefix + QStringLiteral("БИК"), QStringLiteral("БИК банка ") + whose);
+            n.insert(prefix + QStringLiteral("Корсчет"), QStringLiteral("корсчет банка ") + whose);
+        }
+        return n;
+    }();
+    return names.value(key, key);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "exchange/ExchangeFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Writes an exchange file: Windows-1251, CR LF after every line, one Key=Value a line. First
+// "1CClientBankExchange", then the header, the account sections, the documents and
+// "КонецФайла".
+class ExchangeWriter {
+public:
+    // The bytes of the file. A value with a line break, a key with "=" or a line break, or a
+    // character that Windows-1251 lacks gives empty bytes and the reason in `error`.
+    static QByteArray write(const ExchangeFile& file, QString* error = nullptr);
+
+    // Writes bytes to `path` through a temporary file in the same folder that is renamed into
+    // place only when all of it is written, so `path` is either the old file or the new one and
+    // nothing else is left behind. An existing file is replaced: the caller asks first.
+    static bool save(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+};

@@ -1,0 +1,97 @@
+// The export run as a command, as a script or a scheduled job runs it: no display, the
+// database given by --database, the exit code and the output telling what happened.
+#include "ExchangeFixture.h"
+#include "exchange/ExchangeReader.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+class tst_commandline : public QObject {
+    Q_OBJECT
+
+    struct Run {
+        int code = -1;
+        QString out;
+        QString err;
+    };
+
+    // The program with these arguments, where there is no display at all.
+    static Run zelvano(const QStringList& arguments) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        p.setProcessEnvironment(env);
+        p.start(ZELVANO, arguments);
+        if (!p.waitForFinished(60000))
+            qFatal("zelvano did not finish");
+        Run r;
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+
+    static QStringList exportArguments(const ExchangeFixture& f, const QString& file) {
+        return {"--export-bank", file,
+                "--from",        "01.01.2026",
+                "--to",          "31.01.2026",
+                "--account",     ExchangeFixture::OwnAccount,
+                "--database",    f.dir.filePath(Database::FileName)};
+    }
+
+private slots:
+    void help() {
+        const Run r = zelvano({"--help"});
+        QCOMPARE(r.code, 0);
+        for (const char* option :
+             {"--export-bank <FILE>", "--from", "--to", "--account", "--database <PATH>"})
+            QVERIFY2(r.out.contains(option), qPrintable(r.out));
+    }
+
+    void exports() {
+        ExchangeFixture f;
+        f.addPayment();
+        f.addBudgetPayment();
+        const QString file = f.dir.filePath("to_bank.txt");
+        const Run r = zelvano(exportArguments(f, file));
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains("Выгружено платежных поручений: 2, на сумму 123"),
+                 qPrintable(r.out));
+        const ExchangeReader::Result read = ExchangeReader::readFile(file);
+        QVERIFY(read.ok());
+        QCOMPARE(read.file.documents.size(), 2);
+        QCOMPARE(read.file.headerValue("РасчСчет"), ExchangeFixture::OwnAccount);
+    }
+
+    // Any problem: every one on stderr, exit 1, and no file.
+    void refuses() {
+        ExchangeFixture f;
+        f.addPayment();
+        f.addPayment({{"number", 0}, {"queue", 6}});
+        const QString file = f.dir.filePath("to_bank.txt");
+        Run r = zelvano(exportArguments(f, file));
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains("Платежное поручение N 0 от 08.01.2026: номер 0 не принимается "
+                               "банком"));
+        QVERIFY(r.err.contains("Платежное поручение N 0 от 08.01.2026: Очередность 6 не "
+                               "принимается банком, укажите 5"));
+        QVERIFY(!QFile::exists(file));
+
+        r = zelvano({"--export-bank", file, "--database", f.dir.filePath("none.mdb")});
+        QCOMPARE(r.code, 1);
+        QVERIFY(!QFile::exists(file));
+
+        r = zelvano({"--export-bank"});
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.err.contains("export-bank"));
+        r = zelvano({"--database", f.dir.filePath(Database::FileName)});
+        QCOMPARE(r.code, 2);
+    }
+};
+
+QTEST_MAIN(tst_commandline)
+#include "tst_commandline.moc"

@@ -1,0 +1,539 @@
+// The client-bank exchange file: its code page, the export of stored orders and the reader that
+// gives them back, the exact bytes of a small export, the checks a bank would refuse, the
+// reader's faults and writing without leaving half a file.
+#include "ExchangeFixture.h"
+#include "exchange/BankExport.h"
+#include "exchange/BankExportChecks.h"
+#include "exchange/ExchangeReader.h"
+#include "exchange/ExchangeWriter.h"
+#include "exchange/Windows1251.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QString nb = QStringLiteral("\u00A0"); // group separator of the amounts
+
+BankExport::Request januaryRequest() {
+    BankExport::Request r;
+    r.from = QDate(2026, 1, 1);
+    r.to = QDate(2026, 1, 31);
+    r.account = ExchangeFixture::OwnAccount;
+    r.sender = QStringLiteral("Zelvano 1.0");
+    r.created = QDateTime(QDate(2026, 1, 10), QTime(9, 5, 7));
+    return r;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An order the bank takes, for the checks to spoil one field at a time.
+OrderToExport validOrder() {
+    OrderToExport o;
+    o.paymentId = 1;
+    o.ownPurpose = QStringLiteral("Оплата по счету № 5");
+    BankOrder& b = o.order;
+    b.number = QStringLiteral("12");
+    b.date = QDate(2026, 1, 8);
+    b.sum = Money::fromKopecks(12307700);
+    b.payer = {QStringLiteral("ИНН 7701234567 КПП 770101001 ООО «Ромашка»"),
+               QStringLiteral("7701234567"),
+               QStringLiteral("770101001"),
+               QStringLiteral("ООО «Ромашка»"),
+               QStringLiteral("40702810900000000001"),
+               QStringLiteral("ПАО Банк"),
+               QStringLiteral("г. Москва"),
+               QStringLiteral("044525225"),
+               QStringLiteral("30101810400000000225")};
+    b.payee = {QStringLiteral("ИНН 2310012345 ООО \"Вектор\""),
+               QStringLiteral("2310012345"),
+               QString(),
+               QStringLiteral("ООО \"Вектор\""),
+               QStringLiteral("40702810100000000003"),
+               QStringLiteral("АО Банк"),
+               QStringLiteral("г. Краснодар"),
+               QStringLiteral("040349700"),
+               QStringLiteral("30101810500000000700")};
+    b.kind = QStringLiteral("Электронно");
+    b.operationKind = QStringLiteral("01");
+    b.priority = QStringLiteral("5");
+    b.purpose = QStringLiteral("Оплата по счету № 5 Сумма 123 077=.");
+    return o;
+}
+
+} // namespace
+
+class tst_exchange : public QObject {
+    Q_OBJECT
+
+private slots:
+    void codePage() {
+        // Every byte but the unused 0x98 reads as one character and writes back as itself.
+        for (int b = 0; b < 256; ++b) {
+            if (b == 0x98)
+                continue;
+            const QByteArray byte(1, char(b));
+            const QString c = Windows1251::decode(byte);
+            QCOMPARE(c.size(), 1);
+            QVERIFY2(Windows1251::contains(c.at(0)), qPrintable(QString::number(b, 16)));
+            QCOMPARE(Windows1251::encode(c), byte);
+        }
+        QCOMPARE(Windows1251::decode(QByteArray(1, char(0x98))), QString(QChar(0xFFFD)));
+        QCOMPARE(Windows1251::encode(QStringLiteral("АЯаяЁё№«»—") + nb),
+                 QByteArray("\xC0\xDF\xE0\xFF\xA8\xB8\xB9\xAB\xBB\x97\xA0"));
+        QCOMPARE(Windows1251::firstMissing(QStringLiteral("Рига Rīga")), 6);
+        QCOMPARE(Windows1251::firstMissing(QStringLiteral("€ ™ Ґ")), -1);
+        QCOMPARE(Windows1251::firstMissing(QStringLiteral("Чек 😀")), 4);
+    }
+
+    // A dozen varied orders come back from the file field by field; orders of another own
+    // account, marked ones and those outside the period stay out.
+    void roundTrip() {
+        ExchangeFixture f;
+        const qint64 ip = f.add("contractor", {{"name", "Иванов"},
+                                               {"full_name", "ИП Иванов Иван Иванович «Ива»"},
+                                               {"inn", "231001234567"}});
+        const qint64 ipAccount = f.add("account", {{"name", "Счет"},
+                                                   {"r_account", "40802810100000000009"},
+                                                   {"id_bank", 2},
+                                                   {"id_org", ip}});
+        const QString longText =
+            QStringLiteral("Оплата по договору поставки № 17/2025-П от 15.12.2025 за бумагу "
+                           "офисную, папки и канцелярские принадлежности по счету\r\n"
+                           "№ 1043 от 05.01.2026\r\nбез замечаний");
+        f.addPayment();
+        f.addPayment({{"number", 2}, {"sum", 1500.0}, {"auto", "Только сумму платежа"}});
+        f.addPayment(
+            {{"number", 3}, {"auto", "Только сумму НДС"}, {"nds", 10}, {"nds_sum", 11188.82}});
+        f.addPayment({{"number", 4}, {"commenting", longText}});
+        f.addPayment({{"number", 5},
+                      {"id_org", ip},
+                      {"org_account", ipAccount},
+                      {"commenting", "Оплата \"Иве\" за «услуги»"},
+                      {"iskpp", 0}});
+        f.addBudgetPayment();
+        f.addPayment({{"number", 7}, {"sum", 9999999999999.99}, {"nds_sum", 1666666666666.67}});
+        f.addPayment({{"number", 8}, {"aspect", "Почтой"}, {"queue", 1}});
+        f.addPayment({{"number", 9}, {"aspect", "Телеграфом"}, {"data_plat", "2026-01-01"}});
+        f.addPayment({{"number", 10},
+                      {"commenting", "Аванс = 100%; НДС не облагается"},
+                      {"auto", "Не изменять текст"},
+                      {"nds", 0},
+                      {"nds_sum", 0.0}});
+        f.addPayment({{"number", 999999}, {"data_plat", "2026-01-31"}, {"sum", 0.5}});
+        f.addPayment({{"number", 11}, {"commenting", "Строка\nвторая\rтретья"}, {"sum", 10.1}});
+        f.addPayment({{"number", 90}, {"my_account", f.otherOwnAccount}});
+        f.addPayment({{"number", 91}, {"isdelete", 1}});
+        f.addPayment({{"number", 92}, {"data_plat", "2026-02-01"}});
+        f.addPayment({{"number", 93}, {"data_plat", "2025-12-31"}});
+
+        const BankExport::Request request = januaryRequest();
+        const BankExport::Plan plan = BankExport::prepare(f.db, request);
+        QVERIFY2(plan.problems.isEmpty(), qPrintable(plan.problems.join('\n')));
+        QCOMPARE(plan.found, 12);
+        QCOMPARE(plan.passed.size(), 12);
+
+        const QString path = f.dir.filePath("to_bank.txt");
+        QString error;
+        QVERIFY2(BankExport::write(path, request, plan.passed, &error), qPrintable(error));
+        const QByteArray bytes = readAll(path);
+        QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
+        QCOMPARE(bytes.count('\r'), bytes.count('\n'));
+
+        const ExchangeReader::Result read = ExchangeReader::read(bytes);
+        QVERIFY2(read.ok(), qPrintable(read.errors.join('\n')));
+        QCOMPARE(read.file.headerValue("РасчСчет"), ExchangeFixture::OwnAccount);
+        QCOMPARE(read.file.headerValue("ДатаНачала"), QString("01.01.2026"));
+        QCOMPARE(read.file.headerValue("ДатаКонца"), QString("31.01.2026"));
+        QCOMPARE(read.file.documents.size(), 12);
+        QHash<QString, BankOrder> byNumber;
+        for (int i = 0; i < 12; ++i) {
+            const ExchangeSection& s = read.file.documents[i];
+            QCOMPARE(s.kind, QString("Платежное поручение"));
+            QStringList errors;
+            const BankOrder back = BankOrder::fromSection(s, &errors);
+            QVERIFY(errors.isEmpty());
+            QCOMPARE(back, plan.passed[i].order);
+            byNumber.insert(back.number, back);
+        }
+
+        // What the file holds, seen from outside the program's own types.
+        QCOMPARE(read.file.documents.first().value("Номер"), QString("9")); // 1 January first
+        QCOMPARE(byNumber["12"].purpose, "Оплата по счету № 5 от 06.01.2026 Сумма 123" + nb +
+                                             "077=, в т.ч. НДС(20%) 20" + nb + "512-83.");
+        QCOMPARE(byNumber["2"].purpose, "Оплата по счету № 5 от 06.01.2026 Сумма 1" + nb + "500=.");
+        QCOMPARE(byNumber["3"].purpose,
+                 "Оплата по счету № 5 от 06.01.2026 В т.ч. НДС(10%) 11" + nb + "188-82.");
+        QVERIFY(!byNumber["4"].purpose.contains(u'\r') && !byNumber["4"].purpose.contains(u'\n'));
+        QVERIFY(byNumber["4"].purpose.startsWith("Оплата по договору поставки № 17/2025-П"));
+        QVERIFY(byNumber["4"].purpose.contains("принадлежности по счету № 1043 от 05.01.2026 "
+                                               "без замечаний Сумма "));
+        QCOMPARE(byNumber["11"].purpose.section(" Сумма", 0, 0), QString("Строка вторая третья"));
+        QCOMPARE(byNumber["10"].purpose, QString("Аванс = 100%; НДС не облагается"));
+        QCOMPARE(byNumber["5"].payee.text,
+                 QString("ИНН 231001234567 ИП Иванов Иван Иванович «Ива»"));
+        QCOMPARE(byNumber["5"].payer.text, QString("ИНН 7701234567 ООО «Ромашка»"));
+        QCOMPARE(byNumber["5"].payer.kpp, QString());
+        QCOMPARE(byNumber["12"].payer.text, QString("ИНН 7701234567 КПП 770101001 ООО «Ромашка»"));
+        QCOMPARE(byNumber["12"].payee.bankName, QString("АО «Южный банк»"));
+        QCOMPARE(byNumber["12"].payee.bankCity, QString("г. Краснодар"));
+        QCOMPARE(byNumber["13"].kind, QString());
+        QCOMPARE(byNumber["8"].kind, QString("Почтой"));
+        QCOMPARE(byNumber["8"].priority, QString("1"));
+        const auto sumOf = [&](const QString& number) {
+            for (const ExchangeSection& s : read.file.documents)
+                if (s.value("Номер") == number)
+                    return s.value("Сумма");
+            return QString();
+        };
+        QCOMPARE(sumOf("7"), QString("9999999999999.99"));
+        QCOMPARE(sumOf("13"), QString("0.07"));
+        QCOMPARE(sumOf("999999"), QString("0.50"));
+        QCOMPARE(sumOf("12"), QString("123077.00"));
+        QCOMPARE(BankExport::summary(plan.passed),
+                 "Выгружено платежных поручений: 12, на сумму 10" + nb + "000" + nb + "000" + nb +
+                     "863" + nb + "049,66 руб.");
+    }
+
+    // The bytes of a small export, against a file made by another encoder: Windows-1251, CR LF,
+    // the keys in the format's order.
+    void exactBytes() {
+        ExchangeFixture f;
+        f.addPayment();
+        f.addBudgetPayment();
+        const BankExport::Request request = januaryRequest();
+        const BankExport::Plan plan = BankExport::prepare(f.db, request);
+        QVERIFY2(plan.problems.isEmpty(), qPrintable(plan.problems.join('\n')));
+        const QString path = f.dir.filePath("small.txt");
+        QVERIFY(BankExport::write(path, request, plan.passed, nullptr));
+        const QByteArray expected = readAll(QStringLiteral(FIXTURES "/small_export.txt"));
+        QVERIFY(!expected.isEmpty());
+        const QByteArray written = readAll(path);
+        if (written != expected) {
+            const QStringList a = QString::fromLatin1(written).split("\r\n");
+            const QStringList b = QString::fromLatin1(expected).split("\r\n");
+            for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+                QVERIFY2(a[i] == b[i], qPrintable(QString("line %1").arg(i + 1)));
+        }
+        QCOMPARE(written, expected);
+    }
+
+    // Each check refuses its fault with its message; the order's other fields pass.
+    void checks() {
+        struct Case {
+            const char* name;
+            std::function<void(OrderToExport&)> spoil;
+            QString problem; // empty: the order passes
+        };
+        const QList<Case> cases = {
+            {"valid", [](OrderToExport&) {}, {}},
+            {"payer account short", [](OrderToExport& o) { o.order.payer.account.chop(1); },
+             "счет плательщика «4070281090000000000» должен состоять из 20 цифр"},
+            {"payee account letter", [](OrderToExport& o) { o.order.payee.account[5] = u'O'; },
+             "счет получателя «40702O10100000000003» должен состоять из 20 цифр"},
+            {"payee account empty", [](OrderToExport& o) { o.order.payee.account.clear(); },
+             "не указан счет получателя"},
+            {"corr account", [](OrderToExport& o) { o.order.payee.corrAccount = "301"; },
+             "корсчет банка получателя «301» должен состоять из 20 цифр"},
+            {"no corr account", [](OrderToExport& o) { o.order.payee.corrAccount.clear(); }, {}},
+            {"payer bik", [](OrderToExport& o) { o.order.payer.bik = "04452522"; },
+             "БИК банка плательщика «04452522» должен состоять из 9 цифр"},
+            {"payee bik empty", [](OrderToExport& o) { o.order.payee.bik.clear(); },
+             "не указан БИК банка получателя"},
+            {"payer inn empty", [](OrderToExport& o) { o.order.payer.inn.clear(); },
+             "не указан ИНН плательщика"},
+            {"payer inn 11", [](OrderToExport& o) { o.order.payer.inn = "77012345671"; },
+             "ИНН плательщика «77012345671» должен состоять из 10 или 12 цифр"},
+            {"payer inn 12", [](OrderToExport& o) { o.order.payer.inn = "770123456712"; }, {}},
+            {"payee inn optional", [](OrderToExport& o) { o.order.payee.inn.clear(); }, {}},
+            {"payee inn budget",
+             [](OrderToExport& o) {
+                 o.order.payee.inn.clear();
+                 o.order.payee.account = "03100643000000017300";
+             },
+             "не указан ИНН получателя"},
+            {"payee inn bad", [](OrderToExport& o) { o.order.payee.inn = "23100"; },
+             "ИНН получателя «23100» должен состоять из 10 или 12 цифр"},
+            {"payer kpp 0", [](OrderToExport& o) { o.order.payer.kpp = "0"; }, {}},
+            {"payer kpp short", [](OrderToExport& o) { o.order.payer.kpp = "12345"; },
+             "КПП плательщика «12345» должен состоять из 9 знаков или быть равен 0"},
+            {"payee kpp long", [](OrderToExport& o) { o.order.payee.kpp = "1234567890"; },
+             "КПП получателя «1234567890» должен состоять из 9 знаков или быть равен 0"},
+            {"number 0", [](OrderToExport& o) { o.order.number = "0"; },
+             "номер 0 не принимается банком"},
+            {"number 7 digits", [](OrderToExport& o) { o.order.number = "1234567"; },
+             "номер «1234567» не принимается банком: нужно от 1 до 6 цифр"},
+            {"number negative", [](OrderToExport& o) { o.order.number = "-3"; },
+             "номер «-3» не принимается банком: нужно от 1 до 6 цифр"},
+            {"number 6 digits", [](OrderToExport& o) { o.order.number = "999999"; }, {}},
+            {"sum 0", [](OrderToExport& o) { o.order.sum = Money(); },
+             "сумма должна быть больше нуля"},
+            {"sum negative", [](OrderToExport& o) { o.order.sum = Money::fromKopecks(-1); },
+             "сумма должна быть больше нуля"},
+            {"no purpose", [](OrderToExport& o) { o.ownPurpose = " \r\n"; },
+             "не указано назначение платежа"},
+            {"purpose 210", [](OrderToExport& o) { o.order.purpose = QString(210, u'ж'); }, {}},
+            {"purpose 211", [](OrderToExport& o) { o.order.purpose = QString(211, u'ж'); },
+             "назначение платежа с суммой и НДС длиннее 210 знаков (211)"},
+            {"priority 6", [](OrderToExport& o) { o.order.priority = "6"; },
+             "Очередность 6 не принимается банком, укажите 5"},
+            {"priority 0", [](OrderToExport& o) { o.order.priority = "0"; },
+             "очередность «0» не принимается банком: нужна от 1 до 5"},
+            {"priority 15", [](OrderToExport& o) { o.order.priority = "15"; },
+             "очередность «15» не принимается банком: нужна от 1 до 5"},
+            {"priority 1", [](OrderToExport& o) { o.order.priority = "1"; }, {}},
+            {"payee name", [](OrderToExport& o) { o.order.payee.name = " "; },
+             "не указано наименование получателя"},
+            {"payer bank", [](OrderToExport& o) { o.order.payer.bankName.clear(); },
+             "не указан банк плательщика"},
+            {"outside code page", [](OrderToExport& o) { o.order.purpose += "ā"; },
+             "в поле «назначение платежа» знак «ā» (U+0101), которого нет в кодировке "
+             "Windows-1251"},
+        };
+        for (const Case& c : cases) {
+            OrderToExport o = validOrder();
+            c.spoil(o);
+            const QStringList problems = BankExportChecks::problems(o);
+            if (c.problem.isEmpty()) {
+                QVERIFY2(problems.isEmpty(), qPrintable(c.name + (": " + problems.join('\n'))));
+                continue;
+            }
+            QVERIFY2(problems.size() == 1, qPrintable(c.name + (": " + problems.join('\n'))));
+            QCOMPARE(problems.first(),
+                     "Платежное поручение N " + o.order.number + " от 08.01.2026: " + c.problem);
+        }
+
+        // Every fault of one order is listed, each named with the order.
+        OrderToExport o = validOrder();
+        o.order.payee.name = "SIA Rīga";
+        o.order.priority = "6";
+        const QStringList problems = BankExportChecks::problems(o);
+        QCOMPARE(problems.size(), 2);
+        QVERIFY(problems[0].endsWith("Очередность 6 не принимается банком, укажите 5"));
+        QVERIFY(problems[1].contains("«наименование получателя» знак «ī» (U+012B)"));
+    }
+
+    // The window and the command line get the same plan: orders that fail are listed and kept
+    // out, the rest are written; without a window nothing is written while anything fails.
+    void exportWithoutWindow() {
+        ExchangeFixture f;
+        f.addPayment();
+        f.addPayment({{"number", 14}, {"queue", 6}, {"data_plat", "2026-01-09"}});
+        f.addPayment({{"number", 15}, {"org_account", 0}, {"data_plat", "2026-01-10"}});
+        const BankExport::Request request = januaryRequest();
+
+        const BankExport::Plan plan = BankExport::prepare(f.db, request);
+        QCOMPARE(plan.found, 3);
+        QCOMPARE(plan.passed.size(), 1);
+        QCOMPARE(plan.problems,
+                 QStringList({"Платежное поручение N 14 от 09.01.2026: Очередность 6 не "
+                              "принимается банком, укажите 5",
+                              "Платежное поручение N 15 от 10.01.2026: не указан счет получателя",
+                              "Платежное поручение N 15 от 10.01.2026: не указан банк получателя",
+                              "Платежное поручение N 15 от 10.01.2026: не указан БИК банка "
+                              "получателя"}));
+
+        const QString path = f.dir.filePath("out.txt");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        BankExport::Outcome outcome = BankExport::run(f.db, request, path);
+        QVERIFY(!outcome.written);
+        QCOMPARE(outcome.problems, plan.problems);
+        QCOMPARE(readAll(path), QByteArray("old"));
+
+        BankExport::Request only = request;
+        only.onlyIds = {plan.passed.first().paymentId};
+        outcome = BankExport::run(f.db, only, path);
+        QVERIFY2(outcome.written, qPrintable(outcome.problems.join('\n')));
+        QCOMPARE(outcome.summary,
+                 "Выгружено платежных поручений: 1, на сумму 123" + nb + "077,00 руб.");
+        const ExchangeReader::Result read = ExchangeReader::readFile(path);
+        QVERIFY(read.ok());
+        QCOMPARE(read.file.documents.size(), 1);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"my_database.mdb", "out.txt"}));
+
+        // Requests that cannot be met.
+        const struct {
+            std::function<void(BankExport::Request&)> spoil;
+            QString problem;
+        } bad[] = {
+            {[](BankExport::Request& r) { r.account = "4070281090000000000"; },
+             "Счет «4070281090000000000» должен состоять из 20 цифр"},
+            {[](BankExport::Request& r) { r.account = "40702810900000000009"; },
+             "Счет 40702810900000000009 не найден среди счетов организации"},
+            {[](BankExport::Request& r) { r.account = ExchangeFixture::VectorAccount; },
+             "Счет 40702810100000000003 не найден среди счетов организации"},
+            {[](BankExport::Request& r) { r.from = QDate(); },
+             "Не указан период: нужны даты начала и конца в виде дд.мм.гггг"},
+            {[](BankExport::Request& r) { r.from = QDate(2026, 2, 1); },
+             "Начало периода позже его конца"},
+            {[](BankExport::Request& r) { r.account = ExchangeFixture::OtherOwnAccount; },
+             "Нет платежных поручений со счета 40702810900000000002 за период с 01.01.2026 "
+             "по 31.01.2026"},
+        };
+        for (const auto& b : bad) {
+            BankExport::Request r = request;
+            b.spoil(r);
+            const QString target = f.dir.filePath("never.txt");
+            outcome = BankExport::run(f.db, r, target);
+            QVERIFY(!outcome.written);
+            QCOMPARE(outcome.problems, QStringList{b.problem});
+            QVERIFY(!QFile::exists(target));
+        }
+    }
+
+    // A value the file cannot carry is refused before anything is written; a folder that
+    // cannot take the file leaves nothing behind; an existing file is replaced whole.
+    void writing() {
+        ExchangeFile file;
+        file.addHeader("ВерсияФормата", "1.03");
+        ExchangeSection doc;
+        doc.kind = "Платежное поручение";
+        doc.add("НазначениеПлатежа", "две\r\nстроки");
+        file.documents << doc;
+        QString error;
+        QVERIFY(ExchangeWriter::write(file, &error).isEmpty());
+        QCOMPARE(error, QString("Документ 1: значение НазначениеПлатежа содержит перевод строки"));
+        file.documents[0].fields[0].value = "Rīga";
+        QVERIFY(ExchangeWriter::write(file, &error).isEmpty());
+        QCOMPARE(error, QString("Документ 1: в значении НазначениеПлатежа знак «ī», которого нет "
+                                "в кодировке Windows-1251"));
+        file.documents[0].fields[0].value = "одна строка";
+        const QByteArray bytes = ExchangeWriter::write(file, &error);
+        QCOMPARE(Windows1251::decode(bytes),
+                 QString("1CClientBankExchange\r\nВерсияФормата=1.03\r\nСекцияДокумент=Платежное "
+                         "поручение\r\nНазначениеПлатежа=одна строка\r\nКонецДокумента\r\n"
+                         "КонецФайла\r\n"));
+
+        QTemporaryDir dir;
+        const QString notAFolder = dir.filePath("file");
+        QFile plain(notAFolder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QVERIFY(!ExchangeWriter::save(notAFolder + "/to_bank.txt", bytes, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!ExchangeWriter::save(dir.filePath("missing/to_bank.txt"), bytes, &error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"file"});
+
+        const QString target = dir.filePath("to_bank.txt");
+        QVERIFY(ExchangeWriter::save(target, QByteArray(5000, 'x'), &error));
+        QVERIFY(ExchangeWriter::save(target, bytes, &error));
+        QCOMPARE(readAll(target), bytes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"file", "to_bank.txt"}));
+    }
+
+    // A bank statement: account sections, documents with keys this program does not write,
+    // LF line ends and "=" inside values.
+    void readsStatement() {
+        const QString text = "1CClientBankExchange\n"
+                             "ВерсияФормата=1.03\n"
+                             "Кодировка=Windows\n"
+                             "Отправитель=Банк\n"
+                             "Документ=Платежное поручение\n"
+                             "Документ=Банковский ордер\n"
+                             "\n"
+                             "СекцияРасчСчет\n"
+                             "ДатаНачала=01.01.2026\n"
+                             "РасчСчет=40702810900000000001\n"
+                             "НачальныйОстаток=1000.00\n"
+                             "КонечныйОстаток=900.00\n"
+                             "КонецРасчСчет\n"
+                             "СекцияДокумент=Платежное поручение\n"
+                             "Номер=7\n"
+                             "Дата=05.01.2026\n"
+                             "Сумма=100.5\n"
+                             "ДатаСписано=05.01.2026\n"
+                             "НазначениеПлатежа=Аванс = 100%\n"
+                             "КонецДокумента\n"
+                             "СекцияДокумент=Банковский ордер\n"
+                             "Номер=8\n"
+                             "Сумма=12,5\n"
+                             "КонецДокумента\n"
+                             "КонецФайла\n";
+        const ExchangeReader::Result r = ExchangeReader::read(Windows1251::encode(text));
+        QVERIFY2(r.ok(), qPrintable(r.errors.join('\n')));
+        QCOMPARE(r.file.header.size(), 5);
+        QCOMPARE(r.file.header[4].value, QString("Банковский ордер"));
+        QCOMPARE(r.file.accounts.size(), 1);
+        QCOMPARE(r.file.accounts[0].line, 8);
+        QCOMPARE(r.file.accounts[0].value("КонечныйОстаток"), QString("900.00"));
+        QCOMPARE(r.file.documents.size(), 2);
+        QCOMPARE(r.file.documents[0].value("ДатаСписано"), QString("05.01.2026"));
+        QCOMPARE(r.file.documents[1].kind, QString("Банковский ордер"));
+
+        QStringList errors;
+        const BankOrder first = BankOrder::fromSection(r.file.documents[0], &errors);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(first.sum, Money::fromKopecks(10050));
+        QCOMPARE(first.purpose, QString("Аванс = 100%"));
+        BankOrder::fromSection(r.file.documents[1], &errors);
+        QCOMPARE(errors,
+                 QStringList({"Строка 21: неверная дата «»", "Строка 23: неверная сумма «12,5»"}));
+    }
+
+    // Faults of a file are each named with their line, and reading goes on past them.
+    void readerFaults_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("errors");
+        const QString head = "1CClientBankExchange\r\nВерсияФормата=1.03\r\n";
+        QTest::newRow("empty") << QString() << QStringList{"Строка 1: файл пуст"};
+        QTest::newRow("first line") << "ClientBank\r\nКонецФайла\r\n"
+                                    << QStringList{"Строка 1: файл не начинается со строки "
+                                                   "1CClientBankExchange"};
+        QTest::newRow("no equals") << head + "Мусор\r\nКонецФайла\r\n"
+                                   << QStringList{"Строка 3: нет знака «=»: Мусор"};
+        QTest::newRow("no key") << head + "=1\r\nКонецФайла\r\n"
+                                << QStringList{"Строка 3: нет ключа перед знаком «=»"};
+        QTest::newRow("end without start")
+            << head + "КонецДокумента\r\nКонецФайла\r\n"
+            << QStringList{"Строка 3: КонецДокумента без начала секции"};
+        QTest::newRow("nested") << head + "СекцияДокумент=Платежное поручение\r\nНомер=1\r\n"
+                                          "СекцияДокумент=Платежное поручение\r\nКонецДокумента\r\n"
+                                          "КонецФайла\r\n"
+                                << QStringList{"Строка 5: новая секция до конца секции "
+                                               "документа из строки 3"};
+        QTest::newRow("no kind") << head + "СекцияДокумент=\r\nКонецДокумента\r\nКонецФайла\r\n"
+                                 << QStringList{"Строка 3: не указан вид документа"};
+        QTest::newRow("unfinished") << head + "СекцияРасчСчет\r\nРасчСчет=1\r\n"
+                                    << QStringList{"Строка 3: секция счета не закончена",
+                                                   "Строка 5: нет строки КонецФайла"};
+        QTest::newRow("end inside section")
+            << head + "СекцияДокумент=Платежное поручение\r\nКонецФайла\r\n"
+            << QStringList{"Строка 4: конец файла до конца секции документа из строки 3"};
+        QTest::newRow("after end") << head + "КонецФайла\r\nНомер=1\r\n"
+                                   << QStringList{"Строка 4: строка после КонецФайла"};
+        QTest::newRow("dos") << head + "Кодировка=DOS\r\nКонецФайла\r\n"
+                             << QStringList{"Строка 3: кодировка «DOS» не поддерживается, "
+                                            "нужна Windows"};
+        QTest::newRow("several") << head + "a\r\nb\r\n"
+                                 << QStringList{"Строка 3: нет знака «=»: a",
+                                                "Строка 4: нет знака «=»: b",
+                                                "Строка 5: нет строки КонецФайла"};
+    }
+    void readerFaults() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, errors);
+        QCOMPARE(ExchangeReader::read(Windows1251::encode(text)).errors, errors);
+    }
+
+    // A file saved in UTF-8 is told apart instead of being read as garbled Windows-1251.
+    void readerRefusesUtf8() {
+        const QString text = "1CClientBankExchange\r\nВерсияФормата=1.03\r\nКонецФайла\r\n";
+        QCOMPARE(ExchangeReader::read(text.toUtf8()).errors,
+                 QStringList{"Строка 1: файл записан в кодировке UTF-8, а не Windows-1251"});
+        QVERIFY(ExchangeReader::read(Windows1251::encode(text)).ok());
+    }
+};
+
+QTEST_MAIN(tst_exchange)
+#include "tst_exchange.moc"
