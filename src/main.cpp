@@ -2,18 +2,82 @@
 #include "app/ProgramServices.h"
 #include "app/QtDialogs.h"
 #include "app/Startup.h"
+#include "data/Database.h"
 #include "printing/QtFileChooser.h"
 #include "printing/QtPrinterSystem.h"
+#include "reference/BicDirectoryLoad.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLocale>
+#include <QTextStream>
+
+namespace {
+
+// A run with options does its task without a window and ends; without options the program
+// starts as usual.
+bool hasOptions(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-')
+            return true;
+    return false;
+}
+
+int runCommandLine(const QCoreApplication& app) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Zelvano: платежные поручения и справочники."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Показать эту справку."));
+    const QCommandLineOption loadBic(QStringLiteral("load-bic"),
+                                     QStringLiteral("Загрузить справочник БИК Банка России из "
+                                                    "файла ED807 или его zip-архива."),
+                                     QStringLiteral("FILE"));
+    const QCommandLineOption database(QStringLiteral("database"),
+                                      QStringLiteral("Файл базы данных (по умолчанию "
+                                                     "my_database.mdb в папке программы)."),
+                                      QStringLiteral("PATH"));
+    parser.addOptions({help, loadBic, database});
+    if (!parser.parse(app.arguments())) {
+        err << parser.errorText() << Qt::endl;
+        return 1;
+    }
+    if (parser.isSet(help)) {
+        out << parser.helpText();
+        return 0;
+    }
+    if (!parser.isSet(loadBic)) {
+        err << QStringLiteral("Не указано, что сделать.") << Qt::endl << parser.helpText();
+        return 1;
+    }
+
+    Database db;
+    const QString path = parser.isSet(database)
+                             ? parser.value(database)
+                             : Database::pathIn(QCoreApplication::applicationDirPath());
+    if (!db.connectFile(path)) {
+        err << db.lastError().description << Qt::endl;
+        return 1;
+    }
+    const BicDirectoryLoad::Result result = BicDirectoryLoad::run(db, parser.value(loadBic));
+    (result.ok ? out : err) << result.message << Qt::endl;
+    return result.ok ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    if (hasOptions(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return runCommandLine(app);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zelvano");
     QApplication::setOrganizationName("Zelvano");
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
     SettingsStore settings;
     QtDialogs dialogs;

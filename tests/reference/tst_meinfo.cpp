@@ -108,7 +108,7 @@ private slots:
                                 "Москва, ул. Ленина, 1",
                                 "а/я 15",
                                 "+7 495 000-00-00",
-                                "7701234567",
+                                "7701234560",
                                 "770101001",
                                 "12345",
                                 "67890",
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(!w->cmbRecord->isEnabled());
         // No main account was shown before the save, so no flag was touched.
         QCOMPARE(defaultAccount(app), 0);
-        QCOMPARE(w->lblInfo[1]->text(), QString("ИНН 7701234567 КПП 770101001 Ромашка"));
+        QCOMPARE(w->lblInfo[1]->text(), QString("ИНН 7701234560 КПП 770101001 Ромашка"));
         QCOMPARE(infoTexts(w).mid(2),
                  (QStringList{"Сбербанк Москва", Twenty, "30101810400000000225", "044525225"}));
         QCOMPARE(w->lblInfo[0]->text(), QString("Основной в Сбербанк"));
@@ -275,6 +275,7 @@ private slots:
 
         // Once both are given, the red label goes back to normal and the row is stored.
         fillRequired(w);
+        app.dialogs.answers = {Dialogs::Answer::Yes}; // the short INN is saved all the same
         click(w->cmbRecord);
         QVERIFY(!isRed(w->lbl[label]));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM org_info"), 1);
