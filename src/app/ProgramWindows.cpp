@@ -9,6 +9,7 @@
 #include "printing/frmSetup.h"
 #include "reference/AccountEditor.h"
 #include "reference/BankEditor.h"
+#include "reference/BicDirectoryCommands.h"
 #include "reference/ContractorEditor.h"
 #include "reference/frmAccount.h"
 #include "reference/frmBank.h"
@@ -53,6 +54,7 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
         frmSetup setup(ctx, &main);
         setup.exec();
     });
+    main.setCommand("mnuToolsLoadBic", [&ctx, &main] { LoadBicDirectory(ctx, &main); });
     main.setCommand("mnuHelpAbout", [&main] {
         frmAbout about(&main);
         about.exec();
