@@ -7,8 +7,12 @@
 
 namespace {
 
+// A sentence continued after a colon: its first word in lower case, unless it is an
+// abbreviation ("ИНН").
 QString lowerFirst(const QString& text) {
-    return text.isEmpty() ? text : text.left(1).toLower() + text.mid(1);
+    if (text.size() < 2 || text[1].isUpper())
+        return text;
+    return text.left(1).toLower() + text.mid(1);
 }
 
 // An account's number with its bank's BIK.

@@ -141,6 +141,37 @@ public:
 class tst_contractors : public QObject {
     Q_OBJECT
 private slots:
+    // A wrong INN is asked about before the contractor is written; "Нет" writes nothing and
+    // puts the cursor into the INN on the first page.
+    void innIsChecked() {
+        TestApp app;
+        startApp(app);
+        frmContractor* w = openBook(app);
+        press(w->tb, 1);
+        ContractorEditor* e = editor(app, "frmAddContractor");
+        QVERIFY(e);
+        typeText(e->txt[4], "7707083894");
+        e->tab->setCurrentIndex(1);
+        app.dialogs.answers = {Dialogs::Answer::No};
+        click(e->cmbRecord);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QVERIFY(app.dialogs.asked[0].text.startsWith("Неверное контрольное число ИНН 7707083894"));
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor"), 0);
+        QCOMPARE(e->tab->currentIndex(), 0);
+        QCOMPARE(focused(), static_cast<QWidget*>(e->txt[4]));
+
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        click(e->cmbRecord);
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor WHERE inn='7707083894'"), 1);
+        // A right INN asks nothing.
+        e->txt[4]->clear();
+        typeText(e->txt[4], "7707083893");
+        app.dialogs.asked.clear();
+        click(e->cmbOk);
+        QVERIFY(app.dialogs.asked.isEmpty());
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor WHERE inn='7707083893'"), 1);
+    }
+
     void bookLists() {
         TestApp app;
         startApp(app);

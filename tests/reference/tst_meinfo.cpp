@@ -66,6 +66,41 @@ void typeText(QWidget* widget, const QString& text) {
 class tst_meinfo : public QObject {
     Q_OBJECT
 private slots:
+    // A wrong INN or KPP is asked about; "Нет" stores nothing and shows the box on page 2.
+    void taxNumbersAreChecked_data() {
+        QTest::addColumn<QString>("inn");
+        QTest::addColumn<QString>("kpp");
+        QTest::addColumn<int>("box");
+        QTest::newRow("wrong INN") << "7707083894"
+                                   << "773601001" << 5;
+        QTest::newRow("wrong KPP") << "7707083893"
+                                   << "77360100" << 6;
+    }
+    void taxNumbersAreChecked() {
+        QFETCH(QString, inn);
+        QFETCH(QString, kpp);
+        QFETCH(int, box);
+        TestApp app;
+        startApp(app);
+        frmMeInfo* w = openMeInfo(app);
+        fillRequired(w);
+        w->txt[5]->setText(inn);
+        w->txt[6]->setText(kpp);
+        app.dialogs.answers = {Dialogs::Answer::No};
+        click(w->cmbOk);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(app.dialogs.asked[0].buttons, Dialogs::Buttons::YesNoDefaultNo);
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM org_info"), 0);
+        QVERIFY(shown(w));
+        QCOMPARE(w->tab->currentIndex(), 1);
+        QCOMPARE(focused(), static_cast<QWidget*>(w->txt[box]));
+
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        click(w->cmbOk);
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM org_info WHERE inn=? AND kpp=?", {inn, kpp}),
+                 1);
+    }
+
     // From an empty org_info to a stored row: the window opens empty even though accounts exist,
     // the first "Записать" stores the boxes by position and then shows the first own account,
     // which "Ok" makes the main one.
