@@ -2,9 +2,9 @@
 
 #include "app/Dialogs.h"
 
-// Message and input boxes answered at once with their default (Yes or the "Нет" of a box whose
-// default it is, Ok, the proposed text), for
-// runs where nobody sits at the screen: screenshots and benchmarks.
+// Message and input boxes answered at once with their default (Yes, or "Нет" where that is the
+// default; Ok; the proposed text), for runs where nobody sits at the screen: screenshots and
+// benchmarks.
 class SilentDialogs : public Dialogs {
 public:
     Answer message(Icon, const QString&, const QString&, Buttons buttons) override {
