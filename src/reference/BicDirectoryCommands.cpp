@@ -53,7 +53,11 @@ void LoadBicDirectory(AppContext& ctx, QWidget* parent) {
             QApplication::processEvents();
             return !progress.wasCanceled();
         });
+    const bool cancelled = progress.wasCanceled();
     progress.reset();
+    // The user who stopped the load knows it; the previous directory stays.
+    if (cancelled && !result.ok)
+        return;
     if (result.ok)
         ctx.dialogs->message(Dialogs::Icon::Information, Title, result.message);
     else

@@ -54,7 +54,7 @@ Ed807Reader::Result Ed807Reader::readFile(const QString& path, const Progress& p
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return failure(QStringLiteral("Не удается открыть файл '%1'.").arg(name));
     if (file.size() > MaxSize)
-        return failure(notADirectory(name));
+        return failure(QStringLiteral("Файл '%1' слишком велик для справочника БИК.").arg(name));
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
         return failure(
