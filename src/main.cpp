@@ -15,12 +15,16 @@
 
 namespace {
 
-// A run with options does its task without a window and ends; without options the program
-// starts as usual.
-bool hasOptions(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i)
-        if (argv[i][0] == '-')
-            return true;
+// A run with one of the program's own options does its task without a window and ends; without
+// them the program starts as usual (Qt's own options, such as -platform, still reach it).
+bool isCommandLineRun(int argc, char* argv[]) {
+    static const char* const own[] = {"--load-bic", "--database", "--help", "-h"};
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        for (const char* option : own)
+            if (arg == option || arg.startsWith(QByteArray(option) + '='))
+                return true;
+    }
     return false;
 }
 
@@ -70,7 +74,7 @@ int runCommandLine(const QCoreApplication& app) {
 
 int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    if (hasOptions(argc, argv)) {
+    if (isCommandLineRun(argc, argv)) {
         QCoreApplication app(argc, argv);
         return runCommandLine(app);
     }
