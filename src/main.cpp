@@ -7,6 +7,7 @@
 #include "exchange/BankExport.h"
 #include "printing/QtFileChooser.h"
 #include "printing/QtPrinterSystem.h"
+#include "reference/BicDirectoryLoad.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ void print(FILE* stream, const QString& text) {
 
 // The options of a run without a window.
 struct Options {
+    QCommandLineOption help{{"h", "help"}, "Показать эту справку."};
     QCommandLineOption database{
         "database", "Файл базы данных (по умолчанию my_database.mdb в папке программы).", "PATH"};
     QCommandLineOption exportBank{
@@ -34,18 +36,44 @@ struct Options {
     QCommandLineOption from{"from", "Начало периода выгрузки.", "dd.mm.yyyy"};
     QCommandLineOption to{"to", "Конец периода выгрузки.", "dd.mm.yyyy"};
     QCommandLineOption account{"account", "Собственный счет плательщика.", "20 цифр"};
+    QCommandLineOption loadBic{
+        "load-bic", "Загрузить справочник БИК Банка России из файла ED807 или его zip-архива.",
+        "FILE"};
+
+    QList<QCommandLineOption> all() const {
+        return {help, database, exportBank, from, to, account, loadBic};
+    }
 };
+
+// A run with one of the program's own options does its task without a window and ends; without
+// them the program starts as usual (Qt's own options, such as -platform, still reach it).
+bool isCommandLineRun(int argc, char* argv[], const Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        for (const QCommandLineOption& option : options.all())
+            for (const QString& name : option.names()) {
+                const QString dashed = (name.size() == 1 ? "-" : "--") + name;
+                if (arg == dashed || arg.startsWith(dashed + '='))
+                    return true;
+            }
+    }
+    return false;
+}
+
+bool openDatabase(Database& db, const QString& path) {
+    const bool opened =
+        path.isEmpty() ? db.connect(QCoreApplication::applicationDirPath()) : db.connectFile(path);
+    if (!opened)
+        print(stderr, db.lastError().description);
+    return opened;
+}
 
 // --export-bank: writes the file and prints the summary, or prints every problem and writes
 // nothing.
 int exportToBank(const QCommandLineParser& parser, const Options& o) {
     Database db;
-    const QString path = parser.value(o.database);
-    if (!(path.isEmpty() ? db.connect(QCoreApplication::applicationDirPath())
-                         : db.connectFile(path))) {
-        print(stderr, db.lastError().description);
+    if (!openDatabase(db, parser.value(o.database)))
         return 1;
-    }
     BankExport::Request request;
     request.from = QDate::fromString(parser.value(o.from), "dd.MM.yyyy");
     request.to = QDate::fromString(parser.value(o.to), "dd.MM.yyyy");
@@ -60,50 +88,65 @@ int exportToBank(const QCommandLineParser& parser, const Options& o) {
     return 0;
 }
 
+// --load-bic: replaces the BIK directory and prints what was loaded, or why not.
+int loadBic(const QCommandLineParser& parser, const Options& o) {
+    Database db;
+    if (!openDatabase(db, parser.value(o.database)))
+        return 1;
+    const BicDirectoryLoad::Result result = BicDirectoryLoad::run(db, parser.value(o.loadBic));
+    print(result.ok ? stdout : stderr, result.message);
+    return result.ok ? 0 : 1;
+}
+
+int runCommandLine(int argc, char* argv[], const Options& options) {
+    // The document texts are measured in a font, so a GUI application without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Such a run prints its result and nothing else: Qt's notes about the missing desktop
+    // session are not for a script reading the output.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            print(stderr, text);
+    });
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Zelvano: платежные поручения небольшой организации. "
+                                     "Без параметров открывает главное окно.");
+    parser.addOptions(options.all());
+    if (!parser.parse(app.arguments()) || !parser.positionalArguments().isEmpty()) {
+        print(stderr, parser.positionalArguments().isEmpty()
+                          ? parser.errorText()
+                          : "Лишние параметры: " + parser.positionalArguments().join(' '));
+        return 2;
+    }
+    if (parser.isSet(options.help)) {
+        print(stdout, parser.helpText());
+        return 0;
+    }
+    if (parser.isSet(options.exportBank) && parser.isSet(options.loadBic)) {
+        print(stderr, "--export-bank и --load-bic выполняются по отдельности.");
+        return 2;
+    }
+    if (parser.isSet(options.exportBank))
+        return exportToBank(parser, options);
+    if (parser.isSet(options.loadBic))
+        return loadBic(parser, options);
+    print(stderr, "--database действует только вместе с --export-bank или --load-bic.");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Zelvano");
     QApplication::setOrganizationName("Zelvano");
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Zelvano: платежные поручения небольшой организации. "
-                                     "Без параметров открывает главное окно.");
-    const QCommandLineOption help = parser.addHelpOption();
     const Options options;
-    parser.addOptions(
-        {options.database, options.exportBank, options.from, options.to, options.account});
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const bool parsed = parser.parse(arguments);
-
-    // The help, a wrong command line and the export run without a window and need no display.
-    if (!parsed || parser.isSet(help) || parser.isSet(options.exportBank) ||
-        parser.isSet(options.database)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication app(argc, argv); // the document texts are measured in a font
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        if (!parsed || !parser.positionalArguments().isEmpty()) {
-            print(stderr,
-                  parsed ? QString("Лишние параметры: ") + parser.positionalArguments().join(' ')
-                         : parser.errorText());
-            return 2;
-        }
-        if (parser.isSet(help)) {
-            print(stdout, parser.helpText());
-            return 0;
-        }
-        if (!parser.isSet(options.exportBank)) {
-            print(stderr, "--database действует только вместе с --export-bank.");
-            return 2;
-        }
-        return exportToBank(parser, options);
-    }
+    if (isCommandLineRun(argc, argv, options))
+        return runCommandLine(argc, argv, options);
 
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // Qt's own dialogs and buttons in Russian; without the translations they stay in English.
     InstallQtTranslations(app);
 

@@ -66,6 +66,7 @@ const MenuItem kMenu[] = {
     {1, "mnuToolsCalculator", "Калькулятор", Invisible, "frmCalc"},
     {1, "mnuSeparator51", "-", Normal, nullptr},
     {1, "mnuToolsInfo", "Сведения об организации", Normal, "frmMeInfo"},
+    {1, "mnuToolsLoadBic", "Загрузить справочник БИК...", Normal, nullptr},
     {1, "mnuSeparator52", "-", Invisible, nullptr},
     {1, "mnuToolsSetup", "Настройка...", Normal, nullptr},
     {1, "mnuToolsFind", "Поиск документа...", Invisible, nullptr},

@@ -10,6 +10,7 @@
 #include "printing/frmSetup.h"
 #include "reference/AccountEditor.h"
 #include "reference/BankEditor.h"
+#include "reference/BicDirectoryCommands.h"
 #include "reference/ContractorEditor.h"
 #include "reference/frmAccount.h"
 #include "reference/frmBank.h"
@@ -68,6 +69,7 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
         if (auto* journal = ctx.windows->show<frmPayment>("frmPayment"))
             journal->ExportToBank();
     });
+    main.setCommand("mnuToolsLoadBic", [&ctx, &main] { LoadBicDirectory(ctx, &main); });
     main.setCommand("mnuHelpAbout", [&main] {
         frmAbout about(&main);
         about.exec();

@@ -1,6 +1,7 @@
 #include "app/QtDialogs.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -33,10 +34,13 @@ Dialogs::Answer QtDialogs::message(Icon icon, const QString& title, const QStrin
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
         box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
         box.setEscapeButton(QMessageBox::No);
+        if (buttons == Buttons::YesNoDefaultNo)
+            box.setDefaultButton(QMessageBox::No);
         break;
     }
     switch (box.exec()) {
@@ -49,6 +53,10 @@ Dialogs::Answer QtDialogs::message(Icon icon, const QString& title, const QStrin
     default:
         return Answer::Ok;
     }
+}
+
+QString QtDialogs::openFileName(const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(m_parent, title, QString(), filter);
 }
 
 bool QtDialogs::input(const QString& prompt, const QString& title, const QString& proposed,

@@ -1,6 +1,7 @@
 #include "data/Database.h"
 
 #include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -92,7 +93,7 @@ bool Database::connectFile(const QString& path) {
                               QStringLiteral("Не удается открыть файл '%1': %2")
                                   .arg(nativePath(path), error.databaseText()));
     }
-    if (!checkIntegrity() || !verifySchema()) {
+    if (!checkIntegrity() || !upgradeIfOlder() || !verifySchema()) {
         disconnect();
         return false;
     }
@@ -136,6 +137,53 @@ bool Database::checkIntegrity() {
                                         "«Файл» / «Администрирование» / «Восстановить базу "
                                         "данных из резервной копии».")
                              .arg(nativePath(m_path), reason));
+}
+
+bool Database::upgradeIfOlder() {
+    int version = 0;
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+            return true; // verifySchema() reports the unreadable file
+        version = q.value(0).toInt();
+    }
+    // Version 0 is not a file of this program; newer files are refused by verifySchema().
+    if (version < 1 || version >= SchemaVersion)
+        return true;
+
+    const auto refuse = [&](const QString& reason) {
+        return fail(UpgradeFailed,
+                    QStringLiteral("Не удается обновить базу данных '%1' с версии %2 до версии "
+                                   "%3: %4. Файл базы данных оставлен без изменений.")
+                        .arg(nativePath(m_path))
+                        .arg(version)
+                        .arg(SchemaVersion)
+                        .arg(reason.endsWith(QLatin1Char('.')) ? reason.chopped(1) : reason));
+    };
+    QString reason;
+    const QString copy = SchemaUpgrade::keepCopy(m_path, version, &reason);
+    if (copy.isEmpty())
+        return refuse(reason);
+    if (!m_db.transaction())
+        return refuse(m_db.lastError().text());
+    bool ok = SchemaUpgrade::apply(m_db, version, &reason);
+    if (ok && !verifySchema()) {
+        reason = m_error.description;
+        ok = false;
+    }
+    if (ok && !m_db.commit()) {
+        reason = m_db.lastError().text();
+        ok = false;
+    }
+    if (!ok) {
+        // The copy is the same as the file the rollback keeps; it is kept only if the rollback
+        // itself failed.
+        if (m_db.rollback())
+            QFile::remove(copy);
+        return refuse(reason);
+    }
+    m_columns.clear();
+    return true;
 }
 
 bool Database::verifySchema() {
@@ -447,7 +495,8 @@ const QStringList& Database::tableNames() {
                                       QStringLiteral("fieldsnomenclature"),
                                       QStringLiteral("nomenclature"),
                                       QStringLiteral("units"),
-                                      QStringLiteral("org_info")};
+                                      QStringLiteral("org_info"),
+                                      QStringLiteral("bic_directory")};
     return names;
 }
 

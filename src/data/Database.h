@@ -16,7 +16,9 @@
 // Opening never creates the file: a missing file, a file that is not an SQLite database, a
 // damaged one (it fails SQLite's integrity check), one that lacks the tables and columns of
 // schema.sql (in their order) and one made by a newer version of the program are all refused,
-// and nothing is written to a file that was refused.
+// and nothing is written to a file that was refused. A file of an older schema version is
+// upgraded as it is opened (SchemaUpgrade): a copy is kept beside it first, and a failed upgrade
+// leaves the file as it was and says why.
 //
 // Nothing here throws. A failure leaves a pending error (a number and a Russian description)
 // that stays until the caller takes or clears it; a later failure replaces it, a success
@@ -25,7 +27,7 @@
 // Every value goes in as a bound parameter. SQL text given to query() and execute() must be
 // made only of fixed text and ids, flags and dates the program produced itself. Table names
 // given to insert(), update(), row(), columns() and the marking helpers must be one of the
-// ten tables of the schema (tableNames()); column names must be columns of that table.
+// tables of the schema (tableNames()); column names must be columns of that table.
 //
 // Values: dates are ISO text 'yyyy-MM-dd' (bind a QDate or isoDate(), read back with
 // toDate()); yes/no and marks are 0/1; money is REAL roubles. A null QString is bound as
@@ -58,6 +60,8 @@ public:
         Busy = 3045,                // another program holds the file locked (after the wait)
         UnknownTableOrColumn = 3709 // a table or column name outside the schema was given
     };
+    // An older file could not be brought to the program's schema version.
+    static constexpr int UpgradeFailed = 3734;
 
     // The description of Busy: the one text for a locked file, at start and on save.
     static inline const QString BusyText =
@@ -66,7 +70,7 @@ public:
     // error number.
     static QString failureText(const Error& error);
 
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
     static inline const QString FileName = QStringLiteral("my_database.mdb");
 
     Database();
@@ -124,7 +128,7 @@ public:
     // Column names of a table in their ordinal order (position 0 first); empty on failure.
     QStringList columns(const QString& table);
 
-    // The ten tables of the schema.
+    // The tables of the schema.
     static const QStringList& tableNames();
     static bool isTable(const QString& table);
 
@@ -151,6 +155,9 @@ private:
     bool checkTable(const QString& table);
     bool checkColumns(const QString& table, const QStringList& names);
     bool checkOpen();
+    // Upgrades a file of an older schema version in one transaction, checked before it is
+    // committed; a file of the program's version or a newer one is left alone.
+    bool upgradeIfOlder();
     // Begin, commit or roll back, reporting a refusal as a failed statement.
     bool transactionStep(bool (QSqlDatabase::*step)(), const QString& statement);
     bool verifySchema();

@@ -2,6 +2,7 @@
 
 #include <QAtomicInteger>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -50,8 +51,25 @@ QStringList Schema::statements() {
     return split(sql());
 }
 
+QStringList Schema::statementsOf(const QString& table) {
+    static const QRegularExpression creates(
+        QStringLiteral(
+            "^CREATE\\s+(?:TABLE\\s+(\\w+)|(?:UNIQUE\\s+)?INDEX\\s+\\w+\\s+ON\\s+(\\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList result;
+    for (const QString& statement : statements()) {
+        const QRegularExpressionMatch match = creates.match(statement);
+        if (match.hasMatch() && (match.captured(1) == table || match.captured(2) == table))
+            result << statement;
+    }
+    return result;
+}
+
 bool Schema::apply(QSqlDatabase& db, QString* error) {
-    const QStringList list = statements();
+    return run(db, statements(), error);
+}
+
+bool Schema::run(QSqlDatabase& db, const QStringList& list, QString* error) {
     if (list.isEmpty()) {
         if (error)
             *error = QStringLiteral("Описание таблиц базы данных недоступно.");

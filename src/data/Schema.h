@@ -18,6 +18,12 @@ public:
     static const QList<QPair<QString, QStringList>>& tables();
     // The columns of one table of the script; empty for a table it does not have.
     static QStringList columnsOf(const QString& table);
+    // The statements of the script that make one table: its CREATE TABLE and the CREATE INDEX
+    // statements on it, in script order. An upgrade step that adds a table runs these.
+    static QStringList statementsOf(const QString& table);
+    // Runs statements on an open connection, stopping at the first failure (described in
+    // *error).
+    static bool run(QSqlDatabase& db, const QStringList& statements, QString* error = nullptr);
     // Runs the script on an open, empty connection. On failure returns false and describes
     // the failure in *error.
     static bool apply(QSqlDatabase& db, QString* error = nullptr);

@@ -11,7 +11,9 @@
 -- Column order matters: the bank editors address bank columns 2..7 and the organisation's
 -- details window org_info columns 2..14 by position (counting from 0).
 
-PRAGMA user_version = 1;
+-- The schema's version. A file of an older version is upgraded when it is opened, by the steps
+-- of SchemaUpgrade; each new table or column is written here as well.
+PRAGMA user_version = 2;
 
 -- Payment orders.
 CREATE TABLE payment (
@@ -139,3 +141,20 @@ CREATE TABLE org_info (
     okfs          TEXT DEFAULT '',               -- 13
     legal_form    TEXT DEFAULT ''                -- 14
 );
+
+-- The Bank of Russia's directory of BIKs (its ED807 file), replaced whole by each load; the bank
+-- editors fill and compare banks from it. Added in version 2.
+CREATE TABLE bic_directory (
+    id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    bik             TEXT NOT NULL,                 -- 9 digits
+    name            TEXT DEFAULT '',               -- the participant's name
+    settlement_type TEXT DEFAULT '',               -- "г", "пгт", "с", ...
+    settlement      TEXT DEFAULT '',               -- the settlement's name
+    postal_index    TEXT DEFAULT '',
+    address         TEXT DEFAULT '',
+    k_account       TEXT DEFAULT '',               -- correspondent account, or the single
+                                                   -- treasury account of a Treasury body
+    status          TEXT DEFAULT '',               -- the participant's status ("PSAC", ...)
+    directory_date  TEXT                           -- the directory's business day
+);
+CREATE UNIQUE INDEX bic_directory_bik ON bic_directory (bik);

@@ -8,9 +8,11 @@
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "payments/MoneyBoxValidator.h"
+#include "payments/PaymentChecks.h"
 #include "payments/PaymentPreview.h"
 #include "payments/PaymentRecords.h"
 #include "printing/PurposeText.h"
+#include "reference/ControlChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -555,6 +557,17 @@ bool PaymentEditor::SaveRecord() {
 
     const PaymentOrder order = collect();
     Database& db = *m_ctx.db;
+    db.clearError();
+    const QStringList problems = PaymentChecks::problems(db, order);
+    if (db.hasError()) {
+        const Database::Error error = db.takeError();
+        m_ctx.dialogs->critical(QStringLiteral("Ошибка"), Database::failureText(error));
+        return false;
+    }
+    if (!problems.isEmpty() && !m_ctx.dialogs->saveAnyway(ControlChecks::question(problems))) {
+        cmbOk->setFocus();
+        return false;
+    }
     const bool saved = m_mode == Mode::Add ? PaymentRecords::insert(db, order) > 0
                                            : PaymentRecords::update(db, tag().toLongLong(), order);
     if (!saved) {

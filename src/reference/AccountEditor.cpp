@@ -6,6 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "reference/AccountRules.h"
+#include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/frmAccount.h"
 #include "reference/frmBank.h"
@@ -189,14 +190,28 @@ bool AccountEditor::SaveRecord() {
 
 void AccountEditor::okClicked() {
     resetLabels();
+    QString bik;
+    if (m_bankId > 0) {
+        m_ctx.db->clearError();
+        const auto bank = m_ctx.db->row(QStringLiteral("bank"), m_bankId);
+        if (m_ctx.db->hasError()) {
+            ReportDatabaseFailure(m_ctx);
+            return;
+        }
+        if (bank)
+            bik = bank->value(QStringLiteral("bik")).toString();
+    }
     const EditorVerdict verdict =
-        AccountRules::check(txt[0]->text(), txt[1]->text(), txt[2]->text(), m_bankId);
-    if (!verdict.warning.isEmpty())
-        warn(verdict.warning);
+        AccountRules::check(txt[0]->text(), txt[1]->text(), txt[2]->text(), m_bankId, bik);
     if (!verdict.ok()) {
         QWidget* focus = verdict.field == AccountRules::Bank ? static_cast<QWidget*>(cmbBank)
                                                              : txt[verdict.field];
         fail(lbl[verdict.field], focus, verdict.error);
+        return;
+    }
+    if (!verdict.questions.isEmpty() &&
+        !m_ctx.dialogs->saveAnyway(ControlChecks::question(verdict.questions))) {
+        txt[AccountRules::Number]->setFocus();
         return;
     }
     if (!SaveRecord())

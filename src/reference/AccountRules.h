@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// The checks of the account editors: a name and a bank are required; an account number that is
-// not 20 characters long is only a warning, and an empty one is accepted.
+// The checks of the account editors: a name and a bank are required; the account number goes
+// through its control check against the bank's BIK, which is asked about before saving, and an
+// empty one is accepted.
 class AccountRules {
 public:
     enum Field { Name = 0, Number, Bank };
@@ -15,12 +16,10 @@ public:
 
     static inline const QString NameMissing =
         QStringLiteral("Необходимо ввести НАИМЕНОВАНИЕ расчетного счета.");
-    static inline const QString NumberLength20 =
-        QStringLiteral("Возможно, что расчетный счет введен неверно.");
     static inline const QString BankMissing =
         QStringLiteral("Необходимо выбрать банк, в котором открыт расчетный счет.");
 
-    // `bankId` is the id of the chosen bank, 0 while none is chosen.
+    // `bankId` is the id of the chosen bank, 0 while none is chosen; `bik` is that bank's BIK.
     static EditorVerdict check(const QString& name, const QString& number, const QString& bankName,
-                               qint64 bankId);
+                               qint64 bankId, const QString& bik);
 };

@@ -1,9 +1,12 @@
 #include "reference/BankEditor.h"
 
 #include "app/AppContext.h"
+#include "app/Dialogs.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "reference/BankRules.h"
+#include "reference/BicDirectoryRecords.h"
+#include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/frmBank.h"
 
@@ -49,7 +52,13 @@ BankEditor::BankEditor(AppContext& ctx, Mode mode)
     grid->addWidget(txt[0], 1, 0, 1, 2);
     grid->addWidget(lbl[1], 2, 0, 1, 2);
     grid->addWidget(txt[1], 3, 0, 1, 2);
-    grid->addWidget(lbl[2], 4, 0);
+    lblBikInfo = new QLabel(this);
+    lblBikInfo->setObjectName("lblBikInfo");
+    lblBikInfo->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    auto* bikCaption = new QHBoxLayout;
+    bikCaption->addWidget(lbl[2]);
+    bikCaption->addWidget(lblBikInfo, 1, Qt::AlignRight);
+    grid->addLayout(bikCaption, 4, 0);
     grid->addWidget(txt[2], 5, 0);
     grid->addWidget(lbl[3], 4, 1);
     grid->addWidget(txt[3], 5, 1);
@@ -79,6 +88,7 @@ BankEditor::BankEditor(AppContext& ctx, Mode mode)
     digitsOnly(txt[BankRules::CorrAccount]);
     setEnterOrder({txt[0], txt[1], txt[2], txt[3], txt[4], txt[5]}, cmbOk);
 
+    connect(txt[BankRules::Bik], &QLineEdit::textEdited, this, &BankEditor::bikEdited);
     connect(cmbOk, &QPushButton::clicked, this, &BankEditor::okClicked);
     connect(cmbCancel, &QPushButton::clicked, this, [this] { unload(); });
 }
@@ -101,6 +111,37 @@ void BankEditor::fillFrom(const QSqlRecord& record) {
     const QStringList& columns = fieldColumns();
     for (int i = 0; i < 6; ++i)
         txt[i]->setText(record.value(columns[i]).toString());
+    markBik();
+}
+
+void BankEditor::bikEdited(const QString& bik) {
+    if (ControlChecks::isDigits(bik, 9)) {
+        if (const auto entry = BicDirectoryRecords::find(*m_ctx.db, bik)) {
+            txt[BankRules::Name]->setText(entry->name);
+            txt[BankRules::City]->setText(entry->city());
+            txt[BankRules::CorrAccount]->setText(entry->corrAccount);
+        }
+    }
+    markBik();
+}
+
+void BankEditor::markBik() {
+    const QString bik = txt[BankRules::Bik]->text();
+    QString mark;
+    QString tip;
+    // Nothing to compare with until a directory has been loaded.
+    if (ControlChecks::isDigits(bik, 9) && !BicDirectoryRecords::find(*m_ctx.db, bik)) {
+        const QDate date = BicDirectoryRecords::date(*m_ctx.db);
+        if (date.isValid()) {
+            mark = QStringLiteral("нет в справочнике");
+            tip = QStringLiteral("БИК %1 нет в справочнике БИК от %2")
+                      .arg(bik, date.toString(QStringLiteral("dd.MM.yyyy")));
+        }
+    }
+    // A directory that cannot be read only leaves the BIK unmarked.
+    m_ctx.db->clearError();
+    lblBikInfo->setText(mark);
+    lblBikInfo->setToolTip(tip);
 }
 
 void BankEditor::setViewMode() {
@@ -138,8 +179,12 @@ void BankEditor::okClicked() {
         fail(lbl[verdict.field], txt[verdict.field], verdict.error);
         return;
     }
-    if (!verdict.warning.isEmpty())
-        warn(verdict.warning);
+    if (!verdict.questions.isEmpty() &&
+        !m_ctx.dialogs->saveAnyway(ControlChecks::question(verdict.questions))) {
+        const bool bikWrong = !ControlChecks::bik(fields[BankRules::Bik]).isEmpty();
+        txt[bikWrong ? BankRules::Bik : BankRules::CorrAccount]->setFocus();
+        return;
+    }
     if (!SaveRecord())
         return;
     if (auto* book = m_ctx.windows->find<frmBank>(QStringLiteral("frmBank")))

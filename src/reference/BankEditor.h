@@ -28,6 +28,8 @@ public:
     Mode mode() const { return m_mode; }
 
     QLabel* lbl[6];
+    // Beside "БИК:": marks a BIK that the loaded directory of BIKs does not know.
+    QLabel* lblBikInfo;
     QLineEdit* txt[6];
     QPushButton* cmbOk;
     QPushButton* cmbCancel;
@@ -45,6 +47,12 @@ public slots:
     void okClicked();
 
 protected:
+    // A BIK typed into its box: a BIK the directory knows fills the name, location and
+    // correspondent account from it (they stay editable).
+    void bikEdited(const QString& bik);
+    // Shows whether the directory knows the BIK in the box.
+    void markBik();
+
     void onLoad() override;
     void onUnload() override;
 

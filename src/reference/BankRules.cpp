@@ -1,5 +1,7 @@
 #include "reference/BankRules.h"
 
+#include "reference/ControlChecks.h"
+
 EditorVerdict BankRules::check(const QStringList& fields) {
     EditorVerdict verdict;
     if (fields.value(Name).isEmpty()) {
@@ -7,16 +9,11 @@ EditorVerdict BankRules::check(const QStringList& fields) {
         verdict.error = NameMissing;
         return verdict;
     }
-    verdict.warning = corrAccountWarning(fields.value(Bik), fields.value(CorrAccount));
+    const QString bik = fields.value(Bik);
+    const QString corr = fields.value(CorrAccount);
+    if (!bik.isEmpty() && !ControlChecks::bik(bik).isEmpty())
+        verdict.questions << ControlChecks::bik(bik);
+    else if (!corr.isEmpty() && !ControlChecks::corrAccount(bik, corr).isEmpty())
+        verdict.questions << ControlChecks::corrAccount(bik, corr);
     return verdict;
-}
-
-QString BankRules::corrAccountWarning(const QString& bik, const QString& corrAccount) {
-    if (corrAccount.size() <= 3 || bik.size() <= 3)
-        return {};
-    if (corrAccount.right(3) != bik.right(3))
-        return CorrAccountOrBik;
-    if (corrAccount.size() != 20)
-        return CorrAccountLength;
-    return {};
 }

@@ -7,6 +7,7 @@
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "reference/ContractorRules.h"
+#include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/frmContractor.h"
 
@@ -292,7 +293,7 @@ QVariantMap ContractorEditor::columnValues() const {
 }
 
 bool ContractorEditor::recordClicked() {
-    if (m_mode != Mode::Add || m_written)
+    if (m_mode != Mode::Add || m_written || !innConfirmed())
         return false;
     m_ctx.db->clearError();
     const qint64 id = m_ctx.db->insert(QStringLiteral("contractor"), columnValues());
@@ -317,8 +318,17 @@ bool ContractorEditor::nameMissing() {
     return true;
 }
 
+bool ContractorEditor::innConfirmed() {
+    const QStringList problems = ContractorRules::numberProblems(txt[4]->text());
+    if (problems.isEmpty() || m_ctx.dialogs->saveAnyway(ControlChecks::question(problems)))
+        return true;
+    showGeneralPage();
+    txt[4]->setFocus();
+    return false;
+}
+
 void ContractorEditor::okClicked() {
-    if (!cmbOk->isEnabled() || nameMissing())
+    if (!cmbOk->isEnabled() || nameMissing() || !innConfirmed())
         return;
     if (m_written) {
         m_ctx.db->clearError();

@@ -96,6 +96,8 @@ private:
     void showGeneralPage();
     void openAccountEditor();
     bool nameMissing();
+    // The control check of the INN: true when it passes or the user saves it all the same.
+    bool innConfirmed();
 
     Mode m_mode;
     bool m_written = false;

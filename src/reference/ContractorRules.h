@@ -3,6 +3,7 @@
 #include "reference/EditorVerdict.h"
 
 #include <QString>
+#include <QStringList>
 
 // What the contractor editors check and the texts they show: a contractor is an organisation
 // or an individual entrepreneur (type 0 or 1); only an entrepreneur has passport data; "Ok" and
@@ -25,6 +26,9 @@ public:
 
     // The name is required (field 0).
     static EditorVerdict check(const QString& name);
+
+    // What the control check of the INN finds (an empty INN is not checked).
+    static QStringList numberProblems(const QString& inn);
 
     // The text of a row of the contractor's accounts: "name №number".
     static QString accountText(const QString& name, const QString& number);

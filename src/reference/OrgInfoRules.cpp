@@ -1,5 +1,7 @@
 #include "reference/OrgInfoRules.h"
 
+#include "reference/ControlChecks.h"
+
 bool OrgInfoRules::isDigitBox(int index) {
     switch (index) {
     case 5:  // inn
@@ -24,6 +26,15 @@ EditorVerdict OrgInfoRules::check(const QString& name, const QString& fullTitle)
         verdict.error = FullTitleMissing;
     }
     return verdict;
+}
+
+QStringList OrgInfoRules::numberProblems(const QString& inn, const QString& kpp) {
+    QStringList problems;
+    if (!inn.isEmpty() && !ControlChecks::inn(inn).isEmpty())
+        problems << ControlChecks::inn(inn);
+    if (!kpp.isEmpty() && !ControlChecks::kpp(kpp).isEmpty())
+        problems << ControlChecks::kpp(kpp);
+    return problems;
 }
 
 QString OrgInfoRules::summary(const QString& inn, const QString& kpp, const QString& name) {

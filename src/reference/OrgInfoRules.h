@@ -3,6 +3,7 @@
 #include "reference/EditorVerdict.h"
 
 #include <QString>
+#include <QStringList>
 
 // The checks of the organisation's details and what their boxes accept. The thirteen text
 // boxes txt(0) to txt(12) stand for the org_info columns at the ordinal positions 2 to 14.
@@ -24,6 +25,9 @@ public:
 
     // The name (box 0) and the full name (box 1) are required; the failed field is the box.
     static EditorVerdict check(const QString& name, const QString& fullTitle);
+
+    // What the control checks of the INN and the KPP find (empty ones are not checked).
+    static QStringList numberProblems(const QString& inn, const QString& kpp);
 
     // The line under the bank page's title: "ИНН 7701 КПП 7701 Ромашка".
     static QString summary(const QString& inn, const QString& kpp, const QString& name);

@@ -1,6 +1,9 @@
 #include "reference/frmBank.h"
 
+#include "app/AppContext.h"
 #include "app/ListView.h"
+#include "app/Toolbar.h"
+#include "reference/BicDirectoryCommands.h"
 #include "reference/Choosers.h"
 
 GroupedReferenceWindow::Book frmBank::bankBook() {
@@ -25,7 +28,17 @@ GroupedReferenceWindow::Book frmBank::bankBook() {
     return book;
 }
 
-frmBank::frmBank(AppContext& ctx) : GroupedReferenceWindow(ctx, bankBook()) {}
+frmBank::frmBank(AppContext& ctx) : GroupedReferenceWindow(ctx, bankBook()) {
+    // After the toolbar's numbered positions: the banks compared with the directory of BIKs.
+    tb->addSeparator();
+    QAction* compare = tb->addAction(QStringLiteral("Сверить банки со справочником"));
+    compare->setObjectName("cmdCompareBic");
+    compare->setToolTip(QStringLiteral("Сверить банки со справочником БИК Банка России"));
+    connect(compare, &QAction::triggered, this, [this] {
+        if (CompareBanksWithDirectory(m_ctx, window()))
+            refreshAndReselect();
+    });
+}
 
 void frmBank::SelectBank() {
     enableSelect();

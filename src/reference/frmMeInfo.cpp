@@ -2,10 +2,12 @@
 
 #include "app/AppContext.h"
 #include "app/Clock.h"
+#include "app/Dialogs.h"
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
 
 #include <QDateEdit>
@@ -305,8 +307,16 @@ bool frmMeInfo::SaveRecord() {
 bool frmMeInfo::validate() {
     resetLabels();
     const EditorVerdict verdict = OrgInfoRules::check(txt[0]->text(), txt[1]->text());
-    if (verdict.ok())
-        return true;
+    if (verdict.ok()) {
+        const QStringList problems = OrgInfoRules::numberProblems(txt[5]->text(), txt[6]->text());
+        if (problems.isEmpty() || m_ctx.dialogs->saveAnyway(ControlChecks::question(problems)))
+            return true;
+        // The INN and the KPP are on the second page.
+        tab->setCurrentIndex(1);
+        showPage(1);
+        txt[OrgInfoRules::numberProblems(txt[5]->text(), {}).isEmpty() ? 6 : 5]->setFocus();
+        return false;
+    }
     // The offending box is on the first page: show it before the focus goes there.
     tab->setCurrentIndex(0);
     showPage(0);

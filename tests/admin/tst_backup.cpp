@@ -453,9 +453,8 @@ private slots:
         QVERIFY(p.backupNow());
         const QString file = p.backup("1_1_2003.backup");
         QVERIFY(QFile::copy(p.backup("15_5_2026.backup"), file));
-        QVERIFY(
-            rawExec(file, {QString("PRAGMA user_version = %1").arg(Database::SchemaVersion - 1)})
-                .isEmpty());
+        // Version 1 had no BIK directory.
+        QVERIFY(rawExec(file, {"DROP TABLE bic_directory", "PRAGMA user_version = 1"}).isEmpty());
         const QByteArray backup = fileHash(file);
         const auto out = DatabaseRestore::restore(p.db, p.dir.path(), "1_1_2003.backup", Now);
         QVERIFY2(out.restored, qPrintable(out.error));

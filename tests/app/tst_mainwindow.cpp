@@ -186,7 +186,8 @@ private slots:
         QCOMPARE(visibleItems(menu("mnuRegistry")),
                  QStringList({"Платежные поручения", "Счата-фактуры"}));
         QCOMPARE(visibleItems(menu("mnuTools")),
-                 QStringList({"Календарь", "-", "Сведения об организации", "Настройка..."}));
+                 QStringList({"Календарь", "-", "Сведения об организации",
+                              "Загрузить справочник БИК...", "Настройка..."}));
         QCOMPARE(visibleItems(menu("mnuWindow")),
                  QStringList({"Окна каскадом", "Окна сверху вниз", "Окна слева направо", "-",
                               "Упорядочить все"}));

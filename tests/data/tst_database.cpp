@@ -144,7 +144,7 @@ private slots:
                            "TEXT, phones TEXT, isdelete INTEGER DEFAULT 0)"});
         } else if (kind == "newer") {
             QVERIFY(DatabaseMaker::create(path));
-            rawExec(path, {"PRAGMA user_version = 2"});
+            rawExec(path, {QString("PRAGMA user_version = %1").arg(Database::SchemaVersion + 1)});
         } else if (kind == "damaged") {
             QVERIFY(DatabaseMaker::create(path));
             QFile f(path);
@@ -321,7 +321,7 @@ private slots:
         for (const auto& table : Schema::tables())
             names << table.first;
         QStringList expected = Database::tableNames();
-        QCOMPARE(names.size(), 10);
+        QCOMPARE(names.size(), 11);
         names.sort();
         expected.sort();
         QCOMPARE(names, expected);
@@ -390,6 +390,8 @@ private slots:
         QCOMPARE(p->value("isdelete").toInt(), 0);
 
         for (const QString& table : Database::tableNames()) {
+            if (table == "bic_directory") // no deletion mark: it is replaced whole
+                continue;
             const qint64 id = f.db.insert(table, {});
             QVERIFY2(id > 0, qPrintable(table));
             QCOMPARE(f.db.row(table, id)->value("isdelete").toInt(), 0);

@@ -56,19 +56,19 @@ const QString nb = QString(QChar(0x00A0));
 // What the user types along the way.
 const QString OwnName = "Зельвано";
 const QString OwnFullName = "ООО \"Зельвано\"";
-const QString OwnInn = "7701234567";
+const QString OwnInn = "7701234560";
 const QString OwnKpp = "770101001";
 const QString BankName = "АКБ Северный";
 const QString BankCity = "г. Москва";
 const QString BankBik = "044525001";
-const QString BankCorr = "30101810400000000001";
+const QString BankCorr = "30101810200000000001";
 const QString OwnAccountName = "Основной счет";
 const QString OwnNumber = "40702810000000000001";
 const QString PayeeName = "Вектор";
 const QString PayeeFullName = "ООО \"Вектор\"";
-const QString PayeeInn = "7702345678";
+const QString PayeeInn = "7702345672";
 const QString PayeeAccountName = "Расчетный";
-const QString PayeeNumber = "40702810100000000003";
+const QString PayeeNumber = "40702810600000000003";
 const QString Purpose = "Оплата по договору № 7";
 // 1 234,56 as typed, shown, stored and written out in words on the form.
 const QString TypedAmount = "1234,56";

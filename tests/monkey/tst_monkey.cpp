@@ -213,7 +213,7 @@ private:
 
     void answerMessage(const ScriptedDialogs::Asked& a) {
         Dialogs::Answer answer = Dialogs::Answer::Ok;
-        if (a.buttons == Dialogs::Buttons::YesNo)
+        if (a.buttons == Dialogs::Buttons::YesNo || a.buttons == Dialogs::Buttons::YesNoDefaultNo)
             answer = chance(60) ? Dialogs::Answer::Yes : Dialogs::Answer::No;
         else if (a.buttons == Dialogs::Buttons::OkCancel)
             answer = chance(60) ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel;

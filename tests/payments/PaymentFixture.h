@@ -38,7 +38,7 @@ enum : qint64 {
 
 inline const QString BankName = QStringLiteral("АКБ \"Северный\"");
 inline const QString MainNumber = QStringLiteral("40702810000000000001");
-inline const QString SpareNumber = QStringLiteral("40702810000000000002");
+inline const QString SpareNumber = QStringLiteral("40702810300000000002");
 
 struct Options {
     bool ownAccounts = true;
@@ -60,16 +60,16 @@ inline void fill(TestApp& app, const Options& o = {}) {
     if (!app.db.isOpen() && !app.db.connect(app.folder()))
         qFatal("cannot open the test database");
     add(app, "org_info",
-        {{"name", "ООО \"Зельвано\""}, {"inn", "7701234567"}, {"kpp", "770101001"}});
+        {{"name", "ООО \"Зельвано\""}, {"inn", "7701234560"}, {"kpp", "770101001"}});
     add(app, "bank",
         {{"name", BankName},
          {"sity", "г. Москва"},
          {"bik", "044525001"},
-         {"k_account", "30101810400000000001"}});
+         {"k_account", "30101810200000000001"}});
     if (o.contractorAccountFirst)
         add(app, "account",
             {{"name", "Чужой счет"},
-             {"r_account", "40702810999999999999"},
+             {"r_account", "40702810499999999999"},
              {"id_bank", Bank},
              {"id_org", Romashka}});
     if (o.ownAccounts) {
@@ -84,12 +84,12 @@ inline void fill(TestApp& app, const Options& o = {}) {
     if (!o.contractorAccountFirst) {
         add(app, "account",
             {{"name", "Расчетный счет"},
-             {"r_account", "40702810100000000003"},
+             {"r_account", "40702810600000000003"},
              {"id_bank", Bank},
              {"id_org", Romashka}});
         add(app, "account",
             {{"name", "Расчетный счет"},
-             {"r_account", "40702810100000000004"},
+             {"r_account", "40702810900000000004"},
              {"id_bank", Bank},
              {"id_org", Romashka}});
         add(app, "account",

@@ -66,6 +66,48 @@ void clickOk(PaymentEditor* e) {
 class tst_paymenteditor : public QObject {
     Q_OBJECT
 private slots:
+    // Before saving, the payer's and the payee's accounts are checked against their banks'
+    // BIKs and both INNs by their check digits; each finding is asked about, "Нет" saves nothing.
+    void controlChecksBeforeSaving_data() {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("payee's account") << "UPDATE account SET r_account='40702810100000000003' "
+                                            "WHERE id=3"
+                                         << "Счет получателя 40702810100000000003";
+        QTest::newRow("payer's account") << "UPDATE account SET r_account='4070281000000000001' "
+                                            "WHERE id=1"
+                                         << "Счет плательщика 4070281000000000001";
+        QTest::newRow("payer's INN") << "UPDATE org_info SET inn='7701234567'"
+                                     << "ИНН плательщика: неверное контрольное число";
+        QTest::newRow("payee's INN") << "UPDATE contractor SET inn='77012345' WHERE id=1"
+                                     << "ИНН получателя: ИНН должен состоять";
+    }
+    void controlChecksBeforeSaving() {
+        QFETCH(QString, broken);
+        QFETCH(QString, found);
+        TestApp app;
+        fill(app);
+        start(app);
+        QVERIFY(app.db.execute(broken));
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        e->receiveContractor(contractor(app, Romashka));
+        app.dialogs.asked.clear();
+        app.dialogs.answers = {Dialogs::Answer::No};
+        clickOk(e);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(app.dialogs.asked[0].buttons, Dialogs::Buttons::YesNoDefaultNo);
+        QVERIFY2(app.dialogs.asked[0].text.startsWith(found) &&
+                     app.dialogs.asked[0].text.endsWith(". Сохранить все равно?"),
+                 qPrintable(app.dialogs.asked[0].text));
+        QCOMPARE(paymentCount(app), 0);
+        QVERIFY(shown(e));
+
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        clickOk(e);
+        QCOMPARE(paymentCount(app), 1);
+    }
+
     void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
     // The whole road: the proposals of a new window, payee and payer through their choosers,

@@ -6,6 +6,7 @@
 #include "reference/AccountEditor.h"
 #include "reference/AccountRules.h"
 #include "reference/Choosers.h"
+#include "reference/ControlChecks.h"
 #include "reference/frmAccount.h"
 #include "reference/frmBank.h"
 
@@ -19,7 +20,7 @@ using namespace ref;
 
 namespace {
 
-const QString Twenty = "40702810900000000001";
+const QString Twenty = "40702810938000012345";
 
 frmAccount* openAccounts(TestApp& app) {
     app.menu("mnuDirectoryBankAccountNumber");
@@ -347,19 +348,27 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("redLabel");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("complete") << "Основной" << Twenty << true << true << "" << -1 << "";
-        QTest::newRow("19 digits are saved with a warning")
-            << "Основной" << Twenty.left(19) << true << true << AccountRules::NumberLength20 << -1
-            << "";
-        QTest::newRow("empty number is saved silently") << "Основной"
-                                                        << "" << true << true << "" << -1 << "";
-        QTest::newRow("no name") << "" << Twenty << true << false << AccountRules::NameMissing << 0
-                                 << "txt(0)";
-        QTest::newRow("no bank") << "Основной" << Twenty << false << false
-                                 << AccountRules::BankMissing << 2 << "cmbBank";
-        QTest::newRow("no bank outweighs the warning")
+        // The answer to "... Сохранить все равно?"; Cancel where nothing is to be asked.
+        QTest::addColumn<int>("answer");
+        const int none = int(Dialogs::Answer::Cancel), yes = int(Dialogs::Answer::Yes),
+                  no = int(Dialogs::Answer::No);
+        // The bank's BIK is 044525225; the key of Twenty holds at it.
+        QTest::newRow("complete") << "Основной" << Twenty << true << true << "" << -1 << "" << none;
+        QTest::newRow("19 digits, saved all the same")
+            << "Основной" << Twenty.left(19) << true << true << "" << -1 << "" << yes;
+        QTest::newRow("wrong key, not saved")
             << "Основной"
-            << "123" << false << false << AccountRules::BankMissing << 2 << "cmbBank";
+            << "40702810038000012345" << true << false << "" << -1 << "txt(1)" << no;
+        QTest::newRow("empty number is saved silently")
+            << "Основной"
+            << "" << true << true << "" << -1 << "" << none;
+        QTest::newRow("no name") << "" << Twenty << true << false << AccountRules::NameMissing << 0
+                                 << "txt(0)" << none;
+        QTest::newRow("no bank") << "Основной" << Twenty << false << false
+                                 << AccountRules::BankMissing << 2 << "cmbBank" << none;
+        QTest::newRow("no bank outweighs the number")
+            << "Основной"
+            << "123" << false << false << AccountRules::BankMissing << 2 << "cmbBank" << none;
     }
     void checksOfTheEditor() {
         QFETCH(QString, name);
@@ -369,9 +378,12 @@ private slots:
         QFETCH(QString, status);
         QFETCH(int, redLabel);
         QFETCH(QString, focus);
+        QFETCH(int, answer);
+        const int none = int(Dialogs::Answer::Cancel), no = int(Dialogs::Answer::No);
+        Q_UNUSED(no);
         TestApp app;
         startApp(app);
-        const qint64 bank = addBank(app.db, 0, "Сбербанк");
+        const qint64 bank = addBank(app.db, 0, "Сбербанк", "г. Москва", "044525225");
         frmAccount* w = openAccounts(app);
         press(w->tb, 1);
         AccountEditor* e = editor(app, "frmAddAccount");
@@ -386,8 +398,17 @@ private slots:
             click(e->cmbBank);
             chooseBank(app, bank);
         }
+        app.dialogs.asked.clear();
+        if (answer != none)
+            app.dialogs.answers = {Dialogs::Answer(answer)};
         click(e->cmbOk);
         QCOMPARE(app.main->statusText(), status);
+        QCOMPARE(app.dialogs.asked.size(), answer == none ? 0 : 1);
+        if (answer != none) {
+            QCOMPARE(app.dialogs.asked[0].buttons, Dialogs::Buttons::YesNoDefaultNo);
+            QCOMPARE(app.dialogs.asked[0].text,
+                     ControlChecks::question({ControlChecks::account("044525225", number)}));
+        }
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM account"), saved ? 1 : 0);
         if (saved) {
             QVERIFY(!editor(app, "frmAddAccount"));

@@ -235,7 +235,7 @@ private slots:
         startApp(app);
         const qint64 group = addGroup(app.db, "Группа");
         const qint64 first = addBank(app.db, group, "Банк А", "Тверь", "042809679",
-                                     "30101810900000000679", "Тверь, ул. Советская, 1", "11-22");
+                                     "30101810700000000679", "Тверь, ул. Советская, 1", "11-22");
         addBank(app.db, group, "Банк Б", "Тверь");
         frmBank* w = openBanks(app);
         selectNode(w, "id" + QString::number(group));
@@ -249,7 +249,7 @@ private slots:
         QStringList fields;
         for (QLineEdit* box : e->txt)
             fields << box->text();
-        QCOMPARE(fields, (QStringList{"Банк А", "Тверь", "042809679", "30101810900000000679",
+        QCOMPARE(fields, (QStringList{"Банк А", "Тверь", "042809679", "30101810700000000679",
                                       "Тверь, ул. Советская, 1", "11-22"}));
         click(e->cmbOk);
         QCOMPARE(count(app.db,
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(!open<BankEditor>(app, "frmEditBank"));
         QCOMPARE(bankRow(app, first),
                  (QVariantList{group, "Банк А (Тверь)", "Тверь", "042809679",
-                               "30101810900000000679", "Тверь, ул. Советская, 1", "", 0}));
+                               "30101810700000000679", "Тверь, ул. Советская, 1", "", 0}));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM bank"), 3);
         QCOMPARE(w->selectedNodeKey(), "id" + QString::number(group));
         QCOMPARE(w->lvTable->selectedRow(), 2);
@@ -343,37 +343,47 @@ private slots:
             QVERIFY(box->text().isEmpty());
     }
 
-    void checksAndWarnings_data() {
+    void checksAndQuestions_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("bik");
         QTest::addColumn<QString>("corr");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("status");
-        QTest::newRow("9-digit BIK, 20-digit corr, same ending")
+        // The answer to "... Сохранить все равно?"; Cancel where nothing is to be asked.
+        QTest::addColumn<int>("answer");
+        const int none = int(Dialogs::Answer::Cancel), yes = int(Dialogs::Answer::Yes),
+                  no = int(Dialogs::Answer::No);
+        QTest::newRow("good BIK and corr") << "Банк"
+                                           << "044525225"
+                                           << "30101810400000000225" << true << "" << none;
+        QTest::newRow("treasury body with its single treasury account")
+            << "Банк"
+            << "017003983"
+            << "40102810445370000059" << true << "" << none;
+        QTest::newRow("19-digit corr, saved all the same")
             << "Банк"
             << "044525225"
-            << "30101810400000000225" << true << "";
-        QTest::newRow("19-digit corr, same ending")
+            << "3010181040000000225" << true << "" << yes;
+        QTest::newRow("corr ends otherwise, not saved")
             << "Банк"
             << "044525225"
-            << "3010181040000000225" << true << BankRules::CorrAccountLength;
-        QTest::newRow("corr ends otherwise")
-            << "Банк"
-            << "044525225"
-            << "30101810400000000999" << true << BankRules::CorrAccountOrBik;
-        QTest::newRow("short corr skips the checks") << "Банк"
-                                                     << "044525225"
-                                                     << "301" << true << "";
+            << "30101810400000000999" << false << "" << no;
+        QTest::newRow("8-digit BIK, not saved") << "Банк"
+                                                << "04452522"
+                                                << "" << false << "" << no;
         QTest::newRow("no name") << ""
                                  << "044525225"
-                                 << "3010181040000000999" << false << BankRules::NameMissing;
+                                 << "3010181040000000999" << false << BankRules::NameMissing
+                                 << none;
     }
-    void checksAndWarnings() {
+    void checksAndQuestions() {
         QFETCH(QString, name);
         QFETCH(QString, bik);
         QFETCH(QString, corr);
         QFETCH(bool, saved);
         QFETCH(QString, status);
+        QFETCH(int, answer);
+        const int none = int(Dialogs::Answer::Cancel), no = int(Dialogs::Answer::No);
         TestApp app;
         startApp(app);
         frmBank* w = openBanks(app);
@@ -386,14 +396,27 @@ private slots:
         app.main->showStatus(QString());
 
         typeBank(e, {name, "Город", bik, corr, "Адрес", "Телефон"});
+        app.dialogs.asked.clear();
+        if (answer != none)
+            app.dialogs.answers = {Dialogs::Answer(answer)};
         click(e->cmbOk);
         QCOMPARE(app.main->statusText(), status);
+        QCOMPARE(app.dialogs.asked.size(), answer == none ? 0 : 1);
+        if (answer != none) {
+            QCOMPARE(app.dialogs.asked[0].buttons, Dialogs::Buttons::YesNoDefaultNo);
+            QVERIFY(app.dialogs.asked[0].text.endsWith(". Сохранить все равно?"));
+        }
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM bank"), saved ? 1 : 0);
         if (saved) {
             QVERIFY(!open<BankEditor>(app, "frmAddBank"));
             QCOMPARE(
                 count(app.db, "SELECT COUNT(*) FROM bank WHERE bik=? AND k_account=?", {bik, corr}),
                 1);
+        } else if (answer == no) {
+            // Nothing is written; the editor keeps what was typed, the focus on the number.
+            QCOMPARE(open<BankEditor>(app, "frmAddBank"), e);
+            QCOMPARE(e->focusWidget(), e->txt[corr.isEmpty() ? 2 : 3]);
+            QCOMPARE(e->txt[3]->text(), corr);
         } else {
             QCOMPARE(open<BankEditor>(app, "frmAddBank"), e);
             QVERIFY(isRed(e->lbl[0]));
@@ -430,7 +453,8 @@ private slots:
             QCOMPARE(e->focusWidget(), i < 5 ? static_cast<QWidget*>(e->txt[i + 1]) : e->cmbOk);
         }
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM bank"), 0);
-        // Enter on "Да" presses it.
+        // Enter on "Да" presses it (the short BIK is saved all the same).
+        app.dialogs.answers = {Dialogs::Answer::Yes};
         QTest::keyClick(e->cmbOk, Qt::Key_Return);
         QApplication::processEvents();
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM bank WHERE bik='04452'"), 1);

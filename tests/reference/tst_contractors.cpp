@@ -114,8 +114,16 @@ void addAccountInEditor(TestApp& app, const QString& name, const QString& number
     QVERIFY(banks->lvTable->selectByKey(key(bank)));
     press(banks->tb, 14);
     QVERIFY(shown(a));
+    // A number that is not one of 20 digits is saved all the same.
+    const bool asks = number.size() != 20;
+    if (asks)
+        app.dialogs.answers.prepend(Dialogs::Answer::Yes);
     click(a->cmbOk);
     QVERIFY(!open<AccountEditor>(app, "frmAddAccountContractor"));
+    if (asks) {
+        QVERIFY(app.dialogs.texts().last().endsWith("Сохранить все равно?"));
+        app.dialogs.asked.removeLast();
+    }
 }
 
 // A stand-in for a payment editor waiting for its payee.
@@ -133,6 +141,37 @@ public:
 class tst_contractors : public QObject {
     Q_OBJECT
 private slots:
+    // A wrong INN is asked about before the contractor is written; "Нет" writes nothing and
+    // puts the cursor into the INN on the first page.
+    void innIsChecked() {
+        TestApp app;
+        startApp(app);
+        frmContractor* w = openBook(app);
+        press(w->tb, 1);
+        ContractorEditor* e = editor(app, "frmAddContractor");
+        QVERIFY(e);
+        typeText(e->txt[4], "7707083894");
+        e->tab->setCurrentIndex(1);
+        app.dialogs.answers = {Dialogs::Answer::No};
+        click(e->cmbRecord);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QVERIFY(app.dialogs.asked[0].text.startsWith("Неверное контрольное число ИНН 7707083894"));
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor"), 0);
+        QCOMPARE(e->tab->currentIndex(), 0);
+        QCOMPARE(focused(), static_cast<QWidget*>(e->txt[4]));
+
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        click(e->cmbRecord);
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor WHERE inn='7707083894'"), 1);
+        // A right INN asks nothing.
+        e->txt[4]->clear();
+        typeText(e->txt[4], "7707083893");
+        app.dialogs.asked.clear();
+        click(e->cmbOk);
+        QVERIFY(app.dialogs.asked.isEmpty());
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor WHERE inn='7707083893'"), 1);
+    }
+
     void bookLists() {
         TestApp app;
         startApp(app);
@@ -140,7 +179,7 @@ private slots:
         const qint64 empty = addContractorGroup(app.db, "Пустая");
         const QString address = "Москва, улица Очень Длинная, дом 1, строение 2, офис 345";
         const qint64 alpha =
-            addContractor(app.db, 0, "Альфа", {{"inn", "7701234567"}, {"post_address", address}});
+            addContractor(app.db, 0, "Альфа", {{"inn", "7701234560"}, {"post_address", address}});
         const qint64 beta =
             addContractor(app.db, 0, "Бета", {{"inn", QVariant()}, {"post_address", QVariant()}});
         addContractor(app.db, group, "Гамма", {{"inn", "5000"}});
@@ -161,7 +200,7 @@ private slots:
         QCOMPARE(w->lvTable->rowCount(), 2);
         QCOMPARE(w->lvTable->rowKey(0), key(alpha));
         QCOMPARE(w->lvTable->rowKey(1), key(beta));
-        const QStringList alphaTexts{"Альфа", "7701234567", address};
+        const QStringList alphaTexts{"Альфа", "7701234560", address};
         for (int c = 0; c < 3; ++c) {
             QCOMPARE(w->lvTable->text(0, c), alphaTexts[c]);
             QCOMPARE(w->lvTable->toolTip(0, c), alphaTexts[c]);
@@ -235,7 +274,7 @@ private slots:
         typeText(e->txt[1], "ООО \"Альфа\"");
         typeText(e->txt[2], "Москва");
         typeText(e->txt[3], "123-45-67");
-        typeText(e->txt[4], "7701234567");
+        typeText(e->txt[4], "7701234560");
         click(e->cmbRecord);
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor"), 1);
         const qint64 id = app.db.scalar("SELECT id FROM contractor").toLongLong();
@@ -244,7 +283,7 @@ private slots:
         QVERIFY(e->cmbOk->isEnabled());
         QVERIFY(!e->cmbRecord->isEnabled());
         QCOMPARE(contractorRow(app, id),
-                 (QVariantList{group, "Альфа", 0, "ООО \"Альфа\"", "123-45-67", "7701234567",
+                 (QVariantList{group, "Альфа", 0, "ООО \"Альфа\"", "123-45-67", "7701234560",
                                "Москва", "", "", "2002-05-30", ""}));
 
         e->tab->setCurrentIndex(1);
@@ -442,7 +481,7 @@ private slots:
                                         {{"type", 1},
                                          {"full_name", "ИП Альфа"},
                                          {"phone", "111"},
-                                         {"inn", "7701"},
+                                         {"inn", "500100732259"},
                                          {"post_address", "Москва"},
                                          {"_number", "4501"},
                                          {"number", "123456"},
@@ -466,8 +505,8 @@ private slots:
         QCOMPARE(e->tag(), QString::number(id));
         QCOMPARE(e->cbType->currentText(), QString("Предприниматель"));
         QCOMPARE(e->tab->count(), 3);
-        const QStringList texts{"Альфа", "ИП Альфа", "Москва", "111",
-                                "7701",  "4501",     "123456", "ОВД"};
+        const QStringList texts{"Альфа",        "ИП Альфа", "Москва", "111",
+                                "500100732259", "4501",     "123456", "ОВД"};
         for (int i = 0; i < 8; ++i)
             QCOMPARE(e->txt[i]->text(), texts[i]);
         QCOMPARE(e->dtp->date(), QDate(2011, 1, 2));
@@ -545,7 +584,7 @@ private slots:
                                         {{"type", 1},
                                          {"full_name", "ИП Альфа"},
                                          {"phone", "111"},
-                                         {"inn", "7701"},
+                                         {"inn", "500100732259"},
                                          {"post_address", "Москва"},
                                          {"_number", "4501"},
                                          {"number", "123456"},
@@ -618,6 +657,7 @@ private slots:
         // The last field leads to "Записать" while "Ok" is disabled, to "Ok" after writing.
         QTest::keyClick(e->txt[7], Qt::Key_Return);
         QCOMPARE(focused(), static_cast<QWidget*>(e->cmbRecord));
+        app.dialogs.answers = {Dialogs::Answer::Yes}; // the short INN is written all the same
         QVERIFY(e->recordClicked());
         e->txt[7]->setFocus();
         QTest::keyClick(e->txt[7], Qt::Key_Return);

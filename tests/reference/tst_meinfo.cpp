@@ -66,6 +66,41 @@ void typeText(QWidget* widget, const QString& text) {
 class tst_meinfo : public QObject {
     Q_OBJECT
 private slots:
+    // A wrong INN or KPP is asked about; "Нет" stores nothing and shows the box on page 2.
+    void taxNumbersAreChecked_data() {
+        QTest::addColumn<QString>("inn");
+        QTest::addColumn<QString>("kpp");
+        QTest::addColumn<int>("box");
+        QTest::newRow("wrong INN") << "7707083894"
+                                   << "773601001" << 5;
+        QTest::newRow("wrong KPP") << "7707083893"
+                                   << "77360100" << 6;
+    }
+    void taxNumbersAreChecked() {
+        QFETCH(QString, inn);
+        QFETCH(QString, kpp);
+        QFETCH(int, box);
+        TestApp app;
+        startApp(app);
+        frmMeInfo* w = openMeInfo(app);
+        fillRequired(w);
+        w->txt[5]->setText(inn);
+        w->txt[6]->setText(kpp);
+        app.dialogs.answers = {Dialogs::Answer::No};
+        click(w->cmbOk);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(app.dialogs.asked[0].buttons, Dialogs::Buttons::YesNoDefaultNo);
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM org_info"), 0);
+        QVERIFY(shown(w));
+        QCOMPARE(w->tab->currentIndex(), 1);
+        QCOMPARE(focused(), static_cast<QWidget*>(w->txt[box]));
+
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        click(w->cmbOk);
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM org_info WHERE inn=? AND kpp=?", {inn, kpp}),
+                 1);
+    }
+
     // From an empty org_info to a stored row: the window opens empty even though accounts exist,
     // the first "Записать" stores the boxes by position and then shows the first own account,
     // which "Ok" makes the main one.
@@ -108,7 +143,7 @@ private slots:
                                 "Москва, ул. Ленина, 1",
                                 "а/я 15",
                                 "+7 495 000-00-00",
-                                "7701234567",
+                                "7701234560",
                                 "770101001",
                                 "12345",
                                 "67890",
@@ -133,7 +168,7 @@ private slots:
         QVERIFY(!w->cmbRecord->isEnabled());
         // No main account was shown before the save, so no flag was touched.
         QCOMPARE(defaultAccount(app), 0);
-        QCOMPARE(w->lblInfo[1]->text(), QString("ИНН 7701234567 КПП 770101001 Ромашка"));
+        QCOMPARE(w->lblInfo[1]->text(), QString("ИНН 7701234560 КПП 770101001 Ромашка"));
         QCOMPARE(infoTexts(w).mid(2),
                  (QStringList{"Сбербанк Москва", Twenty, "30101810400000000225", "044525225"}));
         QCOMPARE(w->lblInfo[0]->text(), QString("Основной в Сбербанк"));
@@ -275,6 +310,7 @@ private slots:
 
         // Once both are given, the red label goes back to normal and the row is stored.
         fillRequired(w);
+        app.dialogs.answers = {Dialogs::Answer::Yes}; // the short INN is saved all the same
         click(w->cmbRecord);
         QVERIFY(!isRed(w->lbl[label]));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM org_info"), 1);

@@ -1,6 +1,9 @@
-// The checks of the bank and account editors: what stops a save and what is only a warning.
+// The checks of the bank and account editors: what stops a save and what is asked about.
 #include "reference/AccountRules.h"
 #include "reference/BankRules.h"
+#include "reference/ContractorRules.h"
+#include "reference/ControlChecks.h"
+#include "reference/OrgInfoRules.h"
 
 #include <QtTest>
 
@@ -12,59 +15,55 @@ private slots:
         QTest::addColumn<QString>("bik");
         QTest::addColumn<QString>("corr");
         QTest::addColumn<int>("field");
-        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QStringList>("questions");
 
-        const QString length = BankRules::CorrAccountLength;
-        const QString mismatch = BankRules::CorrAccountOrBik;
+        const QString good = "30101810400000000225";
         QTest::newRow("no name, good numbers") << ""
-                                               << "044525225"
-                                               << "30101810400000000225" << 0 << "";
-        QTest::newRow("no name hides the warnings") << ""
-                                                    << "044525225"
-                                                    << "301" << 0 << "";
-        QTest::newRow("20 digits ending like the BIK") << "Банк"
-                                                       << "044525225"
-                                                       << "30101810400000000225" << -1 << "";
-        QTest::newRow("19 digits ending like the BIK") << "Банк"
-                                                       << "044525225"
-                                                       << "3010181040000000225" << -1 << length;
-        QTest::newRow("21 digits ending like the BIK") << "Банк"
-                                                       << "044525225"
-                                                       << "301018104000000000225" << -1 << length;
-        QTest::newRow("20 digits, other ending") << "Банк"
-                                                 << "044525225"
-                                                 << "30101810400000000226" << -1 << mismatch;
-        QTest::newRow("wrong length and ending: the ending wins")
+                                               << "044525225" << good << 0 << QStringList();
+        QTest::newRow("no name hides the questions") << ""
+                                                     << "044525225"
+                                                     << "301" << 0 << QStringList();
+        QTest::newRow("good numbers") << "Банк"
+                                      << "044525225" << good << -1 << QStringList();
+        QTest::newRow("19 digits")
+            << "Банк"
+            << "044525225" << good.left(19) << -1
+            << QStringList{ControlChecks::corrAccount("044525225", good.left(19))};
+        QTest::newRow("other ending")
             << "Банк"
             << "044525225"
-            << "3010181040000000226" << -1 << mismatch;
-        QTest::newRow("corr of 3 skips the checks") << "Банк"
-                                                    << "044525225"
-                                                    << "226" << -1 << "";
-        QTest::newRow("BIK of 3 skips the checks") << "Банк"
-                                                   << "225"
-                                                   << "3010181040000000999" << -1 << "";
-        QTest::newRow("BIK of 4 is checked") << "Банк"
-                                             << "5225"
-                                             << "3010181040000000999" << -1 << mismatch;
+            << "30101810400000000226" << -1
+            << QStringList{ControlChecks::corrAccount("044525225", "30101810400000000226")};
+        QTest::newRow("a wrong BIK is asked about alone")
+            << "Банк"
+            << "04452522"
+            << "301" << -1 << QStringList{ControlChecks::bik("04452522")};
+        QTest::newRow("treasury body with its single treasury account")
+            << "Банк"
+            << "017003983"
+            << "40102810445370000059" << -1 << QStringList();
         QTest::newRow("both empty") << "Банк"
                                     << ""
-                                    << "" << -1 << "";
+                                    << "" << -1 << QStringList();
+        QTest::newRow("BIK alone") << "Банк"
+                                   << "044525225"
+                                   << "" << -1 << QStringList();
         QTest::newRow("spaces are a name") << " "
                                            << ""
-                                           << "" << -1 << "";
+                                           << "" << -1 << QStringList();
     }
     void bank() {
         QFETCH(QString, name);
         QFETCH(QString, bik);
         QFETCH(QString, corr);
         QFETCH(int, field);
-        QFETCH(QString, warning);
+        QFETCH(QStringList, questions);
         const EditorVerdict v = BankRules::check({name, "Москва", bik, corr, "адрес", "телефон"});
         QCOMPARE(v.field, field);
         QCOMPARE(v.ok(), field < 0);
         QCOMPARE(v.error, field < 0 ? QString() : BankRules::NameMissing);
-        QCOMPARE(v.warning, warning);
+        QCOMPARE(v.questions, questions);
+        QCOMPARE(v.warning, QString());
     }
 
     void account_data() {
@@ -74,30 +73,28 @@ private slots:
         QTest::addColumn<qint64>("bankId");
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("error");
-        QTest::addColumn<QString>("warning");
+        QTest::addColumn<int>("questions");
 
-        const QString twenty = "40702810900000000001";
-        QTest::newRow("complete") << "Основной" << twenty << "Банк" << qint64(3) << -1 << ""
-                                  << "";
+        const QString twenty = "40702810938000012345"; // its key holds at BIK 044525225
+        QTest::newRow("complete") << "Основной" << twenty << "Банк" << qint64(3) << -1 << "" << 0;
         QTest::newRow("empty number is fine") << "Основной"
                                               << ""
-                                              << "Банк" << qint64(3) << -1 << ""
-                                              << "";
-        QTest::newRow("19 digits warns") << "Основной" << twenty.left(19) << "Банк" << qint64(3)
-                                         << -1 << "" << AccountRules::NumberLength20;
-        QTest::newRow("21 digits warns")
-            << "Основной" << twenty + "1"
-            << "Банк" << qint64(3) << -1 << "" << AccountRules::NumberLength20;
+                                              << "Банк" << qint64(3) << -1 << "" << 0;
+        QTest::newRow("19 digits are asked about")
+            << "Основной" << twenty.left(19) << "Банк" << qint64(3) << -1 << "" << 1;
+        QTest::newRow("a wrong key is asked about") << "Основной"
+                                                    << "40702810038000012345"
+                                                    << "Банк" << qint64(3) << -1 << "" << 1;
         QTest::newRow("no name") << "" << twenty.left(5) << "Банк" << qint64(3) << 0
-                                 << AccountRules::NameMissing << "";
+                                 << AccountRules::NameMissing << 0;
         QTest::newRow("no bank") << "Основной" << twenty << "" << qint64(0) << 2
-                                 << AccountRules::BankMissing << "";
-        QTest::newRow("no bank after a number warning")
+                                 << AccountRules::BankMissing << 0;
+        QTest::newRow("no bank: nothing asked")
             << "Основной"
             << "123"
-            << "" << qint64(0) << 2 << AccountRules::BankMissing << AccountRules::NumberLength20;
+            << "" << qint64(0) << 2 << AccountRules::BankMissing << 0;
         QTest::newRow("a bank name without its id")
-            << "Основной" << twenty << "Банк" << qint64(0) << 2 << AccountRules::BankMissing << "";
+            << "Основной" << twenty << "Банк" << qint64(0) << 2 << AccountRules::BankMissing << 0;
     }
     void account() {
         QFETCH(QString, name);
@@ -106,11 +103,22 @@ private slots:
         QFETCH(qint64, bankId);
         QFETCH(int, field);
         QFETCH(QString, error);
-        QFETCH(QString, warning);
-        const EditorVerdict v = AccountRules::check(name, number, bank, bankId);
+        QFETCH(int, questions);
+        const EditorVerdict v = AccountRules::check(name, number, bank, bankId, "044525225");
         QCOMPARE(v.field, field);
         QCOMPARE(v.error, error);
-        QCOMPARE(v.warning, warning);
+        QCOMPARE(v.questions.size(), questions);
+    }
+
+    // Empty INNs and KPPs are not checked; wrong ones are asked about, each once.
+    void taxNumbers() {
+        QCOMPARE(ContractorRules::numberProblems(""), QStringList());
+        QCOMPARE(ContractorRules::numberProblems("7707083893"), QStringList());
+        QCOMPARE(ContractorRules::numberProblems("7707083894").size(), 1);
+        QCOMPARE(OrgInfoRules::numberProblems("", ""), QStringList());
+        QCOMPARE(OrgInfoRules::numberProblems("7707083893", "773601001"), QStringList());
+        QCOMPARE(OrgInfoRules::numberProblems("7707083893", "0"), QStringList());
+        QCOMPARE(OrgInfoRules::numberProblems("770708389", "77360100").size(), 2);
     }
 };
 

@@ -20,6 +20,8 @@ Dialogs::Answer ScriptedDialogs::message(Icon icon, const QString& title, const 
         onMessage(a);
     if (!answers.isEmpty())
         return answers.takeFirst();
+    if (buttons == Buttons::YesNoDefaultNo)
+        return Answer::No;
     return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
 
@@ -35,6 +37,10 @@ bool ScriptedDialogs::input(const QString& prompt, const QString& title, const Q
         return false;
     answer = *next;
     return true;
+}
+
+QString ScriptedDialogs::openFileName(const QString&, const QString&) {
+    return files.isEmpty() ? QString() : files.takeFirst();
 }
 
 QStringList ScriptedDialogs::titles() const {

@@ -35,11 +35,15 @@ public:
                    Buttons buttons = Buttons::Ok) override;
     bool input(const QString& prompt, const QString& title, const QString& proposed,
                QString& answer) override;
+    QString openFileName(const QString& title, const QString& filter) override;
 
-    // The next answers, in order; without one a Yes/No box answers Yes and others Ok.
+    // The next answers, in order; without one a Yes/No box answers Yes (No when its default is
+    // "Нет") and others Ok.
     QList<Answer> answers;
     // The next input box answers; nullopt cancels the box.
     QList<std::optional<QString>> inputs;
+    // The next files chosen in open-file dialogs; without one the dialog is cancelled.
+    QStringList files;
     // Runs while a message box is "open" (for checks of what the screen shows meanwhile).
     std::function<void(const Asked&)> onMessage;
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The banks of the bank book compared with the loaded directory of BIKs: those whose name,
+// location or correspondent account differ from it, or whose BIK it no longer has. Banks
+// without a BIK and banks marked for deletion are left out.
+class BankDirectoryCompare {
+public:
+    struct Difference {
+        qint64 bankId = 0;
+        QString name; // the bank's name in the book
+        QString bik;
+        bool known = true; // the directory has the BIK
+        QStringList fields; // what differs: "наименование", "местонахождение", "кор.счет"
+        QString summary() const;
+    };
+
+    // Nothing when every bank agrees; a read that fails leaves the database's error pending.
+    static QList<Difference> differences(Database& db);
+    // Writes the directory's name, location and correspondent account into the banks `ids` in
+    // one transaction; false (nothing changed, the error pending) when anything fails.
+    static bool update(Database& db, const QList<qint64>& ids);
+};

@@ -1,0 +1,141 @@
+-- The tables of a version-1 database, as the program made them before version 2, for the tests
+-- of the upgrade. Never changed.
+--
+-- Conventions:
+--   * every key is INTEGER PRIMARY KEY AUTOINCREMENT, so ids only ever increase;
+--   * dates are ISO text 'yyyy-MM-dd';
+--   * yes/no values, flags and deletion marks are the integers 0 and 1;
+--   * money is REAL roubles with kopecks as the fraction, rounded to the kopeck;
+--   * text columns default to empty text; where an entry box limits the length, the limit is
+--     noted beside the column (SQLite itself does not enforce it).
+-- Column order matters: the bank editors address bank columns 2..7 and the organisation's
+-- details window org_info columns 2..14 by position (counting from 0).
+
+PRAGMA user_version = 1;
+
+-- Payment orders.
+CREATE TABLE payment (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    number      INTEGER NOT NULL DEFAULT 0,      -- document number
+    my_account  INTEGER NOT NULL DEFAULT 0,      -- account.id of an own account (payer)
+    id_org      INTEGER NOT NULL DEFAULT 0,      -- contractor.id (payee)
+    org_account INTEGER NOT NULL DEFAULT 0,      -- account.id of the payee's account
+    data_plat   TEXT,                            -- date of the order
+    aspect      TEXT DEFAULT '',                 -- kind of payment
+    iskpp       INTEGER NOT NULL DEFAULT 0,      -- 1 = print the payer's KPP
+    queue       INTEGER NOT NULL DEFAULT 6,      -- payment priority
+    commenting  TEXT DEFAULT '',                 -- purpose of payment, may hold line breaks
+    sum         REAL NOT NULL DEFAULT 0,         -- amount
+    nds         INTEGER NOT NULL DEFAULT 20,     -- VAT rate, whole percent
+    nds_sum     REAL NOT NULL DEFAULT 0,         -- VAT included in the amount
+    auto        TEXT DEFAULT '',                 -- what printing appends to the purpose
+    isdelete    INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX payment_data_plat ON payment (data_plat);
+
+-- Payees.
+CREATE TABLE contractor (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_field     INTEGER NOT NULL DEFAULT 0,     -- fieldscontractor.id, 0 = no group
+    name         TEXT DEFAULT '',                -- short name
+    type         INTEGER NOT NULL DEFAULT 0,     -- 0 = organisation, 1 = entrepreneur
+    full_name    TEXT DEFAULT '',
+    phone        TEXT DEFAULT '',
+    inn          TEXT DEFAULT '',
+    post_address TEXT DEFAULT '',
+    _number      TEXT DEFAULT '',                -- passport series
+    number       TEXT DEFAULT '',                -- passport number
+    data         TEXT,                           -- passport issue date
+    ovd          TEXT DEFAULT '',                -- passport issued by
+    isdelete     INTEGER NOT NULL DEFAULT 0
+);
+
+-- Bank accounts: own ones (id_org = 0) and the contractors'.
+CREATE TABLE account (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    name      TEXT DEFAULT '',                   -- up to 50
+    r_account TEXT DEFAULT '',                   -- up to 50; 20 digits when correct
+    id_bank   INTEGER NOT NULL DEFAULT 0,        -- bank.id
+    id_org    INTEGER NOT NULL DEFAULT 0,        -- 0 = own account, else contractor.id
+    isdefault INTEGER NOT NULL DEFAULT 0,        -- 1 = the organisation's main account
+    isdelete  INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX account_id_org ON account (id_org);
+
+-- Banks; columns 2..7 are addressed by position.
+CREATE TABLE bank (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT, -- 0
+    id_field  INTEGER NOT NULL DEFAULT 0,        -- 1: fieldsbank.id, 0 = no group
+    name      TEXT DEFAULT '',                   -- 2
+    sity      TEXT DEFAULT '',                   -- 3: location
+    bik       TEXT DEFAULT '',                   -- 4
+    k_account TEXT DEFAULT '',                   -- 5: correspondent account
+    address   TEXT DEFAULT '',                   -- 6
+    phones    TEXT DEFAULT '',                   -- 7
+    isdelete  INTEGER NOT NULL DEFAULT 0         -- 8
+);
+
+-- Groups of the grouped reference books.
+CREATE TABLE fieldsbank (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    name     TEXT DEFAULT '',
+    isdelete INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE fieldscontractor (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    name     TEXT DEFAULT '',
+    isdelete INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE fieldsnomenclature (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    name     TEXT DEFAULT '',
+    isdelete INTEGER NOT NULL DEFAULT 0
+);
+
+-- Goods and services.
+CREATE TABLE nomenclature (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_field INTEGER NOT NULL DEFAULT 0,         -- fieldsnomenclature.id, 0 = no group
+    name     TEXT DEFAULT '',                    -- up to 50
+    price    REAL NOT NULL DEFAULT 0,
+    country  TEXT DEFAULT '',                    -- up to 50
+    unit     INTEGER NOT NULL DEFAULT 0,         -- units.id
+    isnds    INTEGER NOT NULL DEFAULT 0,         -- 1 = VAT applies
+    isnsp    INTEGER NOT NULL DEFAULT 0,         -- 1 = sales tax applies
+    ndsin    INTEGER NOT NULL DEFAULT 0,         -- 1 = VAT included in the price
+    nspin    INTEGER NOT NULL DEFAULT 0,         -- 1 = sales tax included in the price
+    nds      INTEGER NOT NULL DEFAULT 0,         -- VAT rate, up to two digits
+    nsp      INTEGER NOT NULL DEFAULT 0,         -- sales-tax rate, one digit
+    isdelete INTEGER NOT NULL DEFAULT 0
+);
+
+-- Units of measure.
+CREATE TABLE units (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    code      TEXT DEFAULT '',                   -- up to 50
+    shortname TEXT DEFAULT '',                   -- up to 50
+    fullname  TEXT DEFAULT '',                   -- up to 225
+    isdelete  INTEGER NOT NULL DEFAULT 0
+);
+
+-- The organisation's own details; only the first row is used. Columns 2..14 are addressed
+-- by position.
+CREATE TABLE org_info (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT, -- 0
+    reg_date      TEXT,                          -- 1: registration date
+    name          TEXT DEFAULT '',               -- 2
+    full_title    TEXT DEFAULT '',               -- 3
+    legal_address TEXT DEFAULT '',               -- 4
+    post_addr     TEXT DEFAULT '',               -- 5
+    phones        TEXT DEFAULT '',               -- 6
+    inn           TEXT DEFAULT '',               -- 7
+    kpp           TEXT DEFAULT '',               -- 8
+    okonh         TEXT DEFAULT '',               -- 9
+    okpo          TEXT DEFAULT '',               -- 10
+    activity      TEXT DEFAULT '',               -- 11
+    okopf         TEXT DEFAULT '',               -- 12
+    okfs          TEXT DEFAULT '',               -- 13
+    legal_form    TEXT DEFAULT ''                -- 14
+);

@@ -1,0 +1,135 @@
+// Opening a database of an older schema version upgrades it, keeping a copy of it first.
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Makes a version-1 database file with a bank, an account and a payment order, and runs `extra`
+// statements on it.
+bool makeVersion1(const QString& path, const QStringList& extra = {}) {
+    QFile script(QStringLiteral(SCHEMA_V1));
+    if (!script.open(QIODevice::ReadOnly))
+        return false;
+    QStringList statements = Schema::split(QString::fromUtf8(script.readAll()));
+    statements << "INSERT INTO bank (name, bik, k_account) VALUES ('Банк', '044525225', "
+                  "'30101810400000000225')"
+               << "INSERT INTO account (name, r_account, id_bank) VALUES ('Основной', "
+                  "'40702810938000012345', 1)"
+               << "INSERT INTO payment (number, my_account, sum) VALUES (7, 1, 1234.5)" << extra;
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "v1");
+        db.setDatabaseName(path);
+        ok = db.open();
+        for (const QString& s : statements) {
+            QSqlQuery q(db);
+            if (ok && !q.exec(s)) {
+                qWarning("%s: %s", qPrintable(q.lastError().text()), qPrintable(s));
+                ok = false;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("v1");
+    return ok;
+}
+
+} // namespace
+
+class tst_Upgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void upgradesVersion1KeepingItsData() {
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QVERIFY(makeVersion1(path));
+        const QByteArray before = fileHash(path);
+
+        Database db;
+        QVERIFY2(db.connect(dir.path()), qPrintable(db.lastError().description));
+        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Database::SchemaVersion);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM bic_directory").toInt(), 0);
+        QCOMPARE(db.columns("bic_directory"), Schema::columnsOf("bic_directory"));
+        QCOMPARE(db.scalar("SELECT k_account FROM bank").toString(),
+                 QString("30101810400000000225"));
+        QCOMPARE(db.scalar("SELECT r_account FROM account").toString(),
+                 QString("40702810938000012345"));
+        QCOMPARE(db.scalar("SELECT sum FROM payment WHERE number=7").toDouble(), 1234.5);
+        // The new table's index came with it: a BIK is there once.
+        QVERIFY(db.execute("INSERT INTO bic_directory (bik) VALUES ('044525225')"));
+        QVERIFY(!db.execute("INSERT INTO bic_directory (bik) VALUES ('044525225')"));
+        db.clearError();
+
+        // The copy is the file as it was, for its owner only.
+        const QString copy = path + ".v1";
+        QCOMPARE(fileHash(copy), before);
+        QCOMPARE(QFile::permissions(copy) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+
+        // Opened again it is of the program's version: nothing more is copied.
+        db.disconnect();
+        QVERIFY(db.connect(dir.path()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    void earlierCopyIsKept() {
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QVERIFY(makeVersion1(path));
+        QFile earlier(path + ".v1");
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier copy");
+        earlier.close();
+
+        Database db;
+        QVERIFY2(db.connect(dir.path()), qPrintable(db.lastError().description));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("an earlier copy"));
+        QVERIFY(QFile::exists(path + ".v1.2"));
+    }
+
+    // An upgrade that fails leaves the file as it was and says why.
+    void failedUpgradeLeavesTheFile() {
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QVERIFY(makeVersion1(path, {"CREATE TABLE bic_directory (x TEXT)"}));
+        const QByteArray before = fileHash(path);
+
+        Database db;
+        QVERIFY(!db.connect(dir.path()));
+        QCOMPARE(db.lastError().number, int(Database::UpgradeFailed));
+        const QString text = db.lastError().description;
+        QVERIFY2(text.contains("с версии 1 до версии 2") && text.contains("bic_directory") &&
+                     text.contains("оставлен без изменений"),
+                 qPrintable(text));
+        QVERIFY(!db.isOpen());
+        QCOMPARE(fileHash(path), before);
+        QVERIFY(!QFile::exists(path + ".v1"));
+    }
+
+    void stepsReachTheProgramsVersion() {
+        int version = 1;
+        for (const auto& step : SchemaUpgrade::steps())
+            QCOMPARE(step.version, ++version);
+        QCOMPARE(version, Database::SchemaVersion);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Upgrade)
+#include "tst_upgrade.moc"

@@ -1,0 +1,230 @@
+// Reading the Bank of Russia's ED807 directory, from its XML and from a zip, loading it into the
+// database, and the command-line load.
+#include "data/Database.h"
+#include "data/DatabaseMaker.h"
+#include "reference/BicDirectoryLoad.h"
+#include "reference/BicDirectoryRecords.h"
+#include "reference/Ed807Reader.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <quazip.h>
+#include <quazipfile.h>
+
+namespace {
+
+QByteArray fixture() {
+    QFile f(QStringLiteral(FIXTURE));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A zip archive holding `files` (name, content).
+QByteArray zipOf(const QList<QPair<QString, QByteArray>>& files) {
+    QBuffer buffer;
+    {
+        QuaZip zip(&buffer);
+        if (!zip.open(QuaZip::mdCreate))
+            return {};
+        for (const auto& [name, content] : files) {
+            QuaZipFile file(&zip);
+            if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
+                return {};
+            file.write(content);
+            file.close();
+        }
+        zip.close();
+    }
+    return buffer.data();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A database made from the schema in a temporary folder, connected.
+struct Fixture {
+    Fixture() {
+        QString error;
+        made = DatabaseMaker::create(Database::pathIn(dir.path()), {}, &error) &&
+               db.connect(dir.path());
+    }
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        return writeFile(path, bytes) ? path : QString();
+    }
+    QTemporaryDir dir;
+    Database db;
+    bool made = false;
+};
+
+} // namespace
+
+class tst_BicDirectory : public QObject {
+    Q_OBJECT
+private slots:
+    void readsTheFixture_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("XML") << fixture();
+        QTest::newRow("zip") << zipOf({{"20260311_ED807_full.xml", fixture()}});
+        QTest::newRow("zip with other files")
+            << zipOf({{"readme.txt", "x"}, {"20260311_ED807_full.xml", fixture()}});
+    }
+    void readsTheFixture() {
+        QFETCH(QByteArray, bytes);
+        const Ed807Reader::Result r = Ed807Reader::read(bytes, "fixture");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.date, QDate(2026, 3, 11));
+        QCOMPARE(r.entries.size(), 5);
+
+        const BicEntry& bank = r.entries[0];
+        QCOMPARE(bank.bik, QString("044525225"));
+        QCOMPARE(bank.name, QString("ПАО Сбербанк"));
+        QCOMPARE(bank.city(), QString("г. Москва"));
+        QCOMPARE(bank.postalIndex, QString("117312"));
+        QCOMPARE(bank.address, QString("ул. Вавилова, 19"));
+        QCOMPARE(bank.corrAccount, QString("30101810400000000225"));
+        QCOMPARE(bank.status, QString("PSAC"));
+        // A Treasury body has its single treasury account, not the treasury account beside it.
+        QCOMPARE(r.entries[1].corrAccount, QString("40102810445370000059"));
+        QCOMPARE(r.entries[1].city(), QString("г. Тула"));
+        // A deleted account does not count.
+        QCOMPARE(r.entries[2].corrAccount, QString("30101810700000000187"));
+        QCOMPARE(r.entries[3].name, QString("АО \"ТБанк\" «Сокольники»"));
+        // A Bank of Russia division without accounts.
+        QCOMPARE(r.entries[4].corrAccount, QString());
+    }
+
+    // A file that is not a directory, a truncated one or a broken archive is refused with a
+    // message, and the directory loaded before stays.
+    void refusesWhatIsNotADirectory_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray xml = fixture();
+        QTest::newRow("text") << QByteArray("БИК;Наименование\n") << "не является справочником";
+        QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?><ED101 xmlns=\"urn:cbr-ru:"
+                                                 "ed:v2.0\"/>")
+                                   << "не является справочником";
+        QTest::newRow("other namespace")
+            << QByteArray(xml).replace("urn:cbr-ru:ed:v2.0", "urn:example") << "не является";
+        QTest::newRow("truncated") << xml.left(xml.size() * 2 / 3) << "поврежден";
+        QTest::newRow("without its end") << xml.left(xml.lastIndexOf("</ED807>")) << "поврежден";
+        QTest::newRow("no date") << QByteArray(xml).replace("BusinessDay=", "Day=") << "дата";
+        QTest::newRow("wrong BIK")
+            << QByteArray(xml).replace("BIC=\"044525187\"", "BIC=\"04452\"") << "неверный БИК";
+        QTest::newRow("no entries") << xml.left(xml.indexOf("<BICDirectoryEntry")) + "</ED807>"
+                                    << "нет ни одного банка";
+        const QByteArray zip = zipOf({{"20260311_ED807_full.xml", xml}});
+        QByteArray corrupt = zip;
+        for (qsizetype i = 200; i < 260; ++i)
+            corrupt[i] = char(corrupt[i] ^ 0x5a);
+        QTest::newRow("broken archive") << corrupt << "поврежден";
+        QTest::newRow("truncated archive") << zip.left(zip.size() / 2) << "поврежден";
+        QTest::newRow("archive without the directory")
+            << zipOf({{"a.txt", "x"}, {"b.txt", "y"}}) << "нет файла справочника";
+    }
+    void refusesWhatIsNotADirectory() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        Fixture f;
+        QVERIFY(f.made);
+        const BicDirectoryLoad::Result first =
+            BicDirectoryLoad::run(f.db, f.file("good.xml", fixture()));
+        QVERIFY2(first.ok, qPrintable(first.message));
+
+        const BicDirectoryLoad::Result r = BicDirectoryLoad::run(f.db, f.file("bad", bytes));
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.contains(message), qPrintable(r.message));
+        QCOMPARE(BicDirectoryRecords::count(f.db), 5);
+        QCOMPARE(BicDirectoryRecords::date(f.db), QDate(2026, 3, 11));
+    }
+
+    void loadReplacesTheDirectory() {
+        Fixture f;
+        QVERIFY(f.made);
+        QVERIFY(BicDirectoryLoad::run(f.db, f.file("old.xml", fixture())).ok);
+        // A later directory (in UTF-8 this time) with one bank fewer and a changed name.
+        QString later = QStringDecoder("windows-1251").decode(fixture());
+        later.replace("WINDOWS-1251", "UTF-8");
+        later.replace("BusinessDay=\"2026-03-11\"", "BusinessDay=\"2026-04-01\"");
+        const qsizetype from = later.indexOf("<BICDirectoryEntry BIC=\"044525974\"");
+        const qsizetype to = later.indexOf("<BICDirectoryEntry BIC=\"044525000\"");
+        later.remove(from, to - from);
+        later.replace("NameP=\"ПАО Сбербанк\"", "NameP=\"ПАО СБЕРБАНК\"");
+
+        std::vector<int> steps;
+        const BicDirectoryLoad::Result r = BicDirectoryLoad::run(
+            f.db, f.file("new.zip", zipOf({{"x_ED807_full.xml", later.toUtf8()}})),
+            [&](int percent) {
+                steps.push_back(percent);
+                return true;
+            });
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.message, QString("Загружено банков: 4 (дата справочника 01.04.2026)"));
+        QCOMPARE(BicDirectoryRecords::count(f.db), 4);
+        QVERIFY(!BicDirectoryRecords::find(f.db, "044525974"));
+        QVERIFY(!steps.empty());
+        QCOMPARE(steps.back(), 100);
+        QVERIFY(std::is_sorted(steps.begin(), steps.end()));
+        const auto treasury = BicDirectoryRecords::find(f.db, "017003983");
+        QVERIFY(treasury);
+        QCOMPARE(treasury->corrAccount, QString("40102810445370000059"));
+        QCOMPARE(BicDirectoryRecords::find(f.db, "044525225")->name, QString("ПАО СБЕРБАНК"));
+    }
+
+    void stoppedLoadChangesNothing() {
+        Fixture f;
+        QVERIFY(f.made);
+        // Enough entries for the progress to be asked while rows are written.
+        QByteArray big = fixture();
+        const qsizetype from = big.indexOf("<BICDirectoryEntry");
+        const qsizetype to = big.lastIndexOf("</ED807>");
+        QByteArray entries;
+        for (int i = 0; i < 600; ++i)
+            entries += QByteArray("<BICDirectoryEntry BIC=\"04") + QByteArray::number(1000000 + i) +
+                       "\"><ParticipantInfo NameP=\"B\"/></BICDirectoryEntry>";
+        big.replace(from, to - from, entries);
+        const BicDirectoryLoad::Result r = BicDirectoryLoad::run(
+            f.db, f.file("big.xml", big), [](int percent) { return percent < 60; });
+        QVERIFY(!r.ok);
+        QCOMPARE(BicDirectoryRecords::count(f.db), 0);
+        QVERIFY(f.db.isOpen());
+        QVERIFY(BicDirectoryLoad::run(f.db, f.file("big.xml", big)).ok);
+        QCOMPARE(BicDirectoryRecords::count(f.db), 600);
+    }
+
+    void commandLine() {
+        Fixture f;
+        QVERIFY(f.made);
+        const QString good = f.file("dir.zip", zipOf({{"20260311_ED807_full.xml", fixture()}}));
+        const QString bad = f.file("bad.xml", fixture().left(500));
+        f.db.disconnect();
+        const auto run = [&](const QStringList& args, QString* output) {
+            QProcess p;
+            p.start(QStringLiteral(ZELVANO), args);
+            if (!p.waitForFinished(60000))
+                return -1;
+            *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        };
+        const QString database = Database::pathIn(f.dir.path());
+        QString output;
+        QCOMPARE(run({"--load-bic", good, "--database", database}, &output), 0);
+        QCOMPARE(output.trimmed(), QString("Загружено банков: 5 (дата справочника 11.03.2026)"));
+        QCOMPARE(run({"--database", database, "--load-bic", bad}, &output), 1);
+        QVERIFY2(output.contains("поврежден"), qPrintable(output));
+        QCOMPARE(run({"--load-bic", good, "--database", f.dir.filePath("none.mdb")}, &output), 1);
+        QVERIFY2(output.contains("none.mdb"), qPrintable(output));
+        QCOMPARE(run({"--help"}, &output), 0);
+        QVERIFY(output.contains("--load-bic"));
+
+        QVERIFY(f.db.connect(f.dir.path()));
+        QCOMPARE(BicDirectoryRecords::count(f.db), 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_BicDirectory)
+#include "tst_bicdirectory.moc"
