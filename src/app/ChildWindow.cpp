@@ -45,6 +45,12 @@ bool ChildWindow::load() {
     }
     LoadWindowPlacement(*m_ctx.settings, target, m_formName, m_placement);
     onLoad();
+    if (m_loadFailed) {
+        if (!m_noFlag)
+            m_ctx.openForms->set(m_formName, false);
+        m_unloaded = true;
+        return false;
+    }
     return true;
 }
 

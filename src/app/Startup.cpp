@@ -42,14 +42,13 @@ MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
     main->load();
 
     // 3-5. The database; a failure is reported and the program goes on without it.
-    if (!ctx.db->connect(ctx.programFolder)) {
-        const Database::Error error = ctx.db->lastError();
+    if (const DbResult<void> opened = ctx.db->connect(ctx.programFolder); !opened) {
+        const DbError& error = opened.error();
         ctx.dialogs->message(Dialogs::Icon::Critical, "Критическая ошибка",
                              QString::number(error.number) + ": \r\n" + error.description +
                                  " mMain.Main");
         ctx.dialogs->message(Dialogs::Icon::Information, "Информация пользователю",
                              supportMessage(ctx));
-        ctx.db->clearError();
     }
 
     // 6.

@@ -10,6 +10,7 @@
 #include "payments/MoneyBoxValidator.h"
 #include "payments/PaymentPreview.h"
 #include "payments/PaymentRecords.h"
+#include "reference/DatabaseFailure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -296,9 +297,14 @@ void PaymentEditor::InitFields() {
 }
 
 void PaymentEditor::LoadMyData() {
-    const std::optional<ChosenAccount> payer = PaymentRecords::proposedPayerAccount(*m_ctx.db);
+    const DbResult<std::optional<ChosenAccount>> proposed =
+        PaymentRecords::proposedPayerAccount(*m_ctx.db);
+    if (!proposed) {
+        ReportDatabaseFailure(m_ctx, proposed.error());
+        return;
+    }
+    const std::optional<ChosenAccount>& payer = proposed.value();
     if (!payer) {
-        m_ctx.db->clearError();
         m_ctx.dialogs->critical(
             QStringLiteral("Ошибка"),
             QStringLiteral("Вы не ввели свои банковские реквизиты в окне настроек программы! "
@@ -310,9 +316,11 @@ void PaymentEditor::LoadMyData() {
              PaymentRecords::payerCaption(payer->number, payer->bankName));
     if (m_mode != Mode::Add)
         return;
-    if (const std::optional<qint64> last = PaymentRecords::lastNumber(*m_ctx.db))
-        txt[0]->setText(QString::number(*last + 1));
-    m_ctx.db->clearError();
+    const DbResult<std::optional<qint64>> last = PaymentRecords::lastNumber(*m_ctx.db);
+    if (!last)
+        ReportDatabaseFailure(m_ctx, last.error());
+    else if (last.value())
+        txt[0]->setText(QString::number(*last.value() + 1));
 }
 
 void PaymentEditor::setPayer(const QString& key, const QString& caption) {
@@ -433,29 +441,39 @@ bool PaymentEditor::eventFilter(QObject* watched, QEvent* event) {
 
 bool PaymentEditor::fillFromPayment(qint64 paymentId) {
     Database& db = *m_ctx.db;
-    const std::optional<PaymentOrder> order = PaymentRecords::read(db, paymentId);
+    const DbResult<std::optional<PaymentOrder>> order = PaymentRecords::read(db, paymentId);
     if (!order) {
-        db.clearError();
+        ReportDatabaseFailure(m_ctx, order.error());
         return false;
     }
-    const PaymentOrder& o = *order;
+    if (!order.value())
+        return false;
+    const PaymentOrder& o = *order.value();
+    const auto payer = PaymentRecords::account(db, o.myAccount);
+    const auto payee = PaymentRecords::contractorName(db, o.idOrg);
+    const auto accounts = PaymentRecords::contractorAccounts(db, o.idOrg);
+    for (const DbError* error : {&payer.error(), &payee.error(), &accounts.error()}) {
+        if (error->number != 0) {
+            ReportDatabaseFailure(m_ctx, *error);
+            return false;
+        }
+    }
     txt[0]->setText(QString::number(o.number));
     m_payerKey = ListWindow::keyFromId(o.myAccount);
-    if (const std::optional<ChosenAccount> a = PaymentRecords::account(db, o.myAccount))
+    if (const std::optional<ChosenAccount>& a = payer.value())
         lbl[2]->setText(PaymentRecords::payerCaption(a->number, a->bankName));
-    if (const std::optional<QString> name = PaymentRecords::contractorName(db, o.idOrg))
+    if (const std::optional<QString>& name = payee.value())
         txt[1]->setText(*name);
     m_payeeKey = ListWindow::keyFromId(o.idOrg);
     cbAccount->clear();
     int chosen = -1;
-    for (const ChosenContractor::Account& a : PaymentRecords::contractorAccounts(db, o.idOrg)) {
+    for (const ChosenContractor::Account& a : accounts.value()) {
         cbAccount->addItem(a.name, ListWindow::keyFromId(a.id));
         if (a.id == o.orgAccount)
             chosen = cbAccount->count() - 1;
     }
     // An account that is not among the payee's accounts is not replaced by another one.
     cbAccount->setCurrentIndex(chosen);
-    db.clearError();
 
     chkKPP->setChecked(o.iskpp);
     if (o.date.isValid())
@@ -529,13 +547,15 @@ bool PaymentEditor::SaveRecord() {
 
     const PaymentOrder order = collect();
     Database& db = *m_ctx.db;
-    const bool saved = m_mode == Mode::Add ? PaymentRecords::insert(db, order) > 0
-                                           : PaymentRecords::update(db, tag().toLongLong(), order);
+    DbResult<void> saved;
+    if (m_mode == Mode::Add) {
+        if (const DbResult<qint64> id = PaymentRecords::insert(db, order); !id)
+            saved = id.error();
+    } else {
+        saved = PaymentRecords::update(db, tag().toLongLong(), order);
+    }
     if (!saved) {
-        const Database::Error error = db.takeError();
-        m_ctx.dialogs->critical(QStringLiteral("Ошибка"),
-                                QStringLiteral("Ошибка при работе с базой данных: ") +
-                                    QString::number(error.number));
+        ReportDatabaseFailure(m_ctx, saved.error());
         return false;
     }
     unload();

@@ -57,7 +57,7 @@ public:
     void contractorChooserClosed() override;
 
     // Fills every field from a stored order (the journal's edit, view and copy); false, and the
-    // window as its load left it, when there is no such order.
+    // window as its load left it, when there is no such order or it could not be read (reported).
     bool fillFromPayment(qint64 paymentId);
     // The journal's view: the caption says so and nothing can be changed or saved.
     void setViewMode();

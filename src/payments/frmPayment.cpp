@@ -9,9 +9,11 @@
 #include "data/Database.h"
 #include "data/Money.h"
 #include "payments/JournalInterval.h"
+#include "payments/JournalRecords.h"
 #include "payments/PaymentEditor.h"
 #include "payments/frmRage.h"
 #include "printing/PaymentPrinting.h"
+#include "reference/DatabaseFailure.h"
 #include "settings/SettingsStore.h"
 
 #include <QDateEdit>
@@ -21,14 +23,6 @@
 namespace {
 
 enum Column { NumberColumn, DateColumn, SumColumn, ContractorColumn, PurposeColumn };
-
-// The unmarked orders of the interval with their payee's name; an order whose payee row is
-// missing is not listed.
-const QString JournalQuery = QStringLiteral(
-    "SELECT payment.id, payment.number, payment.data_plat, payment.sum, contractor.name, "
-    "payment.commenting FROM payment INNER JOIN contractor ON payment.id_org = contractor.id "
-    "WHERE payment.isdelete = 0 AND payment.data_plat >= ? AND payment.data_plat <= ? "
-    "ORDER BY payment.data_plat, payment.id");
 
 } // namespace
 
@@ -80,27 +74,23 @@ void frmPayment::ShowRecord() {
     const QLocale ru(QLocale::Russian, QLocale::Russia);
     const QString dateFormat = ru.dateFormat(QLocale::ShortFormat);
     QVector<ListRow> rows;
-    QSqlQuery q =
-        m_ctx.db->query(JournalQuery, {Database::isoDate(m_start), Database::isoDate(m_end)});
+    const DbResult<QList<JournalRecords::Row>> orders =
+        JournalRecords::read(*m_ctx.db, m_start, m_end);
+    if (!orders)
+        ReportDatabaseFailure(m_ctx, orders.error());
     // Rows come in date order, so one date text serves every order of the same day.
-    QString lastIso;
+    QDate lastDate;
     QString dateText;
-    while (q.isActive() && q.next()) {
-        const QString iso = q.value(2).toString();
-        if (iso != lastIso) {
-            lastIso = iso;
-            dateText = ru.toString(Database::toDate(iso), dateFormat);
+    for (const JournalRecords::Row& order : orders.value()) {
+        if (order.date != lastDate || dateText.isEmpty()) {
+            lastDate = order.date;
+            dateText = ru.toString(order.date, dateFormat);
         }
-        const QString purpose = q.value(5).toString();
-        ListRow row(keyFromId(q.value(0).toLongLong()),
-                    {QString::number(q.value(1).toLongLong()), dateText,
-                     Money::fromReal(q.value(3).toDouble()).toScreen(), q.value(4).toString(),
-                     purpose});
-        row.setToolTip(PurposeColumn, ListModel::oneLine(purpose));
+        ListRow row(keyFromId(order.id), {QString::number(order.number), dateText,
+                                          order.sum.toScreen(), order.contractor, order.purpose});
+        row.setToolTip(PurposeColumn, ListModel::oneLine(order.purpose));
         rows.append(std::move(row));
     }
-    // A failed read leaves the list empty; nothing else is to be done about it here.
-    m_ctx.db->clearError();
     lvTable->setRows(std::move(rows));
     if (!selected.isEmpty())
         lvTable->selectByKey(selected);
@@ -136,7 +126,11 @@ void frmPayment::EditItem() {
         return;
     if (PaymentEditor* editor = openEditor(QStringLiteral("frmEditPayment"))) {
         editor->setTag(QString::number(id));
-        editor->fillFromPayment(id);
+        // An order that could not be read is never offered for saving over the stored one.
+        if (!editor->fillFromPayment(id)) {
+            editor->unload();
+            return;
+        }
         editor->focusNumber();
     }
 }
@@ -147,7 +141,10 @@ void frmPayment::ViewItem() {
         return;
     if (PaymentEditor* editor = openEditor(QStringLiteral("frmEditPayment"))) {
         editor->setTag(QString::number(id));
-        editor->fillFromPayment(id);
+        if (!editor->fillFromPayment(id)) {
+            editor->unload();
+            return;
+        }
         editor->setViewMode();
     }
 }
@@ -164,12 +161,8 @@ void frmPayment::DeleteRecord() {
     if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
                                Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
         return;
-    if (!m_ctx.db->markDeleted(QStringLiteral("payment"), id)) {
-        const Database::Error error = m_ctx.db->takeError();
-        m_ctx.dialogs->critical(QStringLiteral("Ошибка"),
-                                QStringLiteral("Ошибка при работе с базой данных: ") +
-                                    QString::number(error.number));
-    }
+    if (const DbResult<void> marked = JournalRecords::markDeleted(*m_ctx.db, id); !marked)
+        ReportDatabaseFailure(m_ctx, marked.error());
     ShowRecord();
 }
 

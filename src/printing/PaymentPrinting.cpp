@@ -30,12 +30,16 @@ constexpr double TwipsPerMm = 56.7;
 
 std::optional<PaymentDocument> loadDocument(AppContext& ctx, qint64 paymentId) {
     std::optional<PaymentDocument> doc;
-    if (ctx.db)
-        doc = LoadPaymentDocument(*ctx.db, paymentId);
+    QString reason;
+    if (ctx.db) {
+        DbResult<std::optional<PaymentDocument>> loaded = LoadPaymentDocument(*ctx.db, paymentId);
+        doc = loaded.value();
+        reason = loaded.error().description;
+    }
     if (!doc) {
         QString text = QStringLiteral("Не удалось прочитать платежное поручение из базы данных.");
-        if (ctx.db && ctx.db->hasError())
-            text += u'\n' + ctx.db->takeError().description;
+        if (!reason.isEmpty())
+            text += u'\n' + reason;
         ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Ошибка"), text);
     }
     return doc;

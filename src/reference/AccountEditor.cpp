@@ -5,6 +5,7 @@
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "reference/AccountRecords.h"
 #include "reference/AccountRules.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/frmAccount.h"
@@ -149,17 +150,18 @@ void AccountEditor::SelectBank() {
 bool AccountEditor::SaveRecord() {
     QVariantMap values{
         {"id_bank", m_bankId}, {"name", txt[0]->text()}, {"r_account", txt[1]->text()}};
-    m_ctx.db->clearError();
     switch (m_mode) {
     case Mode::Add:
-        if (m_ctx.db->insert(QStringLiteral("account"), values) < 0) {
-            ReportDatabaseFailure(m_ctx);
+        if (const DbResult<qint64> id = AccountRecords::insert(*m_ctx.db, values); !id) {
+            ReportDatabaseFailure(m_ctx, id.error());
             return false;
         }
         return true;
     case Mode::Edit:
-        if (!m_ctx.db->update(QStringLiteral("account"), tag().toLongLong(), values)) {
-            ReportDatabaseFailure(m_ctx);
+        if (const DbResult<void> updated =
+                AccountRecords::update(*m_ctx.db, tag().toLongLong(), values);
+            !updated) {
+            ReportDatabaseFailure(m_ctx, updated.error());
             return false;
         }
         return true;
@@ -174,13 +176,14 @@ bool AccountEditor::SaveRecord() {
             return false;
         }
         values.insert(QStringLiteral("id_org"), contractor);
-        const qint64 id = m_ctx.db->insert(QStringLiteral("account"), values);
-        if (id < 0) {
-            ReportDatabaseFailure(m_ctx);
+        const DbResult<qint64> id = AccountRecords::insert(*m_ctx.db, values);
+        if (!id) {
+            ReportDatabaseFailure(m_ctx, id.error());
             return false;
         }
         if (auto* receiver = dynamic_cast<ContractorAccountReceiver*>(owner))
-            receiver->receiveNewAccount(id, txt[0]->text() + QStringLiteral(" №") + txt[1]->text());
+            receiver->receiveNewAccount(id.value(),
+                                        txt[0]->text() + QStringLiteral(" №") + txt[1]->text());
         return true;
     }
     }

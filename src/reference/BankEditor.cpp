@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "reference/BankRules.h"
 #include "reference/DatabaseFailure.h"
+#include "reference/GroupedRecords.h"
 #include "reference/frmBank.h"
 
 #include <QGridLayout>
@@ -113,17 +114,18 @@ bool BankEditor::SaveRecord() {
     const QStringList& columns = fieldColumns();
     for (int i = 0; i < 6; ++i)
         values.insert(columns[i], txt[i]->text());
-    m_ctx.db->clearError();
-    bool saved;
+    DbResult<void> saved;
     if (m_mode == Mode::Add) {
         values.insert(QStringLiteral("id_field"), tag().toLongLong());
-        saved = m_ctx.db->insert(QStringLiteral("bank"), values) >= 0;
+        if (const DbResult<qint64> id = GroupedRecords::insertElement(*m_ctx.db, "bank", values);
+            !id)
+            saved = id.error();
     } else {
-        saved = m_ctx.db->update(QStringLiteral("bank"), tag().toLongLong(), values);
+        saved = GroupedRecords::updateElement(*m_ctx.db, "bank", tag().toLongLong(), values);
     }
     if (!saved)
-        ReportDatabaseFailure(m_ctx);
-    return saved;
+        ReportDatabaseFailure(m_ctx, saved.error());
+    return saved.ok();
 }
 
 void BankEditor::okClicked() {

@@ -6,6 +6,8 @@
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "reference/AccountRecords.h"
+#include "reference/ContractorRecords.h"
 #include "reference/ContractorRules.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/frmContractor.h"
@@ -244,17 +246,12 @@ void ContractorEditor::fillFrom(const QSqlRecord& record) {
 
 void ContractorEditor::fillAccounts(qint64 contractorId) {
     QVector<ListRow> rows;
-    m_ctx.db->clearError();
-    QSqlQuery q = m_ctx.db->query(
-        QStringLiteral("SELECT id, name, r_account FROM account WHERE id_org=? AND isdelete=0 "
-                       "ORDER BY id"),
-        {contractorId});
-    while (q.next())
+    const auto accounts = AccountRecords::unmarkedOf(*m_ctx.db, contractorId);
+    if (!accounts)
+        ReportDatabaseFailure(m_ctx, accounts.error());
+    for (const AccountRecords::ContractorAccount& a : accounts.value())
         rows.append(
-            ListRow(ListWindow::keyFromId(q.value(0).toLongLong()),
-                    {ContractorRules::accountText(q.value(1).toString(), q.value(2).toString())}));
-    // What could be read is shown.
-    m_ctx.db->clearError();
+            ListRow(ListWindow::keyFromId(a.id), {ContractorRules::accountText(a.name, a.number)}));
     lvTable->setRows(std::move(rows));
 }
 
@@ -294,13 +291,12 @@ QVariantMap ContractorEditor::columnValues() const {
 bool ContractorEditor::recordClicked() {
     if (m_mode != Mode::Add || m_written)
         return false;
-    m_ctx.db->clearError();
-    const qint64 id = m_ctx.db->insert(QStringLiteral("contractor"), columnValues());
-    if (id < 0) {
-        ReportDatabaseFailure(m_ctx);
+    const DbResult<qint64> id = ContractorRecords::insert(*m_ctx.db, columnValues());
+    if (!id) {
+        ReportDatabaseFailure(m_ctx, id.error());
         return false;
     }
-    setTag(QString::number(id));
+    setTag(QString::number(id.value()));
     m_written = true;
     cmbRecord->setEnabled(false);
     cmbOk->setEnabled(true);
@@ -321,15 +317,13 @@ void ContractorEditor::okClicked() {
     if (!cmbOk->isEnabled() || nameMissing())
         return;
     if (m_written) {
-        m_ctx.db->clearError();
-        if (!m_ctx.db->update(QStringLiteral("contractor"), tag().toLongLong(), columnValues())) {
-            // A row that has gone from the database is not written again; any other failure
-            // keeps the editor open with everything typed.
-            if (m_ctx.db->lastError().number != Database::NoCurrentRecord) {
-                ReportDatabaseFailure(m_ctx);
-                return;
-            }
-            m_ctx.db->clearError();
+        const DbResult<void> updated =
+            ContractorRecords::update(*m_ctx.db, tag().toLongLong(), columnValues());
+        // A row that has gone from the database is not written again; any other failure keeps
+        // the editor open with everything typed.
+        if (!updated && updated.error().number != Database::NoCurrentRecord) {
+            ReportDatabaseFailure(m_ctx, updated.error());
+            return;
         }
     }
     if (frmContractor* b = book()) {
@@ -380,9 +374,8 @@ void ContractorEditor::deleteAccount() {
     if (row < 0)
         return;
     const qint64 id = ListWindow::idFromKey(lvTable->rowKey(row));
-    m_ctx.db->clearError();
-    if (!m_ctx.db->markDeleted(QStringLiteral("account"), id)) {
-        ReportDatabaseFailure(m_ctx);
+    if (const DbResult<void> marked = AccountRecords::markDeleted(*m_ctx.db, id); !marked) {
+        ReportDatabaseFailure(m_ctx, marked.error());
         return;
     }
     lvTable->removeRow(row);

@@ -2,10 +2,9 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
-#include "data/Database.h"
+#include "data/DbResult.h"
 
-void ReportDatabaseFailure(AppContext& ctx) {
-    const Database::Error error = ctx.db->takeError();
+void ReportDatabaseFailure(AppContext& ctx, const DbError& error) {
     ctx.dialogs->critical(QStringLiteral("Ошибка"),
                           QStringLiteral("Ошибка при работе с базой данных: ") +
                               QString::number(error.number));

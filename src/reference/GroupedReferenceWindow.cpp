@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/ElementEditor.h"
+#include "reference/GroupedRecords.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -126,17 +127,14 @@ void GroupedReferenceWindow::ShowRecord() {
     root->setData(0, KeyRole, m_book.rootKey);
     setNodePicture(root, ClosedFolder);
 
-    // Drawing the tree must not stop on a database failure: what was read is shown.
-    m_ctx.db->clearError();
-    QSqlQuery groups =
-        m_ctx.db->query(QStringLiteral("SELECT id, name FROM %1 WHERE isdelete=0 ORDER BY id")
-                            .arg(m_book.groupTable));
-    while (groups.next()) {
-        auto* node = new QTreeWidgetItem(root, QStringList{groups.value(1).toString()});
-        node->setData(0, KeyRole, keyFromId(groups.value(0).toLongLong()));
+    // A failed read leaves the tree with its root alone; the book is only browsed and chosen
+    // from, its editors read their element anew.
+    const auto groups = GroupedRecords::groups(*m_ctx.db, m_book.groupTable);
+    for (const GroupedRecords::Group& group : groups.value()) {
+        auto* node = new QTreeWidgetItem(root, QStringList{group.name});
+        node->setData(0, KeyRole, keyFromId(group.id));
         setNodePicture(node, ClosedFolder);
     }
-    m_ctx.db->clearError();
 
     tvTree->setCurrentItem(root);
     m_reloading = false;
@@ -161,12 +159,9 @@ void GroupedReferenceWindow::NodeClick(QTreeWidgetItem* node) {
     const qint64 group = key == m_book.rootKey ? 0 : idFromKey(key);
 
     QVector<ListRow> rows;
-    m_ctx.db->clearError();
-    QSqlQuery elements = m_ctx.db->query(m_book.elementQuery, {group});
-    while (elements.next()) {
-        rows.append(listRow(elements.record()));
-    }
-    m_ctx.db->clearError();
+    const auto elements = GroupedRecords::elements(*m_ctx.db, m_book.elementTable, group);
+    for (const QSqlRecord& record : elements.value())
+        rows.append(listRow(record));
     lvTable->setRows(std::move(rows));
 
     const QString text = node->text(0);
@@ -244,9 +239,9 @@ void GroupedReferenceWindow::askGroup() {
 }
 
 bool GroupedReferenceWindow::AddGroup(const QString& name) {
-    m_ctx.db->clearError();
-    if (m_ctx.db->insert(m_book.groupTable, {{"name", name}}) < 0) {
-        ReportDatabaseFailure(m_ctx);
+    if (const DbResult<qint64> id = GroupedRecords::addGroup(*m_ctx.db, m_book.groupTable, name);
+        !id) {
+        ReportDatabaseFailure(m_ctx, id.error());
         return false;
     }
     ShowRecord();
@@ -264,9 +259,10 @@ void GroupedReferenceWindow::DeleteRecord() {
     if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
                                Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
         return;
-    m_ctx.db->clearError();
-    if (!m_ctx.db->markDeleted(m_book.elementTable, id)) {
-        ReportDatabaseFailure(m_ctx);
+    if (const DbResult<void> marked =
+            GroupedRecords::markElementDeleted(*m_ctx.db, m_book.elementTable, id);
+        !marked) {
+        ReportDatabaseFailure(m_ctx, marked.error());
         return;
     }
     ShowRecord();
@@ -291,20 +287,23 @@ void GroupedReferenceWindow::GroupDelete() {
         return;
     // The group and its elements are marked in one transaction: when either statement fails,
     // neither is kept.
-    m_ctx.db->clearError();
-    if (!m_ctx.db->markGroupDeleted(m_book.groupTable, group))
-        ReportDatabaseFailure(m_ctx);
+    if (const DbResult<void> marked =
+            GroupedRecords::markGroupDeleted(*m_ctx.db, m_book.groupTable, group);
+        !marked)
+        ReportDatabaseFailure(m_ctx, marked.error());
     ShowRecord();
     tvTree->setFocus();
 }
 
 bool GroupedReferenceWindow::readElement(qint64 id, std::optional<QSqlRecord>& record) {
-    m_ctx.db->clearError();
-    record = m_ctx.db->row(m_book.elementTable, id);
-    if (!record && m_ctx.db->hasError()) {
-        ReportDatabaseFailure(m_ctx);
+    DbResult<std::optional<QSqlRecord>> read =
+        GroupedRecords::element(*m_ctx.db, m_book.elementTable, id);
+    if (!read) {
+        record.reset();
+        ReportDatabaseFailure(m_ctx, read.error());
         return false;
     }
+    record = std::move(read).value();
     return true;
 }
 

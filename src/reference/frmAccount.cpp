@@ -6,6 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "reference/AccountEditor.h"
+#include "reference/AccountRecords.h"
 #include "reference/Choosers.h"
 #include "reference/DatabaseFailure.h"
 
@@ -29,21 +30,15 @@ ListWindow::Design accountDesign() {
 frmAccount::frmAccount(AppContext& ctx) : ListWindow(ctx, accountDesign()) {}
 
 void frmAccount::ShowRecord() {
+    const DbResult<QList<ChosenAccount>> accounts = AccountRecords::ownAccounts(*m_ctx.db);
     QVector<ListRow> rows;
-    m_ctx.db->clearError();
-    QSqlQuery q = m_ctx.db->query(QStringLiteral(
-        "SELECT account.id, account.name, account.r_account, account.id_bank, bank.name "
-        "FROM account, bank WHERE account.id_bank = bank.id AND account.id_org = 0 "
-        "AND account.isdelete = 0 ORDER BY account.id"));
-    while (q.next()) {
-        ListRow row(keyFromId(q.value(0).toLongLong()),
-                    {q.value(1).toString(), q.value(2).toString(), q.value(4).toString()});
+    // A failed read leaves the list empty; the list is only browsed and chosen from.
+    for (const ChosenAccount& a : accounts.value()) {
+        ListRow row(keyFromId(a.id), {a.name, a.number, a.bankName});
         // The row's tag: the bank's id.
-        row.setTag(0, q.value(3).toString());
+        row.setTag(0, QString::number(a.bankId));
         rows.append(std::move(row));
     }
-    // Drawing the list does not stop on a failure; what was read is shown.
-    m_ctx.db->clearError();
     lvTable->setRows(std::move(rows));
 }
 
@@ -127,9 +122,8 @@ void frmAccount::DeleteRecord() {
     if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
                                Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
         return;
-    m_ctx.db->clearError();
-    if (!m_ctx.db->markDeleted(QStringLiteral("account"), id)) {
-        ReportDatabaseFailure(m_ctx);
+    if (const DbResult<void> marked = AccountRecords::markDeleted(*m_ctx.db, id); !marked) {
+        ReportDatabaseFailure(m_ctx, marked.error());
         return;
     }
     ShowRecord();
@@ -137,29 +131,13 @@ void frmAccount::DeleteRecord() {
 }
 
 bool frmAccount::readAccount(qint64 id, std::optional<ChosenAccount>& chosen) {
-    chosen.reset();
-    m_ctx.db->clearError();
-    QSqlQuery q = m_ctx.db->query(
-        QStringLiteral("SELECT account.id, account.name, account.r_account, account.id_bank, "
-                       "bank.name, bank.sity, bank.bik, bank.k_account FROM account, bank "
-                       "WHERE account.id_bank = bank.id AND account.id=?"),
-        {id});
-    if (!q.next()) {
-        if (!m_ctx.db->hasError())
-            return true;
-        ReportDatabaseFailure(m_ctx);
+    const DbResult<std::optional<ChosenAccount>> account = AccountRecords::withBank(*m_ctx.db, id);
+    if (!account) {
+        chosen.reset();
+        ReportDatabaseFailure(m_ctx, account.error());
         return false;
     }
-    ChosenAccount account;
-    account.id = q.value(0).toLongLong();
-    account.name = q.value(1).toString();
-    account.number = q.value(2).toString();
-    account.bankId = q.value(3).toLongLong();
-    account.bankName = q.value(4).toString();
-    account.bankCity = q.value(5).toString();
-    account.bik = q.value(6).toString();
-    account.corrAccount = q.value(7).toString();
-    chosen = account;
+    chosen = account.value();
     return true;
 }
 

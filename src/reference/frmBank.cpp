@@ -13,8 +13,6 @@ GroupedReferenceWindow::Book frmBank::bankBook() {
     book.elementTable = QStringLiteral("bank");
     book.columns = {QStringLiteral("Наименование"), QStringLiteral("Местонахождение"),
                     QStringLiteral("БИК"), QStringLiteral("Корр. счет")};
-    book.elementQuery = QStringLiteral("SELECT id, name, sity, bik, k_account FROM bank WHERE "
-                                       "id_field=? AND isdelete=0 ORDER BY id");
     book.listFields = {QStringLiteral("name"), QStringLiteral("sity"), QStringLiteral("bik"),
                        QStringLiteral("k_account")};
     book.addEditor = QStringLiteral("frmAddBank");

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "reference/Choosers.h"
 #include "reference/ContractorEditor.h"
+#include "reference/ContractorRecords.h"
 #include "reference/DatabaseFailure.h"
 
 GroupedReferenceWindow::Book frmContractor::contractorBook() {
@@ -16,8 +17,6 @@ GroupedReferenceWindow::Book frmContractor::contractorBook() {
     book.groupTable = QStringLiteral("fieldscontractor");
     book.elementTable = QStringLiteral("contractor");
     book.columns = {QStringLiteral("Наименование"), QStringLiteral("ИНН"), QStringLiteral("Адрес")};
-    book.elementQuery = QStringLiteral("SELECT id, name, inn, post_address FROM contractor "
-                                       "WHERE id_field=? AND isdelete=0 ORDER BY id");
     book.listFields = {QStringLiteral("name"), QStringLiteral("inn"),
                        QStringLiteral("post_address")};
     book.addEditor = ContractorEditor::formNameOf(ContractorEditor::Mode::Add);
@@ -51,19 +50,12 @@ void frmContractor::SelectContractor() {
 }
 
 bool frmContractor::readChosen(qint64 id, const QString& name, ChosenContractor& chosen) {
-    chosen = ChosenContractor();
-    chosen.id = id;
-    chosen.name = name;
-    m_ctx.db->clearError();
-    // A payment may still name an account marked later, so marked accounts are offered too.
-    QSqlQuery q = m_ctx.db->query(
-        QStringLiteral("SELECT id, name FROM account WHERE id_org=? ORDER BY id"), {id});
-    while (q.next())
-        chosen.accounts.append({q.value(0).toLongLong(), q.value(1).toString()});
-    if (m_ctx.db->hasError()) {
-        ReportDatabaseFailure(m_ctx);
+    const DbResult<ChosenContractor> payee = ContractorRecords::asPayee(*m_ctx.db, id, name);
+    if (!payee) {
+        ReportDatabaseFailure(m_ctx, payee.error());
         return false;
     }
+    chosen = payee.value();
     return true;
 }
 

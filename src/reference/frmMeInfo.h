@@ -35,8 +35,8 @@ public:
     // The main account shown on page 3 (the tag of "..."); 0 while there is none.
     qint64 myAccountId() const { return m_accountId; }
 
-    // Loads the window from the database.
-    void ShowRecord();
+    // Loads the window from the database; false (reported) when the details could not be read.
+    bool ShowRecord();
     // Stores the details and, when a main account is shown, makes it the only flagged own
     // account. False when the database refused (reported; nothing is kept).
     bool SaveRecord();

@@ -983,23 +983,25 @@ private:
 
     void readCounts(Counts& c) {
         for (const QString& table : AllTables)
-            c.rows[table] =
-                m_app.db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+            c.rows[table] = m_app.db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table)
+                                .value()
+                                .toLongLong();
         for (const QString& table : MarkedTables)
             c.marked[table] =
                 m_app.db
                     .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE isdelete=1").arg(table))
+                    .value()
                     .toLongLong();
     }
 
     qint64 count(const QString& sql) {
-        const QVariant v = m_app.db.scalar(sql);
-        if (!v.isValid()) {
+        const DbResult<QVariant> v = m_app.db.scalar(sql);
+        if (!v || !v.value().isValid()) {
             fail(QStringLiteral("query failed: ") + sql + QStringLiteral(": ") +
-                 m_app.db.lastError().description);
+                 v.error().description);
             return 0;
         }
-        return v.toLongLong();
+        return v.value().toLongLong();
     }
 
     void rule(const QString& what, const QString& sql) {
@@ -1014,12 +1016,12 @@ private:
             return;
         if (!m_app.db.isOpen())
             return fail(QStringLiteral("the database is closed"));
-        m_app.db.clearError();
         for (const QString& table : MarkedTables)
             rule(table + QStringLiteral(": a mark other than 0 or 1"),
                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE isdelete NOT IN (0, 1)").arg(table));
         // Every amount is stored as exactly the value of a whole number of kopecks.
-        QSqlQuery amounts = m_app.db.query(QStringLiteral("SELECT id, sum, nds_sum FROM payment"));
+        QSqlQuery amounts =
+            m_app.db.query(QStringLiteral("SELECT id, sum, nds_sum FROM payment")).value();
         while (amounts.next() && failure.isEmpty())
             for (int column : {1, 2}) {
                 const double stored = amounts.value(column).toDouble();

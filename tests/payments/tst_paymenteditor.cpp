@@ -238,7 +238,7 @@ private slots:
         TestApp app;
         fill(app);
         start(app);
-        app.db.markDeleted("account", RomashkaSecond);
+        QVERIFY(app.db.markDeleted("account", RomashkaSecond));
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
         e->receiveContractor(contractor(app, Romashka));
@@ -456,7 +456,7 @@ private slots:
         o.contractorAccountFirst = contractorFirst;
         fill(app, o);
         if (markFirst)
-            app.db.markDeleted("account", 1);
+            QVERIFY(app.db.markDeleted("account", 1));
         start(app);
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);

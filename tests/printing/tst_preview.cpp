@@ -17,7 +17,7 @@ namespace {
 
 QList<qint64> paymentIds(Database& db) {
     QList<qint64> ids;
-    QSqlQuery q = db.query("SELECT id FROM payment ORDER BY id LIMIT 2");
+    QSqlQuery q = db.query("SELECT id FROM payment ORDER BY id LIMIT 2").value();
     while (q.next())
         ids << q.value(0).toLongLong();
     if (ids.size() < 2)

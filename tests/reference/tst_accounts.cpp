@@ -53,8 +53,9 @@ void chooseBank(TestApp& app, qint64 bankId, const QString& how = "button") {
         const QString key = "id" + QString::number(bankId);
         if (book->lvTable->findRow(key) < 0) {
             // The bank is in a group: open the group first.
-            const qint64 group =
-                app.db.scalar("SELECT id_field FROM bank WHERE id=?", {bankId}).toLongLong();
+            const qint64 group = app.db.scalar("SELECT id_field FROM bank WHERE id=?", {bankId})
+                                     .value()
+                                     .toLongLong();
             book->rootNode()->setExpanded(true);
             QTreeWidgetItem* node = book->findNode("id" + QString::number(group));
             QVERIFY(node);
@@ -105,7 +106,7 @@ private slots:
         const qint64 main = addAccount(app.db, "Основной", Twenty, bank);
         const qint64 second = addAccount(app.db, "Валютный", "123", other);
         addAccount(app.db, "Счет контрагента", Twenty, bank, 5);
-        app.db.markDeleted("account", addAccount(app.db, "Закрытый", Twenty, bank));
+        QVERIFY(app.db.markDeleted("account", addAccount(app.db, "Закрытый", Twenty, bank)));
 
         frmAccount* w = openAccounts(app);
         QVERIFY(w);
@@ -588,7 +589,7 @@ private slots:
         QCOMPARE(me->received[0].id, account);
 
         // A marked account can no longer be chosen; an empty list hands back nothing.
-        app.db.markDeleted("account", account);
+        QVERIFY(app.db.markDeleted("account", account));
         list = chooseFor(payment, "EDITPAYMENT", true);
         QCOMPARE(list->lvTable->rowCount(), 0);
         QTest::keyClick(list->lvTable, Qt::Key_Return);
