@@ -10,6 +10,7 @@
 #include "payments/MoneyBoxValidator.h"
 #include "payments/PaymentPreview.h"
 #include "payments/PaymentRecords.h"
+#include "payments/PaymentRules.h"
 #include "reference/DatabaseFailure.h"
 
 #include <QCheckBox>
@@ -528,22 +529,16 @@ bool PaymentEditor::refuse(QWidget* focus, const QString& text) {
 }
 
 bool PaymentEditor::SaveRecord() {
-    if (m_payerKey.isEmpty())
-        return refuse(cmbMyAccount,
-                      QStringLiteral("Не указан расчетный счет плательщика! Выберите свой "
-                                     "расчетный счет, с которого нужно перечислить деньги."));
-    if (m_payeeKey.isEmpty())
-        return refuse(
-            cmbReceive,
-            QStringLiteral("Вы не выбрали организацию, которой нужно перечислить деньги!"));
-    if (cbAccount->count() == 0)
-        return refuse(cmbReceive,
-                      QStringLiteral("Организация, которой нужно перечислить деньги, не имеет "
-                                     "расчетного счета! Невозможно сохраниить данные без указания "
-                                     "расчетного счета."));
-    if (cbAccount->currentIndex() < 0)
-        return refuse(cbAccount, QStringLiteral("Выберите расчетный счет организации, которой "
-                                                "нужно перечислить деньги!"));
+    const EditorVerdict verdict =
+        PaymentRules::check(!m_payerKey.isEmpty(), !m_payeeKey.isEmpty(), cbAccount->count(),
+                            cbAccount->currentIndex() >= 0);
+    if (!verdict.ok()) {
+        QWidget* focus = verdict.field == PaymentRules::PayerAccount ? cmbMyAccount
+                         : verdict.field == PaymentRules::PayeeAccount
+                             ? static_cast<QWidget*>(cbAccount)
+                             : cmbReceive;
+        return refuse(focus, verdict.error);
+    }
 
     const PaymentOrder order = collect();
     Database& db = *m_ctx.db;

@@ -1,6 +1,7 @@
 // The payment order editor driven through the main window: the payer account and number it
 // proposes, choosing payer and payee in the reference windows, the amount, rate and VAT boxes
 // with their preview, the key filters and Enter walk, and what "Ok" stores or refuses.
+#include "HeldLock.h"
 #include "PaymentFixture.h"
 #include "app/ListWindow.h"
 #include "payments/PaymentPreview.h"
@@ -555,6 +556,31 @@ private slots:
         QVERIFY(edit);
         QCOMPARE(edit->txt[3]->text(), shown);
         QCOMPARE(edit->txt[5]->text(), vat.toScreen());
+    }
+
+    // An order that cannot be read past another program's lock is reported and no edit window
+    // is left open to save empty fields over it.
+    void lockedOrderIsNotOfferedForEditing() {
+        TestApp app;
+        fill(app);
+        start(app);
+        const qint64 id = addPayment(app, 7, QDate(2026, 5, 14), 150.0);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QCOMPARE(j->lvTable->rowCount(), 1);
+        j->lvTable->selectRow(0);
+        const QSqlRecord before = payment(app, id);
+        {
+            HeldLock other(app.databasePath());
+            QVERIFY(other.held());
+            clickButton(j->tb, 7);
+            QVERIFY(!app.windows.find("frmEditPayment"));
+            QVERIFY(!app.dialogs.texts().isEmpty());
+            for (const QString& text : app.dialogs.texts())
+                QCOMPARE(text, QString("Ошибка при работе с базой данных: 3146"));
+        }
+        QVERIFY(shown(j));
+        QCOMPARE(payment(app, id), before);
     }
 
     // Enter moves through the fields in the window's order; in the purpose text it goes to

@@ -1,5 +1,6 @@
 // The organisation's own details: the one org_info row on three pages, its checks and keys, and
 // the main account chosen from the own accounts, driven through the main window's menu.
+#include "HeldLock.h"
 #include "ReferenceTestHelpers.h"
 #include "app/ListView.h"
 #include "reference/frmAccount.h"
@@ -370,6 +371,27 @@ private slots:
         QVERIFY(!open<frmMeInfo>(app, "frmMeInfo"));
         QCOMPARE(orgRow(app), before);
         QVERIFY(app.dialogs.asked.isEmpty());
+    }
+
+    // Another program holds the database locked past the busy wait: the failed read is
+    // reported and the window does not open, so nothing unread can be saved over the row.
+    void lockedDatabaseOffersNothingToSave() {
+        TestApp app;
+        startApp(app);
+        QVERIFY(app.db.insert("org_info", {{"name", "Ромашка"}, {"full_title", "ООО Ромашка"}}));
+        const QVariantList before = orgRow(app);
+        {
+            HeldLock other(app.databasePath());
+            QVERIFY(other.held());
+            QVERIFY(!openMeInfo(app));
+            QCOMPARE(app.dialogs.texts(), QStringList{"Ошибка при работе с базой данных: 3146"});
+            QVERIFY(!app.openForms.isOpen("frmMeInfo"));
+        }
+        QCOMPARE(orgRow(app), before);
+        // Once the lock is gone the window opens with the stored details.
+        frmMeInfo* w = openMeInfo(app);
+        QVERIFY(w);
+        QCOMPARE(w->txt[0]->text(), QString("Ромашка"));
     }
 };
 
