@@ -32,8 +32,12 @@ public:
     ChildWindow* show(const QString& formName);
     template <class T> T* show(const QString& formName) { return qobject_cast<T*>(show(formName)); }
 
-    // Makes and loads a window without showing it.
+    // The open window as it is (shown or hidden), or a new one made and loaded without showing
+    // it.
     ChildWindow* create(const QString& formName);
+    template <class T> T* create(const QString& formName) {
+        return qobject_cast<T*>(create(formName));
+    }
 
 private:
     QHash<QString, Factory> m_factories;

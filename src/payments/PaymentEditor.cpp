@@ -12,6 +12,8 @@
 #include "payments/PaymentRecords.h"
 #include "payments/PaymentRules.h"
 #include "reference/DatabaseFailure.h"
+#include "reference/frmAccount.h"
+#include "reference/frmContractor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -330,21 +332,32 @@ void PaymentEditor::setPayer(const QString& key, const QString& caption) {
 }
 
 void PaymentEditor::SelectAccount() {
-    auto* chooser = m_ctx.windows->show<ListWindow>(QStringLiteral("frmAccount"));
+    auto* chooser = m_ctx.windows->create<frmAccount>(QStringLiteral("frmAccount"));
     if (!chooser)
         return;
-    chooser->startChoosing(m_mode == Mode::Add ? QStringLiteral("ADDPAYMENT")
-                                               : QStringLiteral("EDITPAYMENT"));
-    hideWindow();
+    QPointer<PaymentEditor> self(this);
+    chooser->choose({this,
+                     [self](const ChosenAccount& account) {
+                         if (self)
+                             self->receiveAccount(account);
+                     },
+                     {}});
 }
 
 void PaymentEditor::SelectReceive() {
-    auto* chooser = m_ctx.windows->show<ListWindow>(QStringLiteral("frmContractor"));
+    auto* chooser = m_ctx.windows->create<frmContractor>(QStringLiteral("frmContractor"));
     if (!chooser)
         return;
-    chooser->startChoosing(m_mode == Mode::Add ? QStringLiteral("ADDPAYMENT")
-                                               : QStringLiteral("EDITPAYMENT"));
-    hideWindow();
+    QPointer<PaymentEditor> self(this);
+    chooser->choose({this,
+                     [self](const ChosenContractor& contractor) {
+                         if (self)
+                             self->receiveContractor(contractor);
+                     },
+                     [self] {
+                         if (self)
+                             self->contractorChooserClosed();
+                     }});
 }
 
 void PaymentEditor::receiveAccount(const ChosenAccount& account) {

@@ -30,18 +30,6 @@ QString AccountEditor::formNameOf(Mode mode) {
     return {};
 }
 
-QString AccountEditor::bankCallerOf(Mode mode) {
-    switch (mode) {
-    case Mode::Add:
-        return QStringLiteral("ADDACCOUNT");
-    case Mode::Edit:
-        return QStringLiteral("EDITACCOUNT");
-    case Mode::AddForContractor:
-        return QStringLiteral("ADDACCOUNTCONTRACTOR");
-    }
-    return {};
-}
-
 AccountEditor::AccountEditor(AppContext& ctx, Mode mode)
     : EditorWindow(ctx, formNameOf(mode), {true, 0, 200, 8500, 4500}), m_mode(mode) {
     setWindowTitle(mode == Mode::Edit ? QStringLiteral("Изменение элемента")
@@ -109,18 +97,25 @@ void AccountEditor::onLoad() {
 }
 
 void AccountEditor::onUnload() {
-    ChildWindow* back = m_mode == Mode::AddForContractor
-                            ? contractorEditor()
-                            : m_ctx.windows->find(QStringLiteral("frmAccount"));
-    if (back)
-        back->showWindow();
+    if (m_mode == Mode::AddForContractor) {
+        if (ChildWindow* owner = m_forContractor.receiver) {
+            owner->showWindow();
+            if (m_forContractor.returned)
+                m_forContractor.returned();
+        }
+        return;
+    }
+    if (ChildWindow* list = m_ctx.windows->find(QStringLiteral("frmAccount")))
+        list->showWindow();
 }
 
-ChildWindow* AccountEditor::contractorEditor() const {
-    const QString tagText = tag();
-    if (tagText != QLatin1String("ADDCONTRACTOR") && tagText != QLatin1String("EDITCONTRACTOR"))
-        return nullptr;
-    return m_ctx.windows->find(ListWindow::callerForm(tagText));
+void AccountEditor::addForContractor(qint64 contractorId,
+                                     ChoiceRequest<NewContractorAccount> request) {
+    m_contractorId = contractorId;
+    m_forContractor = std::move(request);
+    showWindow();
+    if (m_forContractor.hideReceiver && m_forContractor.receiver && isVisible())
+        m_forContractor.receiver->hideWindow();
 }
 
 void AccountEditor::fill(const QString& name, const QString& number, const QString& bankName,
@@ -136,15 +131,20 @@ void AccountEditor::receiveBank(const QString& name, qint64 bankId) {
     m_bankId = bankId;
 }
 
-void AccountEditor::bankChooserClosed() {
-    cmbOk->setFocus();
-}
-
 void AccountEditor::SelectBank() {
-    auto* book = m_ctx.windows->show<frmBank>(QStringLiteral("frmBank"));
+    auto* book = m_ctx.windows->create<frmBank>(QStringLiteral("frmBank"));
     if (!book)
         return;
-    book->startChoosing(bankCallerOf(m_mode));
+    QPointer<AccountEditor> self(this);
+    book->choose({this,
+                  [self](const ChosenBank& bank) {
+                      if (self)
+                          self->receiveBank(bank.name, bank.id);
+                  },
+                  [self] {
+                      if (self)
+                          self->cmbOk->setFocus();
+                  }});
 }
 
 bool AccountEditor::SaveRecord() {
@@ -166,8 +166,7 @@ bool AccountEditor::SaveRecord() {
         }
         return true;
     case Mode::AddForContractor: {
-        ChildWindow* owner = contractorEditor();
-        const qint64 contractor = owner ? owner->tag().toLongLong() : 0;
+        const qint64 contractor = m_forContractor.receiver ? m_contractorId : 0;
         if (contractor <= 0) {
             // Without its contractor the account would belong to nobody.
             m_ctx.dialogs->critical(
@@ -181,9 +180,9 @@ bool AccountEditor::SaveRecord() {
             ReportDatabaseFailure(m_ctx, id.error());
             return false;
         }
-        if (auto* receiver = dynamic_cast<ContractorAccountReceiver*>(owner))
-            receiver->receiveNewAccount(id.value(),
-                                        txt[0]->text() + QStringLiteral(" №") + txt[1]->text());
+        if (m_forContractor.receiver && m_forContractor.chosen)
+            m_forContractor.chosen(
+                {id.value(), txt[0]->text() + QStringLiteral(" №") + txt[1]->text()});
         return true;
     }
     }

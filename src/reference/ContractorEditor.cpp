@@ -6,6 +6,7 @@
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "reference/AccountEditor.h"
 #include "reference/AccountRecords.h"
 #include "reference/ContractorRecords.h"
 #include "reference/ContractorRules.h"
@@ -47,10 +48,6 @@ constexpr int LastBox = 7;
 QString ContractorEditor::formNameOf(Mode mode) {
     return mode == Mode::Add ? QStringLiteral("frmAddContractor")
                              : QStringLiteral("frmEditContractor");
-}
-
-QString ContractorEditor::accountCallerOf(Mode mode) {
-    return mode == Mode::Add ? QStringLiteral("ADDCONTRACTOR") : QStringLiteral("EDITCONTRACTOR");
 }
 
 ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
@@ -360,11 +357,16 @@ void ContractorEditor::addAccount() {
 }
 
 void ContractorEditor::openAccountEditor() {
-    ChildWindow* editor = m_ctx.windows->show(QStringLiteral("frmAddAccountContractor"));
+    auto* editor = m_ctx.windows->create<AccountEditor>(QStringLiteral("frmAddAccountContractor"));
     if (!editor)
         return;
-    editor->setTag(accountCallerOf(m_mode));
-    hideWindow();
+    QPointer<ContractorEditor> self(this);
+    editor->addForContractor(tag().toLongLong(), {this,
+                                                  [self](const NewContractorAccount& a) {
+                                                      if (self)
+                                                          self->receiveNewAccount(a.id, a.text);
+                                                  },
+                                                  {}});
 }
 
 void ContractorEditor::deleteAccount() {

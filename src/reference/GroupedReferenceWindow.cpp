@@ -44,7 +44,7 @@ ListWindow::Design GroupedReferenceWindow::designOf(const Book& book) {
     design.columns = book.columns;
     design.rightAligned = book.rightAligned;
     design.disabledButtons = {4, 5, 14, 16, 18, 19};
-    design.callerStrings = book.callerStrings;
+    design.editorForms = {book.addEditor, book.editEditor};
     design.refuseCloseWhileChoosing = book.refuseCloseWhileChoosing;
     return design;
 }

@@ -39,7 +39,6 @@ public:
         bool editEmptyActsAsNew = true;
         // Enter anywhere and a double click on the list run the select command.
         bool enterSelects = true;
-        QStringList callerStrings; // caller strings the window chooses for
         bool refuseCloseWhileChoosing = false;
         int minimumHeight = 3000; // twips
     };

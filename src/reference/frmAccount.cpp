@@ -20,8 +20,7 @@ ListWindow::Design accountDesign() {
     design.columns = {QStringLiteral("Наименование"), QStringLiteral("Номер счета"),
                       QStringLiteral("Банк")};
     design.disabledButtons = {2, 4, 5, 8, 12, 14, 16};
-    design.callerStrings = {QStringLiteral("ADDPAYMENT"), QStringLiteral("EDITPAYMENT"),
-                            QStringLiteral("ME")};
+    design.editorForms = {QStringLiteral("frmAddAccount"), QStringLiteral("frmEditAccount")};
     return design;
 }
 
@@ -68,15 +67,9 @@ void frmAccount::onEnter() {
     selectCommand();
 }
 
-void frmAccount::onUnload() {
-    // Closing the list without a choice brings back the payment editor that waits for it.
-    if (tag() == QLatin1String("ADDPAYMENT") || tag() == QLatin1String("EDITPAYMENT"))
-        showCaller();
-    ListWindow::onUnload();
-}
-
-void frmAccount::SelectAccount() {
-    enableSelect();
+void frmAccount::choose(ChoiceRequest<ChosenAccount> request) {
+    m_chosen = std::move(request.chosen);
+    beginChoosing(request.receiver, std::move(request.returned), request.hideReceiver);
 }
 
 void frmAccount::AddItem() {
@@ -151,10 +144,8 @@ void frmAccount::selectCommand() {
         if (!readAccount(selectedId(), chosen))
             return;
     }
-    ChildWindow* caller = callerWindow();
-    if (caller)
-        caller->showWindow();
-    if (auto* receiver = dynamic_cast<AccountReceiver*>(caller); receiver && chosen)
-        receiver->receiveAccount(*chosen);
-    unload();
+    if (chosen && m_chosen)
+        m_chosen(*chosen);
+    m_chosen = nullptr;
+    finishChoosing();
 }

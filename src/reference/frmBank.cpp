@@ -17,37 +17,23 @@ GroupedReferenceWindow::Book frmBank::bankBook() {
                        QStringLiteral("k_account")};
     book.addEditor = QStringLiteral("frmAddBank");
     book.editEditor = QStringLiteral("frmEditBank");
-    book.callerStrings = {QStringLiteral("ADDACCOUNT"), QStringLiteral("EDITACCOUNT"),
-                          QStringLiteral("ADDACCOUNTCONTRACTOR")};
     book.refuseCloseWhileChoosing = true;
     return book;
 }
 
 frmBank::frmBank(AppContext& ctx) : GroupedReferenceWindow(ctx, bankBook()) {}
 
-void frmBank::SelectBank() {
-    enableSelect();
-    if (ChildWindow* caller = callerWindow())
-        caller->hideWindow();
-}
-
-void frmBank::startChoosing(const QString& callerString) {
-    ListWindow::startChoosing(callerString);
-    SelectBank();
+void frmBank::choose(ChoiceRequest<ChosenBank> request) {
+    m_chosen = std::move(request.chosen);
+    beginChoosing(request.receiver, std::move(request.returned), request.hideReceiver);
 }
 
 void frmBank::SelectElement() {
     if (!isChoosing())
         return;
-    ChildWindow* caller = callerWindow();
-    auto* receiver = dynamic_cast<BankReceiver*>(caller);
     const int row = lvTable->selectedRow();
-    if (receiver && row >= 0)
-        receiver->receiveBank(lvTable->text(row, 0), selectedId());
-    if (caller)
-        caller->showWindow();
-    setTag(QString());
-    if (receiver)
-        receiver->bankChooserClosed();
-    unload();
+    if (row >= 0 && m_chosen)
+        m_chosen({selectedId(), lvTable->text(row, 0)});
+    m_chosen = nullptr;
+    finishChoosing();
 }

@@ -23,7 +23,6 @@ GroupedReferenceWindow::Book frmContractor::contractorBook() {
     book.editEditor = ContractorEditor::formNameOf(ContractorEditor::Mode::Edit);
     // The new-contractor editor takes its group from the tree when it writes.
     book.addWritesGroupTag = false;
-    book.callerStrings = {QStringLiteral("ADDPAYMENT"), QStringLiteral("EDITPAYMENT")};
     return book;
 }
 
@@ -45,8 +44,9 @@ void frmContractor::fillEditor(ChildWindow* editor, const QSqlRecord& record) {
         contractor->fillAccounts(record.value(QStringLiteral("id")).toLongLong());
 }
 
-void frmContractor::SelectContractor() {
-    enableSelect();
+void frmContractor::choose(ChoiceRequest<ChosenContractor> request) {
+    m_chosen = std::move(request.chosen);
+    beginChoosing(request.receiver, std::move(request.returned), request.hideReceiver);
 }
 
 bool frmContractor::readChosen(qint64 id, const QString& name, ChosenContractor& chosen) {
@@ -63,28 +63,14 @@ void frmContractor::SelectElement() {
     // Browsing: Enter, a double click and "Выбрать" do nothing.
     if (!isChoosing())
         return;
-    ChildWindow* caller = callerWindow();
-    auto* receiver = dynamic_cast<ContractorReceiver*>(caller);
     const int row = lvTable->selectedRow();
-    if (receiver && row >= 0) {
+    if (row >= 0 && m_chosen) {
         ChosenContractor chosen;
         // A failure to read the accounts is reported and the window stays as it was.
         if (!readChosen(selectedId(), lvTable->text(row, 0), chosen))
             return;
-        receiver->receiveContractor(chosen);
+        m_chosen(chosen);
     }
-    if (caller)
-        caller->showWindow();
-    if (receiver)
-        receiver->contractorChooserClosed();
-    // The caller is back already: closing must not show it a second time.
-    setTag(QString());
-    unload();
-}
-
-void frmContractor::onUnload() {
-    // Closing without a choice brings back the payment editor that waits for it.
-    if (isChoosing())
-        showCaller();
-    GroupedReferenceWindow::onUnload();
+    m_chosen = nullptr;
+    finishChoosing();
 }

@@ -9,6 +9,7 @@
 #include "reference/AccountRecords.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/OrgInfoRecords.h"
+#include "reference/frmAccount.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -283,9 +284,19 @@ void frmMeInfo::recordClicked() {
 }
 
 void frmMeInfo::SelectAccount() {
-    auto* list = m_ctx.windows->show<ListWindow>(QStringLiteral("frmAccount"));
-    if (list)
-        list->startChoosing(QStringLiteral("ME"));
+    auto* list = m_ctx.windows->create<frmAccount>(QStringLiteral("frmAccount"));
+    if (!list)
+        return;
+    QPointer<frmMeInfo> self(this);
+    ChoiceRequest<ChosenAccount> request;
+    request.receiver = this;
+    request.chosen = [self](const ChosenAccount& account) {
+        if (self)
+            self->receiveAccount(account);
+    };
+    // This window stays in sight while the account is chosen.
+    request.hideReceiver = false;
+    list->choose(std::move(request));
 }
 
 void frmMeInfo::receiveAccount(const ChosenAccount& account) {

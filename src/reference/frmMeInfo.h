@@ -14,8 +14,8 @@ class QTabBar;
 
 // "Сведения об организации": the details of the user's own organisation (the one row of
 // org_info) on three pages, and its main account, chosen from the own accounts of frmAccount
-// ("ME") and kept as the isdefault flag of that account.
-class frmMeInfo : public EditorWindow, public AccountReceiver {
+// and kept as the isdefault flag of that account.
+class frmMeInfo : public EditorWindow {
     Q_OBJECT
 public:
     explicit frmMeInfo(AppContext& ctx);
@@ -43,7 +43,8 @@ public:
     // Opens the own accounts to choose the main one; this window stays visible.
     void SelectAccount();
 
-    void receiveAccount(const ChosenAccount& account) override;
+    // The main account chosen in frmAccount.
+    void receiveAccount(const ChosenAccount& account);
 
 public slots:
     // "Ok": checks, stores and closes.

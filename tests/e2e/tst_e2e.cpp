@@ -305,7 +305,7 @@ private:
         click(e->cmbBank);
         auto* book = app->windows.find<frmBank>("frmBank");
         QVERIFY(book);
-        QCOMPARE(book->tag(), QString("ADDACCOUNT"));
+        QCOMPARE(book->choosingFor(), e);
         QVERIFY(!shown(e));
         choose(book, BankName);
         QApplication::processEvents();
@@ -340,7 +340,7 @@ private:
         click(me->cmbMyAccount);
         auto* list = app->windows.find<frmAccount>("frmAccount");
         QVERIFY(list);
-        QCOMPARE(list->tag(), QString("ME"));
+        QCOMPARE(list->choosingFor(), me);
         QVERIFY(shown(me));
         choose(list, OwnAccountName);
         QApplication::processEvents();
@@ -387,7 +387,7 @@ private:
         click(a->cmbBank);
         auto* banks = app->windows.find<frmBank>("frmBank");
         QVERIFY(banks);
-        QCOMPARE(banks->tag(), QString("ADDACCOUNTCONTRACTOR"));
+        QCOMPARE(banks->choosingFor(), a);
         choose(banks, BankName);
         QVERIFY(shown(a));
         QCOMPARE(a->bankId(), bankId);
@@ -429,7 +429,7 @@ private:
         click(e->cmbReceive);
         auto* book = app->windows.find<frmContractor>("frmContractor");
         QVERIFY(book);
-        QCOMPARE(book->tag(), QString("ADDPAYMENT"));
+        QCOMPARE(book->choosingFor(), e);
         QVERIFY(!shown(e));
         choose(book, PayeeName);
         QApplication::processEvents();

@@ -891,10 +891,11 @@ private:
         for (ChildWindow* w : loaded)
             if (auto* list = qobject_cast<ListWindow*>(w);
                 list && list->isChoosing() != list->tb->isEnabled(14))
-                return fail(QStringLiteral("%1: \"Выбрать\" is %2 with the tag \"%3\"")
+                return fail(QStringLiteral("%1: \"Выбрать\" is %2 while it chooses for %3")
                                 .arg(list->formName(),
                                      list->tb->isEnabled(14) ? "enabled" : "disabled",
-                                     list->tag()));
+                                     list->choosingFor() ? list->choosingFor()->formName()
+                                                         : QStringLiteral("nobody")));
         for (ChildWindow* w : loaded)
             if (auto* editor = qobject_cast<PaymentEditor*>(w))
                 checkPaymentEditor(editor);
@@ -942,9 +943,9 @@ private:
     // A hidden window waits for a window it opened; that one brings it back when it is done.
     bool hiddenFor(ChildWindow* w) const {
         const auto open = [this](const char* form) { return m_app.windows.find(form) != nullptr; };
-        const auto choosingFor = [this](const char* form, const char* caller) {
-            ChildWindow* chooser = m_app.windows.find(form);
-            return chooser && chooser->tag() == QLatin1String(caller);
+        const auto choosingFor = [this, w](const char* form) {
+            auto* chooser = m_app.windows.find<ListWindow>(form);
+            return chooser && chooser->choosingFor() == w;
         };
         const QString& form = w->formName();
         if (form == QLatin1String("frmPayment"))
@@ -952,27 +953,25 @@ private:
                    (open("frmAddPayment") &&
                     m_app.windows.find("frmAddPayment")->tag() == QLatin1String("PAYMENT"));
         if (form == QLatin1String("frmAddPayment"))
-            return choosingFor("frmAccount", "ADDPAYMENT") ||
-                   choosingFor("frmContractor", "ADDPAYMENT");
+            return choosingFor("frmAccount") || choosingFor("frmContractor");
         if (form == QLatin1String("frmEditPayment"))
-            return choosingFor("frmAccount", "EDITPAYMENT") ||
-                   choosingFor("frmContractor", "EDITPAYMENT");
+            return choosingFor("frmAccount") || choosingFor("frmContractor");
         if (form == QLatin1String("frmBank"))
             return open("frmAddBank") || open("frmEditBank");
         if (form == QLatin1String("frmAccount"))
             return open("frmAddAccount") || open("frmEditAccount");
         if (form == QLatin1String("frmAddAccount"))
-            return choosingFor("frmBank", "ADDACCOUNT");
+            return choosingFor("frmBank");
         if (form == QLatin1String("frmEditAccount"))
-            return choosingFor("frmBank", "EDITACCOUNT");
+            return choosingFor("frmBank");
         if (form == QLatin1String("frmAddAccountContractor"))
-            return choosingFor("frmBank", "ADDACCOUNTCONTRACTOR");
+            return choosingFor("frmBank");
         if (form == QLatin1String("frmContractor"))
             return open("frmAddContractor") || open("frmEditContractor");
         if (form == QLatin1String("frmAddContractor"))
-            return choosingFor("frmAddAccountContractor", "ADDCONTRACTOR");
+            return open("frmAddAccountContractor");
         if (form == QLatin1String("frmEditContractor"))
-            return choosingFor("frmAddAccountContractor", "EDITCONTRACTOR");
+            return open("frmAddAccountContractor");
         return false;
     }
 

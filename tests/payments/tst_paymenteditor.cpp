@@ -212,7 +212,7 @@ private slots:
         }
         auto* book = app.windows.find<ListWindow>(chooser);
         QVERIFY(book);
-        QCOMPARE(book->tag(), second == "frmMeInfo" ? QString("ME") : QString("EDITPAYMENT"));
+        QCOMPARE(book->choosingFor()->formName(), second);
         QVERIFY(shown(book));
         QVERIFY(shown(first));
         QCOMPARE(first->txt[3]->text(), "500,00");

@@ -109,7 +109,7 @@ void addAccountInEditor(TestApp& app, const QString& name, const QString& number
     click(a->cmbBank);
     auto* banks = open<frmBank>(app, "frmBank");
     QVERIFY(banks);
-    QCOMPARE(banks->tag(), QString("ADDACCOUNTCONTRACTOR"));
+    QCOMPARE(banks->choosingFor(), a);
     QVERIFY(!shown(a));
     QVERIFY(banks->lvTable->selectByKey(key(bank)));
     press(banks->tb, 14);
@@ -119,13 +119,15 @@ void addAccountInEditor(TestApp& app, const QString& name, const QString& number
 }
 
 // A stand-in for a payment editor waiting for its payee.
-class PaymentCaller : public ChildWindow, public ContractorReceiver {
+class PaymentCaller : public ChildWindow {
 public:
     PaymentCaller(AppContext& ctx, const QString& form) : ChildWindow(ctx, form, {}) {}
     QList<ChosenContractor> received;
     int closed = 0;
-    void receiveContractor(const ChosenContractor& contractor) override { received << contractor; }
-    void contractorChooserClosed() override { ++closed; }
+    void ask(frmContractor* book) {
+        book->choose(
+            {this, [this](const ChosenContractor& c) { received << c; }, [this] { ++closed; }});
+    }
 };
 
 } // namespace
@@ -252,8 +254,7 @@ private slots:
         click(e->cmbAdd);
         QVERIFY(app.dialogs.asked.isEmpty());
         QVERIFY(!shown(e));
-        QCOMPARE(open<AccountEditor>(app, "frmAddAccountContractor")->tag(),
-                 QString("ADDCONTRACTOR"));
+        QVERIFY(shown(open<AccountEditor>(app, "frmAddAccountContractor")));
         addAccountInEditor(app, "Расчетный", Twenty, bank);
         QVERIFY(shown(e));
         click(e->cmbAdd);
@@ -477,8 +478,7 @@ private slots:
 
         click(e->cmbAdd);
         QVERIFY(app.dialogs.asked.isEmpty());
-        QCOMPARE(open<AccountEditor>(app, "frmAddAccountContractor")->tag(),
-                 QString("EDITCONTRACTOR"));
+        QVERIFY(shown(open<AccountEditor>(app, "frmAddAccountContractor")));
         addAccountInEditor(app, "Четвертый", Twenty, bank);
         QVERIFY(shown(e));
         QCOMPARE(e->lvTable->rowCount(), 3);
@@ -645,11 +645,10 @@ private slots:
 
         auto* payment = dynamic_cast<PaymentCaller*>(app.windows.show("frmAddPayment"));
         QVERIFY(payment);
-        auto choose = [&](PaymentCaller* caller, const QString& callerString) {
+        auto choose = [&](PaymentCaller* caller, const QString&) {
             app.menu("mnuDirectoryContractor");
             auto* book = app.windows.find<frmContractor>("frmContractor");
-            book->startChoosing(callerString);
-            caller->hideWindow();
+            caller->ask(book);
             return book;
         };
 

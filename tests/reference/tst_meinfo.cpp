@@ -180,7 +180,7 @@ private slots:
         QVERIFY(w->cmbRecord->isEnabled());
         auto* list = open<frmAccount>(app, "frmAccount");
         QVERIFY(list);
-        QCOMPARE(list->tag(), QString("ME"));
+        QCOMPARE(list->choosingFor(), w);
         QVERIFY(list->tb->isEnabled(14));
         // The organisation's window stays visible meanwhile; only own accounts are offered.
         QVERIFY(shown(w));
