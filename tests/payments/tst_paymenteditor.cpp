@@ -5,6 +5,7 @@
 #include "PaymentFixture.h"
 #include "app/ListWindow.h"
 #include "payments/PaymentPreview.h"
+#include "reference/frmMeInfo.h"
 
 #include <QMdiArea>
 
@@ -165,6 +166,83 @@ private slots:
         QCOMPARE(e->payerKey(), "id1");
         QCOMPARE(e->payeeKey(), "");
         QCOMPARE(e->txt[1]->text(), "Наименование организации");
+    }
+
+    // A chooser hidden behind one of its own editors is asked to choose: it comes forward, the
+    // asking window hides only then, and after the choice the asker has its answer, the
+    // chooser hides again and its editor is still open with what was typed in it.
+    void hiddenChooserChooses_data() {
+        QTest::addColumn<QString>("chooser");
+        QTest::addColumn<QString>("chooserMenu");
+        QTest::addColumn<QString>("ownEditor");
+        QTest::addColumn<QString>("asker");
+        QTest::newRow("payer behind a new account") << "frmAccount"
+                                                    << "mnuDirectoryBankAccountNumber"
+                                                    << "frmAddAccount"
+                                                    << "frmAddPayment";
+        QTest::newRow("payee behind a new contractor") << "frmContractor"
+                                                       << "mnuDirectoryContractor"
+                                                       << "frmAddContractor"
+                                                       << "frmAddPayment";
+        QTest::newRow("own details behind a new account") << "frmAccount"
+                                                          << "mnuDirectoryBankAccountNumber"
+                                                          << "frmAddAccount"
+                                                          << "frmMeInfo";
+    }
+    void hiddenChooserChooses() {
+        QFETCH(QString, chooser);
+        QFETCH(QString, chooserMenu);
+        QFETCH(QString, ownEditor);
+        QFETCH(QString, asker);
+        TestApp app;
+        fill(app);
+        start(app);
+        app.menu(chooserMenu);
+        auto* book = app.windows.find<ListWindow>(chooser);
+        QVERIFY(shown(book));
+        clickButton(book->tb, 1);
+        ChildWindow* editor = app.windows.find(ownEditor);
+        QVERIFY(shown(editor));
+        QVERIFY(!shown(book));
+        auto* typed = editor->findChild<QLineEdit*>("txt(0)");
+        QVERIFY(typed);
+        typed->setText("Набранное");
+
+        ChildWindow* w = nullptr;
+        QPushButton* button = nullptr;
+        if (asker == "frmMeInfo") {
+            app.menu("mnuToolsInfo");
+            w = app.windows.find(asker);
+            button = w ? w->findChild<QPushButton*>("cmbMyAccount") : nullptr;
+        } else {
+            auto* e = newPayment(app);
+            w = e;
+            button = e ? (chooser == "frmContractor" ? e->cmbReceive : e->cmbMyAccount) : nullptr;
+        }
+        QVERIFY(w && button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(shown(book));
+        QCOMPARE(app.main->workspace()->activeSubWindow(), book->subWindow());
+        QCOMPARE(book->choosingFor(), w);
+        QCOMPARE(shown(w), asker == "frmMeInfo");
+        QCOMPARE(app.windows.find(ownEditor), editor);
+
+        QVERIFY(selectText(book->lvTable,
+                           chooser == "frmContractor" ? "ООО \"Ромашка\"" : "Резервный счет"));
+        QTest::keyClick(book->lvTable, Qt::Key_Return);
+        QApplication::processEvents();
+        QVERIFY(shown(w));
+        if (auto* e = qobject_cast<PaymentEditor*>(w))
+            QCOMPARE(chooser == "frmContractor" ? e->payeeKey() : e->payerKey(),
+                     "id" + QString::number(chooser == "frmContractor" ? Romashka : SpareAccount));
+        else
+            QCOMPARE(qobject_cast<frmMeInfo*>(w)->myAccountId(), SpareAccount);
+        QCOMPARE(app.windows.find(chooser), book);
+        QVERIFY(!shown(book));
+        QVERIFY(!book->isChoosing());
+        QCOMPARE(app.windows.find(ownEditor), editor);
+        QCOMPARE(typed->text(), QString("Набранное"));
     }
 
     // A chooser that waits for one editor and is then called by another window gives the first
