@@ -37,7 +37,8 @@ double floorRun(const QString& folder) {
     QElapsedTimer timer;
     timer.start();
     Database db;
-    db.connect(folder);
+    if (!db.connect(folder))
+        qWarning("the floor run could not open the database");
     QMainWindow window;
     window.setCentralWidget(new QMdiArea);
     window.show();

@@ -23,12 +23,14 @@ public:
     const QString& tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
 
-    // Sets the open-window flag, restores the placement and runs onLoad(). Returns false and
-    // does nothing when the flag is already set (unless the window skips that test); false too
-    // when onLoad() failed, with the flag cleared again.
+    // Restores the placement and runs onLoad(); from then on the registry counts the window
+    // open. Returns false and does nothing when another window of the same name is open
+    // (unless the window skips that test); false too when onLoad() failed.
     bool load();
     // Loaded and not unloaded yet (a closed window waits for its deletion a little while).
     bool isLoaded() const { return m_loaded && !m_unloaded; }
+    // Whether the window has an open-window flag (frmCalc, opened anew each time, has none).
+    bool keepsFlag() const { return !m_noFlag; }
 
     // Whether the window would let itself be closed now.
     bool mayUnload() { return canUnload(); }

@@ -1,5 +1,7 @@
 #include "app/OpenForms.h"
 
+#include "app/WindowRegistry.h"
+
 const QStringList& OpenForms::names() {
     static const QStringList list = {"frmMeInfo",
                                      "frmAddNomenclature",
@@ -31,16 +33,5 @@ const QStringList& OpenForms::names() {
 }
 
 bool OpenForms::isOpen(const QString& form) const {
-    const int i = names().indexOf(form);
-    return i >= 0 && (m_bits >> i) & 1u;
-}
-
-void OpenForms::set(const QString& form, bool open) {
-    const int i = names().indexOf(form);
-    if (i < 0)
-        return;
-    if (open)
-        m_bits |= 1u << i;
-    else
-        m_bits &= ~(1u << i);
+    return m_windows.isOpen(form);
 }

@@ -1,7 +1,6 @@
 #include "payments/frmRage.h"
 
 #include "app/AppContext.h"
-#include "app/OpenForms.h"
 #include "app/WindowRegistry.h"
 #include "payments/frmPayment.h"
 
@@ -69,16 +68,16 @@ frmRage::frmRage(AppContext& ctx, QWidget* parent)
 }
 
 frmRage::~frmRage() {
-    m_ctx.openForms->set(QStringLiteral("frmRage"), false);
+    m_ctx.windows->markDialog(QStringLiteral("frmRage"), false);
 }
 
 void frmRage::showEvent(QShowEvent* event) {
-    m_ctx.openForms->set(QStringLiteral("frmRage"), true);
+    m_ctx.windows->markDialog(QStringLiteral("frmRage"), true);
     QDialog::showEvent(event);
 }
 
 void frmRage::done(int result) {
-    m_ctx.openForms->set(QStringLiteral("frmRage"), false);
+    m_ctx.windows->markDialog(QStringLiteral("frmRage"), false);
     QDialog::done(result);
 }
 

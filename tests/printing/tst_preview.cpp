@@ -149,11 +149,11 @@ private slots:
         QVERIFY(p.app.dialogs.asked.isEmpty());
     }
 
-    // The preview's load sets its flag without testing it: a flag left set does not keep the
-    // window from opening, and closing clears it.
-    void opensWhateverItsFlagSays() {
+    // The preview's flag is the registry's record of it: set while it is open, clear once it
+    // has closed.
+    void flagFollowsTheWindow() {
         PreviewApp p;
-        p.app.openForms.set("frmPreview", true);
+        QVERIFY(!p.app.openForms.isOpen("frmPreview"));
         frmPreview* w = p.open();
         QVERIFY(w);
         QVERIFY(w->subWindow()->isVisible());
