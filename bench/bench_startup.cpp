@@ -5,9 +5,9 @@
 #include "app/MainWindow.h"
 #include "app/ProgramServices.h"
 #include "app/SilentDialogs.h"
-#include "app/Startup.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
+#include "program/Startup.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "app/Clock.h"
 #include "app/ProgramServices.h"
 #include "app/QtDialogs.h"
-#include "app/Startup.h"
 #include "printing/QtFileChooser.h"
 #include "printing/QtPrinterSystem.h"
+#include "program/Startup.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "app/ListView.h"
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
+#include "data/RowKey.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowPersistence.h"
 
@@ -40,7 +41,7 @@ bool ListWindow::isChoosing() const {
 }
 
 void ListWindow::enableSelect() {
-    tb->setEnabled(14, true);
+    tb->setEnabled(Toolbar::Select, true);
 }
 
 void ListWindow::beginChoosing(ChildWindow* receiver, std::function<void()> returned,
@@ -56,7 +57,7 @@ void ListWindow::beginChoosing(ChildWindow* receiver, std::function<void()> retu
         m_receiverGone = connect(receiver, &ChildWindow::unloaded, this, [this] {
             m_receiver.clear();
             m_returned = nullptr;
-            tb->setEnabled(14, false);
+            tb->setEnabled(Toolbar::Select, false);
         });
     enableSelect();
     showWindow();
@@ -72,7 +73,7 @@ void ListWindow::giveBack(bool afterChoice) {
     disconnect(m_receiverGone);
     m_receiver.clear();
     m_returned = nullptr;
-    tb->setEnabled(14, false);
+    tb->setEnabled(Toolbar::Select, false);
     if (!receiver)
         return;
     receiver->showWindow();
@@ -95,25 +96,15 @@ bool ListWindow::hasOpenEditor() const {
     return false;
 }
 
-qint64 ListWindow::idFromKey(const QString& key) {
-    if (!key.startsWith(QLatin1String("id")))
-        return 0;
-    bool ok = false;
-    const qint64 id = key.mid(2).toLongLong(&ok);
-    return ok ? id : 0;
-}
-
-QString ListWindow::keyFromId(qint64 id) {
-    return QStringLiteral("id") + QString::number(id);
-}
-
 qint64 ListWindow::selectedId() const {
-    return idFromKey(lvTable->selectedKey());
+    return RowKey::toId(lvTable->selectedKey());
 }
 
 void ListWindow::onLoad() {
     restoreExtra();
-    LoadColumnWidths(*m_ctx.settings, lvTable, formName());
+    const QList<int> widths = LoadColumnWidths(*m_ctx.settings, formName(), lvTable->columnCount());
+    for (int i = 0; i < widths.size(); ++i)
+        lvTable->setColumnWidthTwips(i, widths[i]);
     for (int position = 1; position <= Toolbar::PositionCount; ++position)
         tb->setEnabled(position, !m_design.disabledButtons.contains(position));
     ShowRecord();
@@ -130,7 +121,10 @@ void ListWindow::onUnload() {
     // Closed without a choice: the window that waits gets its window back.
     giveBack();
     saveExtra();
-    SaveColumnWidths(*m_ctx.settings, lvTable, formName());
+    QList<int> widths;
+    for (int i = 0; i < lvTable->columnCount(); ++i)
+        widths.append(lvTable->columnWidthTwips(i));
+    SaveColumnWidths(*m_ctx.settings, formName(), widths);
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {

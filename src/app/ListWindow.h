@@ -42,10 +42,6 @@ public:
     // The selection entry: enables "Выбрать".
     void enableSelect();
 
-    // "id17" -> 17; anything else -> 0.
-    static qint64 idFromKey(const QString& key);
-    static QString keyFromId(qint64 id);
-
     // The id of the selected row, or 0 when the list is empty.
     qint64 selectedId() const;
 

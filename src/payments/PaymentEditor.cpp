@@ -7,6 +7,7 @@
 #include "app/OpenForms.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/RowKey.h"
 #include "payments/MoneyBoxValidator.h"
 #include "payments/PaymentPreview.h"
 #include "payments/PaymentRecords.h"
@@ -315,7 +316,7 @@ void PaymentEditor::LoadMyData() {
                            "создавать платежные поручения."));
         return;
     }
-    setPayer(ListWindow::keyFromId(payer->id),
+    setPayer(RowKey::fromId(payer->id),
              PaymentRecords::payerCaption(payer->number, payer->bankName));
     if (m_mode != Mode::Add)
         return;
@@ -361,17 +362,17 @@ void PaymentEditor::SelectReceive() {
 }
 
 void PaymentEditor::receiveAccount(const ChosenAccount& account) {
-    setPayer(ListWindow::keyFromId(account.id),
+    setPayer(RowKey::fromId(account.id),
              PaymentRecords::payerCaption(account.number, account.bankName));
     focusWhenShown(cmbReceive);
 }
 
 void PaymentEditor::receiveContractor(const ChosenContractor& contractor) {
     txt[1]->setText(contractor.name);
-    m_payeeKey = ListWindow::keyFromId(contractor.id);
+    m_payeeKey = RowKey::fromId(contractor.id);
     cbAccount->clear();
     for (const ChosenContractor::Account& a : contractor.accounts)
-        cbAccount->addItem(a.name, ListWindow::keyFromId(a.id));
+        cbAccount->addItem(a.name, RowKey::fromId(a.id));
     cbAccount->setCurrentIndex(cbAccount->count() > 0 ? 0 : -1);
     focusWhenShown(cbAccount);
 }
@@ -473,16 +474,16 @@ bool PaymentEditor::fillFromPayment(qint64 paymentId) {
         }
     }
     txt[0]->setText(QString::number(o.number));
-    m_payerKey = ListWindow::keyFromId(o.myAccount);
+    m_payerKey = RowKey::fromId(o.myAccount);
     if (const std::optional<ChosenAccount>& a = payer.value())
         lbl[2]->setText(PaymentRecords::payerCaption(a->number, a->bankName));
     if (const std::optional<QString>& name = payee.value())
         txt[1]->setText(*name);
-    m_payeeKey = ListWindow::keyFromId(o.idOrg);
+    m_payeeKey = RowKey::fromId(o.idOrg);
     cbAccount->clear();
     int chosen = -1;
     for (const ChosenContractor::Account& a : accounts.value()) {
-        cbAccount->addItem(a.name, ListWindow::keyFromId(a.id));
+        cbAccount->addItem(a.name, RowKey::fromId(a.id));
         if (a.id == o.orgAccount)
             chosen = cbAccount->count() - 1;
     }
@@ -520,9 +521,9 @@ void PaymentEditor::setViewMode() {
 PaymentOrder PaymentEditor::collect() const {
     PaymentOrder o;
     o.number = PaymentPreview::leadingNumber(txt[0]->text());
-    o.myAccount = ListWindow::idFromKey(m_payerKey);
-    o.idOrg = ListWindow::idFromKey(m_payeeKey);
-    o.orgAccount = ListWindow::idFromKey(cbAccount->currentData().toString());
+    o.myAccount = RowKey::toId(m_payerKey);
+    o.idOrg = RowKey::toId(m_payeeKey);
+    o.orgAccount = RowKey::toId(cbAccount->currentData().toString());
     o.date = dtp->date();
     o.aspect = cbAspect->currentText();
     o.iskpp = chkKPP->isChecked();

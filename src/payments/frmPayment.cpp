@@ -5,9 +5,11 @@
 #include "app/Dialogs.h"
 #include "app/ListView.h"
 #include "app/MainWindow.h"
+#include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Money.h"
+#include "data/RowKey.h"
 #include "payments/JournalInterval.h"
 #include "payments/JournalRecords.h"
 #include "payments/PaymentEditor.h"
@@ -34,7 +36,8 @@ ListWindow::Design frmPayment::journalDesign() {
     design.columns = {QStringLiteral("№"), QStringLiteral("Дата платежа"), QStringLiteral("Сумма"),
                       QStringLiteral("Контрагент"), QStringLiteral("Содержание платежа")};
     design.rightAligned = {SumColumn};
-    design.disabledButtons = {2, 12, 14, 18, 19};
+    design.disabledButtons = {Toolbar::NewGroup, Toolbar::DeleteGroup, Toolbar::Select,
+                              Toolbar::Help, Toolbar::About};
     return design;
 }
 
@@ -86,8 +89,9 @@ void frmPayment::ShowRecord() {
             lastDate = order.date;
             dateText = ru.toString(order.date, dateFormat);
         }
-        ListRow row(keyFromId(order.id), {QString::number(order.number), dateText,
-                                          order.sum.toScreen(), order.contractor, order.purpose});
+        ListRow row(RowKey::fromId(order.id),
+                    {QString::number(order.number), dateText, order.sum.toScreen(),
+                     order.contractor, order.purpose});
         row.setToolTip(PurposeColumn, ListModel::oneLine(order.purpose));
         rows.append(std::move(row));
     }
@@ -187,28 +191,28 @@ void frmPayment::previewSelected() {
 
 void frmPayment::onToolbar(int position) {
     switch (position) {
-    case 1:
+    case Toolbar::NewElement:
         AddItem();
         break;
-    case 4:
+    case Toolbar::Print:
         printSelected();
         break;
-    case 5:
+    case Toolbar::PrintPreview:
         previewSelected();
         break;
-    case 7:
+    case Toolbar::Edit:
         EditItem();
         break;
-    case 8:
+    case Toolbar::View:
         ViewItem();
         break;
-    case 9:
+    case Toolbar::CopyElement:
         AddItemPlus();
         break;
-    case 11:
+    case Toolbar::DeleteElement:
         DeleteRecord();
         break;
-    case 16:
+    case Toolbar::JournalInterval:
         SelectRage();
         break;
     default:

@@ -6,6 +6,7 @@
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/RowKey.h"
 #include "reference/AccountEditor.h"
 #include "reference/AccountRecords.h"
 #include "reference/ContractorRecords.h"
@@ -248,7 +249,7 @@ void ContractorEditor::fillAccounts(qint64 contractorId) {
         ReportDatabaseFailure(m_ctx, accounts.error());
     for (const AccountRecords::ContractorAccount& a : accounts.value())
         rows.append(
-            ListRow(ListWindow::keyFromId(a.id), {ContractorRules::accountText(a.name, a.number)}));
+            ListRow(RowKey::fromId(a.id), {ContractorRules::accountText(a.name, a.number)}));
     lvTable->setRows(std::move(rows));
 }
 
@@ -259,7 +260,7 @@ void ContractorEditor::setViewMode() {
 }
 
 void ContractorEditor::receiveNewAccount(qint64 accountId, const QString& text) {
-    lvTable->addRow(ListWindow::keyFromId(accountId), {text});
+    lvTable->addRow(RowKey::fromId(accountId), {text});
 }
 
 // Writing
@@ -375,7 +376,7 @@ void ContractorEditor::deleteAccount() {
     const int row = lvTable->selectedRow();
     if (row < 0)
         return;
-    const qint64 id = ListWindow::idFromKey(lvTable->rowKey(row));
+    const qint64 id = RowKey::toId(lvTable->rowKey(row));
     if (const DbResult<void> marked = AccountRecords::markDeleted(*m_ctx.db, id); !marked) {
         ReportDatabaseFailure(m_ctx, marked.error());
         return;

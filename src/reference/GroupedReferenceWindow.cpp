@@ -6,6 +6,7 @@
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/RowKey.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/ElementEditor.h"
 #include "reference/GroupedRecords.h"
@@ -43,7 +44,8 @@ ListWindow::Design GroupedReferenceWindow::designOf(const Book& book) {
     design.placement = {false, 0, 200, 4600, 4000};
     design.columns = book.columns;
     design.rightAligned = book.rightAligned;
-    design.disabledButtons = {4, 5, 14, 16, 18, 19};
+    design.disabledButtons = {Toolbar::Print,           Toolbar::PrintPreview, Toolbar::Select,
+                              Toolbar::JournalInterval, Toolbar::Help,         Toolbar::About};
     design.editorForms = {book.addEditor, book.editEditor};
     design.refuseCloseWhileChoosing = book.refuseCloseWhileChoosing;
     return design;
@@ -115,7 +117,7 @@ QString GroupedReferenceWindow::selectedNodeKey() const {
 
 qint64 GroupedReferenceWindow::selectedGroupId() const {
     const QString key = selectedNodeKey();
-    return key == m_book.rootKey ? 0 : idFromKey(key);
+    return key == m_book.rootKey ? 0 : RowKey::toId(key);
 }
 
 // Tree and list
@@ -132,7 +134,7 @@ void GroupedReferenceWindow::ShowRecord() {
     const auto groups = GroupedRecords::groups(*m_ctx.db, m_book.groupTable);
     for (const GroupedRecords::Group& group : groups.value()) {
         auto* node = new QTreeWidgetItem(root, QStringList{group.name});
-        node->setData(0, KeyRole, keyFromId(group.id));
+        node->setData(0, KeyRole, RowKey::fromId(group.id));
         setNodePicture(node, ClosedFolder);
     }
 
@@ -149,14 +151,14 @@ QStringList GroupedReferenceWindow::rowTexts(const QSqlRecord& record) const {
 }
 
 ListRow GroupedReferenceWindow::listRow(const QSqlRecord& record) const {
-    return ListRow(keyFromId(record.value("id").toLongLong()), rowTexts(record));
+    return ListRow(RowKey::fromId(record.value("id").toLongLong()), rowTexts(record));
 }
 
 void GroupedReferenceWindow::NodeClick(QTreeWidgetItem* node) {
     if (!node)
         return;
     const QString key = nodeKey(node);
-    const qint64 group = key == m_book.rootKey ? 0 : idFromKey(key);
+    const qint64 group = key == m_book.rootKey ? 0 : RowKey::toId(key);
 
     QVector<ListRow> rows;
     const auto elements = GroupedRecords::elements(*m_ctx.db, m_book.elementTable, group);
@@ -193,28 +195,28 @@ void GroupedReferenceWindow::refreshAndReselect() {
 
 void GroupedReferenceWindow::onToolbar(int position) {
     switch (position) {
-    case 1:
+    case Toolbar::NewElement:
         AddItem();
         break;
-    case 2:
+    case Toolbar::NewGroup:
         askGroup();
         break;
-    case 7:
+    case Toolbar::Edit:
         EditItem();
         break;
-    case 8:
+    case Toolbar::View:
         ViewItem();
         break;
-    case 9:
+    case Toolbar::CopyElement:
         AddItemPlus();
         break;
-    case 11:
+    case Toolbar::DeleteElement:
         DeleteRecord();
         break;
-    case 12:
+    case Toolbar::DeleteGroup:
         GroupDelete();
         break;
-    case 14:
+    case Toolbar::Select:
         SelectElement();
         break;
     default:
@@ -279,7 +281,7 @@ void GroupedReferenceWindow::GroupDelete() {
                                 QStringLiteral("Эту группу удалить нельзя!"));
         return;
     }
-    const qint64 group = idFromKey(nodeKey(node));
+    const qint64 group = RowKey::toId(nodeKey(node));
     const QString question =
         QStringLiteral("Пометить всю группу на удаление?\r\nНаименование: ") + node->text(0);
     if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,

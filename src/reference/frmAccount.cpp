@@ -3,8 +3,10 @@
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
 #include "app/ListView.h"
+#include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/RowKey.h"
 #include "reference/AccountEditor.h"
 #include "reference/AccountRecords.h"
 #include "reference/Choosers.h"
@@ -19,7 +21,9 @@ ListWindow::Design accountDesign() {
     design.placement = {false, 0, 200, 5400, 4000};
     design.columns = {QStringLiteral("Наименование"), QStringLiteral("Номер счета"),
                       QStringLiteral("Банк")};
-    design.disabledButtons = {2, 4, 5, 8, 12, 14, 16};
+    design.disabledButtons = {Toolbar::NewGroup,       Toolbar::Print,       Toolbar::PrintPreview,
+                              Toolbar::View,           Toolbar::DeleteGroup, Toolbar::Select,
+                              Toolbar::JournalInterval};
     design.editorForms = {QStringLiteral("frmAddAccount"), QStringLiteral("frmEditAccount")};
     return design;
 }
@@ -33,7 +37,7 @@ void frmAccount::ShowRecord() {
     QVector<ListRow> rows;
     // A failed read leaves the list empty; the list is only browsed and chosen from.
     for (const ChosenAccount& a : accounts.value()) {
-        ListRow row(keyFromId(a.id), {a.name, a.number, a.bankName});
+        ListRow row(RowKey::fromId(a.id), {a.name, a.number, a.bankName});
         // The row's tag: the bank's id.
         row.setTag(0, QString::number(a.bankId));
         rows.append(std::move(row));
@@ -43,19 +47,19 @@ void frmAccount::ShowRecord() {
 
 void frmAccount::onToolbar(int position) {
     switch (position) {
-    case 1:
+    case Toolbar::NewElement:
         AddItem();
         break;
-    case 7:
+    case Toolbar::Edit:
         EditItem();
         break;
-    case 9:
+    case Toolbar::CopyElement:
         AddItemPlus();
         break;
-    case 11:
+    case Toolbar::DeleteElement:
         DeleteRecord();
         break;
-    case 14:
+    case Toolbar::Select:
         selectCommand();
         break;
     default:

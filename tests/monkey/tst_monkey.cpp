@@ -22,6 +22,7 @@
 #include "payments/PaymentEditor.h"
 #include "printing/PrintSettings.h"
 
+#include "data/RowKey.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -921,15 +922,15 @@ private:
     void checkPaymentEditor(PaymentEditor* e) {
         if (!m_withDatabase)
             return;
-        const qint64 payer = ListWindow::idFromKey(e->payerKey());
+        const qint64 payer = RowKey::toId(e->payerKey());
         if (payer && count(QStringLiteral("SELECT COUNT(*) FROM account WHERE id=%1 AND id_org=0")
                                .arg(payer)) != 1)
             return fail(QStringLiteral("%1: the payer account %2 is not an own account")
                             .arg(e->formName())
                             .arg(payer));
-        const qint64 payee = ListWindow::idFromKey(e->payeeKey());
+        const qint64 payee = RowKey::toId(e->payeeKey());
         for (int i = 0; i < e->cbAccount->count(); ++i) {
-            const qint64 account = ListWindow::idFromKey(e->cbAccount->itemData(i).toString());
+            const qint64 account = RowKey::toId(e->cbAccount->itemData(i).toString());
             if (count(QStringLiteral("SELECT COUNT(*) FROM account WHERE id=%1 AND id_org=%2")
                           .arg(account)
                           .arg(payee)) != 1)

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include "app/MainWindow.h"
-#include "app/Startup.h"
 #include "data/DatabaseMaker.h"
+#include "program/Startup.h"
 
 #include <QAction>
 #include <QApplication>

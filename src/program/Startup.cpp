@@ -1,11 +1,11 @@
-#include "app/Startup.h"
+#include "program/Startup.h"
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
-#include "app/ProgramWindows.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "program/ProgramWindows.h"
 #include "settings/SettingsStore.h"
 #include "tools/Version.h"
 #include "tools/frmSplash.h"
