@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/ListWindow.h"
 #include "app/OpenForms.h"
 #include "app/WindowRegistry.h"
@@ -65,7 +66,7 @@ constexpr int DigitBoxLength = 9;
 } // namespace
 
 QString PaymentEditor::formNameOf(Mode mode) {
-    return mode == Mode::Add ? QStringLiteral("frmAddPayment") : QStringLiteral("frmEditPayment");
+    return mode == Mode::Add ? Forms::frmAddPayment : Forms::frmEditPayment;
 }
 
 PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
@@ -333,7 +334,7 @@ void PaymentEditor::setPayer(const QString& key, const QString& caption) {
 }
 
 void PaymentEditor::SelectAccount() {
-    auto* chooser = m_ctx.windows->create<frmAccount>(QStringLiteral("frmAccount"));
+    auto* chooser = m_ctx.windows->create<frmAccount>(Forms::frmAccount);
     if (!chooser)
         return;
     QPointer<PaymentEditor> self(this);
@@ -346,7 +347,7 @@ void PaymentEditor::SelectAccount() {
 }
 
 void PaymentEditor::SelectReceive() {
-    auto* chooser = m_ctx.windows->create<frmContractor>(QStringLiteral("frmContractor"));
+    auto* chooser = m_ctx.windows->create<frmContractor>(Forms::frmContractor);
     if (!chooser)
         return;
     QPointer<PaymentEditor> self(this);
@@ -573,8 +574,8 @@ bool PaymentEditor::SaveRecord() {
 
 void PaymentEditor::onUnload() {
     // The journal that opened this window waits hidden; it comes back and lists the orders anew.
-    ListWindow* journal = m_ctx.openForms->isOpen(QStringLiteral("frmPayment"))
-                              ? m_ctx.windows->find<ListWindow>(QStringLiteral("frmPayment"))
+    ListWindow* journal = m_ctx.openForms->isOpen(Forms::frmPayment)
+                              ? m_ctx.windows->find<ListWindow>(Forms::frmPayment)
                               : nullptr;
     if (!journal)
         return;

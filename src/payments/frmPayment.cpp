@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/ListView.h"
 #include "app/MainWindow.h"
 #include "app/Toolbar.h"
@@ -30,7 +31,7 @@ enum Column { NumberColumn, DateColumn, SumColumn, ContractorColumn, PurposeColu
 
 ListWindow::Design frmPayment::journalDesign() {
     Design design;
-    design.formName = QStringLiteral("frmPayment");
+    design.formName = Forms::frmPayment;
     design.caption = QStringLiteral("Журнал: Платежные поручения");
     design.placement = {false, 0, 200, 5400, 4000};
     design.columns = {QStringLiteral("№"), QStringLiteral("Дата платежа"), QStringLiteral("Сумма"),
@@ -108,7 +109,7 @@ PaymentEditor* frmPayment::openEditor(const QString& formName) {
 }
 
 void frmPayment::AddItem() {
-    if (PaymentEditor* editor = openEditor(QStringLiteral("frmAddPayment")))
+    if (PaymentEditor* editor = openEditor(Forms::frmAddPayment))
         editor->setTag(QStringLiteral("PAYMENT"));
 }
 
@@ -118,7 +119,7 @@ void frmPayment::AddItemPlus() {
         AddItem();
         return;
     }
-    if (PaymentEditor* editor = openEditor(QStringLiteral("frmAddPayment"))) {
+    if (PaymentEditor* editor = openEditor(Forms::frmAddPayment)) {
         editor->setTag(QStringLiteral("PAYMENT"));
         editor->fillFromPayment(id);
     }
@@ -128,7 +129,7 @@ void frmPayment::EditItem() {
     const qint64 id = selectedId();
     if (id == 0)
         return;
-    if (PaymentEditor* editor = openEditor(QStringLiteral("frmEditPayment"))) {
+    if (PaymentEditor* editor = openEditor(Forms::frmEditPayment)) {
         editor->setTag(QString::number(id));
         // An order that could not be read is never offered for saving over the stored one.
         if (!editor->fillFromPayment(id)) {
@@ -143,7 +144,7 @@ void frmPayment::ViewItem() {
     const qint64 id = selectedId();
     if (id == 0)
         return;
-    if (PaymentEditor* editor = openEditor(QStringLiteral("frmEditPayment"))) {
+    if (PaymentEditor* editor = openEditor(Forms::frmEditPayment)) {
         editor->setTag(QString::number(id));
         if (!editor->fillFromPayment(id)) {
             editor->unload();

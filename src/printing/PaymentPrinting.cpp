@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "printing/DrawSurface.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QString PreviewForm = QStringLiteral("frmPreview");
+const QString PreviewForm = Forms::frmPreview;
 
 // Size of the sheet of a payment order in millimetres, and twips to the millimetre.
 constexpr double SheetWidthMm = 210;

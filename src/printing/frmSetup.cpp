@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrinterSystem.h"
 #include "printing/frmSetupPrinter.h"
@@ -30,7 +31,7 @@ QLabel* centred(const QString& name, QWidget* parent) {
 } // namespace
 
 frmSetup::frmSetup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName("frmSetup");
+    setObjectName(Forms::frmSetup);
     setWindowTitle(QStringLiteral("Настройка программы"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
@@ -21,11 +22,11 @@
 QString AccountEditor::formNameOf(Mode mode) {
     switch (mode) {
     case Mode::Add:
-        return QStringLiteral("frmAddAccount");
+        return Forms::frmAddAccount;
     case Mode::Edit:
-        return QStringLiteral("frmEditAccount");
+        return Forms::frmEditAccount;
     case Mode::AddForContractor:
-        return QStringLiteral("frmAddAccountContractor");
+        return Forms::frmAddAccountContractor;
     }
     return {};
 }
@@ -90,7 +91,7 @@ void AccountEditor::onLoad() {
         sub->setWindowFlags(sub->windowFlags() &
                             ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     if (m_mode != Mode::AddForContractor) {
-        if (ChildWindow* list = m_ctx.windows->find(QStringLiteral("frmAccount")))
+        if (ChildWindow* list = m_ctx.windows->find(Forms::frmAccount))
             list->hideWindow();
     }
     txt[0]->setFocus();
@@ -105,7 +106,7 @@ void AccountEditor::onUnload() {
         }
         return;
     }
-    if (ChildWindow* list = m_ctx.windows->find(QStringLiteral("frmAccount")))
+    if (ChildWindow* list = m_ctx.windows->find(Forms::frmAccount))
         list->showWindow();
 }
 
@@ -132,7 +133,7 @@ void AccountEditor::receiveBank(const QString& name, qint64 bankId) {
 }
 
 void AccountEditor::SelectBank() {
-    auto* book = m_ctx.windows->create<frmBank>(QStringLiteral("frmBank"));
+    auto* book = m_ctx.windows->create<frmBank>(Forms::frmBank);
     if (!book)
         return;
     QPointer<AccountEditor> self(this);
@@ -204,7 +205,7 @@ void AccountEditor::okClicked() {
     if (!SaveRecord())
         return;
     if (m_mode != Mode::AddForContractor) {
-        if (auto* list = m_ctx.windows->find<frmAccount>(QStringLiteral("frmAccount")))
+        if (auto* list = m_ctx.windows->find<frmAccount>(Forms::frmAccount))
             list->ShowRecord();
     }
     unload();

@@ -1,6 +1,7 @@
 #include "reference/BankEditor.h"
 
 #include "app/AppContext.h"
+#include "app/Forms.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "reference/BankRules.h"
@@ -18,7 +19,7 @@
 #include <QVBoxLayout>
 
 QString BankEditor::formNameOf(Mode mode) {
-    return mode == Mode::Add ? QStringLiteral("frmAddBank") : QStringLiteral("frmEditBank");
+    return mode == Mode::Add ? Forms::frmAddBank : Forms::frmEditBank;
 }
 
 const QStringList& BankEditor::fieldColumns() {
@@ -88,13 +89,13 @@ void BankEditor::onLoad() {
     if (QMdiSubWindow* sub = subWindow())
         sub->setWindowFlags(sub->windowFlags() &
                             ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    if (ChildWindow* book = m_ctx.windows->find(QStringLiteral("frmBank")))
+    if (ChildWindow* book = m_ctx.windows->find(Forms::frmBank))
         book->hideWindow();
     txt[0]->setFocus();
 }
 
 void BankEditor::onUnload() {
-    if (ChildWindow* book = m_ctx.windows->find(QStringLiteral("frmBank")))
+    if (ChildWindow* book = m_ctx.windows->find(Forms::frmBank))
         book->showWindow();
 }
 
@@ -144,7 +145,7 @@ void BankEditor::okClicked() {
         warn(verdict.warning);
     if (!SaveRecord())
         return;
-    if (auto* book = m_ctx.windows->find<frmBank>(QStringLiteral("frmBank")))
+    if (auto* book = m_ctx.windows->find<frmBank>(Forms::frmBank))
         book->refreshAndReselect();
     unload();
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/ListView.h"
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
@@ -47,8 +48,7 @@ constexpr int LastBox = 7;
 } // namespace
 
 QString ContractorEditor::formNameOf(Mode mode) {
-    return mode == Mode::Add ? QStringLiteral("frmAddContractor")
-                             : QStringLiteral("frmEditContractor");
+    return mode == Mode::Add ? Forms::frmAddContractor : Forms::frmEditContractor;
 }
 
 ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
@@ -172,7 +172,7 @@ ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
 }
 
 frmContractor* ContractorEditor::book() const {
-    return m_ctx.windows->find<frmContractor>(QStringLiteral("frmContractor"));
+    return m_ctx.windows->find<frmContractor>(Forms::frmContractor);
 }
 
 void ContractorEditor::onLoad() {
@@ -358,7 +358,7 @@ void ContractorEditor::addAccount() {
 }
 
 void ContractorEditor::openAccountEditor() {
-    auto* editor = m_ctx.windows->create<AccountEditor>(QStringLiteral("frmAddAccountContractor"));
+    auto* editor = m_ctx.windows->create<AccountEditor>(Forms::frmAddAccountContractor);
     if (!editor)
         return;
     QPointer<ContractorEditor> self(this);

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/ListView.h"
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
@@ -16,7 +17,7 @@ namespace {
 
 ListWindow::Design accountDesign() {
     ListWindow::Design design;
-    design.formName = QStringLiteral("frmAccount");
+    design.formName = Forms::frmAccount;
     design.caption = QStringLiteral("Справочник: Банковские счета");
     design.placement = {false, 0, 200, 5400, 4000};
     design.columns = {QStringLiteral("Наименование"), QStringLiteral("Номер счета"),
@@ -24,7 +25,7 @@ ListWindow::Design accountDesign() {
     design.disabledButtons = {Toolbar::NewGroup,       Toolbar::Print,       Toolbar::PrintPreview,
                               Toolbar::View,           Toolbar::DeleteGroup, Toolbar::Select,
                               Toolbar::JournalInterval};
-    design.editorForms = {QStringLiteral("frmAddAccount"), QStringLiteral("frmEditAccount")};
+    design.editorForms = {Forms::frmAddAccount, Forms::frmEditAccount};
     return design;
 }
 
@@ -77,7 +78,7 @@ void frmAccount::choose(ChoiceRequest<ChosenAccount> request) {
 }
 
 void frmAccount::AddItem() {
-    m_ctx.windows->show(QStringLiteral("frmAddAccount"));
+    m_ctx.windows->show(Forms::frmAddAccount);
 }
 
 void frmAccount::fillEditor(const QString& formName, bool withId) {
@@ -100,13 +101,13 @@ void frmAccount::AddItemPlus() {
         AddItem();
         return;
     }
-    fillEditor(QStringLiteral("frmAddAccount"), false);
+    fillEditor(Forms::frmAddAccount, false);
 }
 
 void frmAccount::EditItem() {
     if (lvTable->selectedRow() < 0)
         return;
-    fillEditor(QStringLiteral("frmEditAccount"), true);
+    fillEditor(Forms::frmEditAccount, true);
 }
 
 void frmAccount::DeleteRecord() {

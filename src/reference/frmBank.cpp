@@ -1,11 +1,12 @@
 #include "reference/frmBank.h"
 
+#include "app/Forms.h"
 #include "app/ListView.h"
 #include "reference/Choosers.h"
 
 GroupedReferenceWindow::Book frmBank::bankBook() {
     Book book;
-    book.formName = QStringLiteral("frmBank");
+    book.formName = Forms::frmBank;
     book.caption = QStringLiteral("Справочник: Банки");
     book.rootKey = QStringLiteral("BANK");
     book.rootText = QStringLiteral("Банки");
@@ -15,8 +16,8 @@ GroupedReferenceWindow::Book frmBank::bankBook() {
                     QStringLiteral("БИК"), QStringLiteral("Корр. счет")};
     book.listFields = {QStringLiteral("name"), QStringLiteral("sity"), QStringLiteral("bik"),
                        QStringLiteral("k_account")};
-    book.addEditor = QStringLiteral("frmAddBank");
-    book.editEditor = QStringLiteral("frmEditBank");
+    book.addEditor = Forms::frmAddBank;
+    book.editEditor = Forms::frmEditBank;
     book.refuseCloseWhileChoosing = true;
     return book;
 }

@@ -1,6 +1,7 @@
 #include "reference/frmContractor.h"
 
 #include "app/AppContext.h"
+#include "app/Forms.h"
 #include "app/ListView.h"
 #include "data/Database.h"
 #include "reference/Choosers.h"
@@ -10,7 +11,7 @@
 
 GroupedReferenceWindow::Book frmContractor::contractorBook() {
     Book book;
-    book.formName = QStringLiteral("frmContractor");
+    book.formName = Forms::frmContractor;
     book.caption = QStringLiteral("Справочник: Контрагенты");
     book.rootKey = QStringLiteral("CONTRACTOR");
     book.rootText = QStringLiteral("Контрагенты");

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Clock.h"
+#include "app/Forms.h"
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
@@ -59,7 +60,7 @@ QString longDate(const QDate& date) {
 } // namespace
 
 frmMeInfo::frmMeInfo(AppContext& ctx)
-    : EditorWindow(ctx, QStringLiteral("frmMeInfo"), {true, 0, 400, 6840, 3315}) {
+    : EditorWindow(ctx, Forms::frmMeInfo, {true, 0, 400, 6840, 3315}) {
     setWindowTitle(QStringLiteral("Сведения об организации"));
 
     for (int i = 0; i < 18; ++i) {
@@ -284,7 +285,7 @@ void frmMeInfo::recordClicked() {
 }
 
 void frmMeInfo::SelectAccount() {
-    auto* list = m_ctx.windows->create<frmAccount>(QStringLiteral("frmAccount"));
+    auto* list = m_ctx.windows->create<frmAccount>(Forms::frmAccount);
     if (!list)
         return;
     QPointer<frmMeInfo> self(this);
