@@ -3,7 +3,7 @@
 // order itself, the journal, the preview and a PDF file printed through the built-in PDF
 // printer of the real printer system. Every step goes through the menus, toolbars, buttons and
 // keys of the real main window, and the rows it stores are checked as it goes.
-#include "../printing/PdfCheck.h"
+#include "PdfCheck.h"
 #include "TestSupport.h"
 #include "app/ChildWindow.h"
 #include "app/ListView.h"

@@ -204,24 +204,19 @@ private slots:
         ChildWindow* editor = app.windows.find(ownEditor);
         QVERIFY(shown(editor));
         QVERIFY(!shown(book));
-        auto* typed = editor->findChild<QLineEdit*>("txt(0)");
+        auto* typed = control<QLineEdit>(editor, "txt(0)");
         QVERIFY(typed);
         typed->setText("Набранное");
 
         ChildWindow* w = nullptr;
-        QPushButton* button = nullptr;
         if (asker == "frmMeInfo") {
             app.menu("mnuToolsInfo");
             w = app.windows.find(asker);
-            button = w ? w->findChild<QPushButton*>("cmbMyAccount") : nullptr;
         } else {
-            auto* e = newPayment(app);
-            w = e;
-            button = e ? (chooser == "frmContractor" ? e->cmbReceive : e->cmbMyAccount) : nullptr;
+            w = newPayment(app);
         }
-        QVERIFY(w && button);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::processEvents();
+        QVERIFY(w);
+        QVERIFY(pressButton(w, chooser == "frmContractor" ? "cmbReceive" : "cmbMyAccount"));
         QVERIFY(shown(book));
         QCOMPARE(app.main->workspace()->activeSubWindow(), book->subWindow());
         QCOMPARE(book->choosingFor(), w);

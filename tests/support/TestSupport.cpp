@@ -4,10 +4,12 @@
 #include "data/DatabaseMaker.h"
 #include "program/Startup.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 Dialogs::Answer ScriptedDialogs::message(Icon icon, const QString& title, const QString& text,
@@ -119,4 +121,13 @@ void answerNextModal(std::function<void(QWidget*)> action, int timeoutMs) {
         }
     });
     timer->start(20);
+}
+
+bool pressButton(QWidget* window, const QString& name) {
+    auto* button = control<QAbstractButton>(window, name);
+    if (!button || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    return true;
 }
