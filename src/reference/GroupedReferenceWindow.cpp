@@ -129,9 +129,11 @@ void GroupedReferenceWindow::ShowRecord() {
     root->setData(0, KeyRole, m_book.rootKey);
     setNodePicture(root, ClosedFolder);
 
-    // A failed read leaves the tree with its root alone; the book is only browsed and chosen
-    // from, its editors read their element anew.
+    // A failed read is reported and leaves the tree with its root alone; the editors read their
+    // element anew.
     const auto groups = GroupedRecords::groups(*m_ctx.db, m_book.groupTable);
+    if (!groups)
+        ReportDatabaseFailure(m_ctx, groups.error());
     for (const GroupedRecords::Group& group : groups.value()) {
         auto* node = new QTreeWidgetItem(root, QStringList{group.name});
         node->setData(0, KeyRole, RowKey::fromId(group.id));
@@ -162,6 +164,8 @@ void GroupedReferenceWindow::NodeClick(QTreeWidgetItem* node) {
 
     QVector<ListRow> rows;
     const auto elements = GroupedRecords::elements(*m_ctx.db, m_book.elementTable, group);
+    if (!elements)
+        ReportDatabaseFailure(m_ctx, elements.error());
     for (const QSqlRecord& record : elements.value())
         rows.append(listRow(record));
     lvTable->setRows(std::move(rows));

@@ -35,8 +35,9 @@ frmAccount::frmAccount(AppContext& ctx) : ListWindow(ctx, accountDesign()) {}
 
 void frmAccount::ShowRecord() {
     const DbResult<QList<ChosenAccount>> accounts = AccountRecords::ownAccounts(*m_ctx.db);
+    if (!accounts)
+        ReportDatabaseFailure(m_ctx, accounts.error());
     QVector<ListRow> rows;
-    // A failed read leaves the list empty; the list is only browsed and chosen from.
     for (const ChosenAccount& a : accounts.value()) {
         ListRow row(RowKey::fromId(a.id), {a.name, a.number, a.bankName});
         // The row's tag: the bank's id.

@@ -1,5 +1,6 @@
 // Own bank accounts: the accounts list, its editors with the bank chosen through the bank book,
 // and the list as a chooser for a waiting window, driven through the main window's menu.
+#include "HeldLock.h"
 #include "ReferenceTestHelpers.h"
 #include "app/ListView.h"
 #include "app/WindowRegistry.h"
@@ -320,6 +321,24 @@ private slots:
         QVERIFY(!book->isChoosing());
         QCOMPARE(open<ChildWindow>(app, "frmAddBank"), bankEditor);
         QCOMPARE(bankName->text(), QString("Новый банк"));
+    }
+
+    // The list read past another program's lock fails: the failure is reported, never shown as
+    // an empty book without a word.
+    void lockedListIsReported() {
+        TestApp app;
+        startApp(app);
+        addAccount(app.db, "Основной", Twenty, addBank(app.db, 0, "Сбербанк"));
+        {
+            HeldLock other(app.databasePath());
+            QVERIFY(other.held());
+            frmAccount* w = openAccounts(app);
+            QVERIFY(w);
+            QCOMPARE(w->lvTable->rowCount(), 0);
+            QCOMPARE(app.dialogs.texts(), QStringList{"Ошибка при работе с базой данных: 3146"});
+        }
+        openAccounts(app)->ShowRecord();
+        QCOMPARE(openAccounts(app)->lvTable->rowCount(), 1);
     }
 
     // A receiver that closes before the answer: the book chooses for nobody, hands nothing over
