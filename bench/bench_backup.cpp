@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
     FixedClock clock(QDateTime::currentDateTime()); // its pauses take no time
     ProgramServices program(dir.path(), settings, dialogs, clock);
     Database& db = program.db;
-    if (!db.connect(dir.path())) {
-        std::fprintf(stderr, "bench_backup: %s\n", qPrintable(db.lastError().description));
+    if (const DbResult<void> opened = db.connect(dir.path()); !opened) {
+        std::fprintf(stderr, "bench_backup: %s\n", qPrintable(opened.error().description));
         return 1;
     }
 

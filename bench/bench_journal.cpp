@@ -14,11 +14,11 @@
 #include "app/MainWindow.h"
 #include "app/ProgramServices.h"
 #include "app/SilentDialogs.h"
-#include "app/Startup.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 #include "data/Money.h"
 #include "payments/frmPayment.h"
+#include "program/Startup.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>

@@ -15,7 +15,6 @@
 #include "app/MainWindow.h"
 #include "app/ProgramServices.h"
 #include "app/SilentDialogs.h"
-#include "app/Startup.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
@@ -27,6 +26,7 @@
 #include "printing/RegistryPrinting.h"
 #include "printing/TextMeasure.h"
 #include "printing/mOutput.h"
+#include "program/Startup.h"
 #include "registry/frmRegistry.h"
 #include "settings/SettingsStore.h"
 

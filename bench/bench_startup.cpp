@@ -5,9 +5,9 @@
 #include "app/MainWindow.h"
 #include "app/ProgramServices.h"
 #include "app/SilentDialogs.h"
-#include "app/Startup.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
+#include "program/Startup.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -37,7 +37,8 @@ double floorRun(const QString& folder) {
     QElapsedTimer timer;
     timer.start();
     Database db;
-    db.connect(folder);
+    if (!db.connect(folder))
+        qWarning("the floor run could not open the database");
     QMainWindow window;
     window.setCentralWidget(new QMdiArea);
     window.show();

@@ -2,11 +2,11 @@
 #include "app/ProgramServices.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslations.h"
-#include "app/Startup.h"
 #include "data/Database.h"
 #include "exchange/BankExport.h"
 #include "printing/QtFileChooser.h"
 #include "printing/QtPrinterSystem.h"
+#include "program/Startup.h"
 #include "reference/BicDirectoryLoad.h"
 #include "settings/SettingsStore.h"
 
@@ -61,11 +61,11 @@ bool isCommandLineRun(int argc, char* argv[], const Options& options) {
 }
 
 bool openDatabase(Database& db, const QString& path) {
-    const bool opened =
+    const DbResult<void> opened =
         path.isEmpty() ? db.connect(QCoreApplication::applicationDirPath()) : db.connectFile(path);
     if (!opened)
-        print(stderr, db.lastError().description);
-    return opened;
+        print(stderr, opened.error().description);
+    return opened.ok();
 }
 
 // --export-bank: writes the file and prints the summary, or prints every problem and writes

@@ -19,9 +19,11 @@ QString DatabaseBackup::backupPath() const {
 
 bool DatabaseBackup::closeDatabase() {
     m_error.clear();
-    if (!m_db.isOpen() && !m_db.connect(m_programFolder)) {
-        m_error = m_db.takeError().description;
-        return false;
+    if (!m_db.isOpen()) {
+        if (const DbResult<void> opened = m_db.connect(m_programFolder); !opened) {
+            m_error = opened.error().description;
+            return false;
+        }
     }
     m_db.disconnect();
     return true;
@@ -41,8 +43,8 @@ bool DatabaseBackup::copy() {
 
 bool DatabaseBackup::reopen() {
     m_error.clear();
-    if (m_db.connect(m_programFolder))
-        return true;
-    m_error = m_db.takeError().description;
-    return false;
+    const DbResult<void> opened = m_db.connect(m_programFolder);
+    if (!opened)
+        m_error = opened.error().description;
+    return opened.ok();
 }

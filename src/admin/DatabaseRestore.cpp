@@ -49,11 +49,12 @@ DatabaseRestore::Outcome replace(const QString& programFolder, const QString& ba
     // as any older database is when it is opened.
     {
         Database probe;
-        if (!probe.connectFile(fresh)) {
+        if (const DbResult<void> opened = probe.connectFile(fresh); !opened) {
             discard();
             out.refused = true;
-            out.error = probe.lastError().description.replace(QDir::toNativeSeparators(fresh),
-                                                              QDir::toNativeSeparators(backupPath));
+            out.error =
+                QString(opened.error().description)
+                    .replace(QDir::toNativeSeparators(fresh), QDir::toNativeSeparators(backupPath));
             return out;
         }
         probe.disconnect();
@@ -88,7 +89,7 @@ DatabaseRestore::Outcome DatabaseRestore::restore(Database& db, const QString& p
                                                   const QDateTime& now) {
     db.disconnect();
     Outcome out = replace(programFolder, backupFileName, now);
-    if (!db.connect(programFolder))
-        out.reopenError = db.takeError().description;
+    if (const DbResult<void> opened = db.connect(programFolder); !opened)
+        out.reopenError = opened.error().description;
     return out;
 }

@@ -1,6 +1,7 @@
 #include "admin/frmCreateBackup.h"
 
 #include "admin/mDataBaseAdmin.h"
+#include "app/Forms.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,7 +11,7 @@
 #include <QVBoxLayout>
 
 frmCreateBackup::frmCreateBackup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName("frmCreateBackup");
+    setObjectName(Forms::frmCreateBackup);
     setWindowTitle("Создание резервной копии базы данных");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -4,6 +4,7 @@
 #include "admin/mDataBaseAdmin.h"
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 frmRestoreBackup::frmRestoreBackup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName("frmRestoreBackup");
+    setObjectName(Forms::frmRestoreBackup);
     setWindowTitle("Восстановление базы данных из резервной копии");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -27,11 +27,8 @@ QWidget* ChildWindow::placementTarget() const {
 bool ChildWindow::load() {
     if (m_loaded)
         return false;
-    if (!m_noFlag) {
-        if (!m_skipFlagTest && m_ctx.openForms->isOpen(m_formName))
-            return false;
-        m_ctx.openForms->set(m_formName, true);
-    }
+    if (!m_noFlag && !m_skipFlagTest && m_ctx.openForms->isOpen(m_formName))
+        return false;
     m_loaded = true;
     QWidget* target = placementTarget();
     if (m_placement.fixedSize) {
@@ -45,6 +42,10 @@ bool ChildWindow::load() {
     }
     LoadWindowPlacement(*m_ctx.settings, target, m_formName, m_placement);
     onLoad();
+    if (m_loadFailed) {
+        m_unloaded = true;
+        return false;
+    }
     return true;
 }
 
@@ -75,8 +76,6 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
     onUnload();
     if (m_loaded) {
         SaveWindowPlacement(*m_ctx.settings, placementTarget(), m_formName);
-        if (!m_noFlag)
-            m_ctx.openForms->set(m_formName, false);
     }
     m_unloaded = true;
     event->accept();

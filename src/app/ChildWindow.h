@@ -23,11 +23,14 @@ public:
     const QString& tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
 
-    // Sets the open-window flag, restores the placement and runs onLoad(). Returns false and
-    // does nothing when the flag is already set (unless the window skips that test).
+    // Restores the placement and runs onLoad(); from then on the registry counts the window
+    // open. Returns false and does nothing when another window of the same name is open
+    // (unless the window skips that test); false too when onLoad() failed.
     bool load();
     // Loaded and not unloaded yet (a closed window waits for its deletion a little while).
     bool isLoaded() const { return m_loaded && !m_unloaded; }
+    // Whether the window has an open-window flag (frmCalc, opened anew each time, has none).
+    bool keepsFlag() const { return !m_noFlag; }
 
     // Whether the window would let itself be closed now.
     bool mayUnload() { return canUnload(); }
@@ -50,6 +53,9 @@ protected:
     virtual void onUnload() {}
     // Windows whose load sets the flag without testing it first.
     void setSkipFlagTest(bool skip) { m_skipFlagTest = skip; }
+    // Called from onLoad() when the window cannot open (what it shows could not be read): load()
+    // then answers false and the window is not shown.
+    void failLoad() { m_loadFailed = true; }
     // A window without an open-window flag (it is always shown anew).
     void setKeepsNoFlag() { m_noFlag = true; }
 
@@ -67,4 +73,5 @@ private:
     bool m_unloaded = false;
     bool m_skipFlagTest = false;
     bool m_noFlag = false;
+    bool m_loadFailed = false;
 };

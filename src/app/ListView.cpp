@@ -60,6 +60,18 @@ int ListView::columnWidthTwips(int column) const {
     return pixels * TwipsPerPixel;
 }
 
+QList<int> ListView::columnWidthsTwips() const {
+    QList<int> widths;
+    for (int i = 0; i < columnCount(); ++i)
+        widths.append(columnWidthTwips(i));
+    return widths;
+}
+
+void ListView::setColumnWidthsTwips(const QList<int>& twips) {
+    for (int i = 0; i < twips.size() && i < columnCount(); ++i)
+        setColumnWidthTwips(i, twips[i]);
+}
+
 void ListView::setColumnWidthTwips(int column, int twips) {
     if (column < 0 || column >= columnCount())
         return;

@@ -30,6 +30,9 @@ public:
     void setColumnSingleLine(int column, bool singleLine = true);
     int columnWidthTwips(int column) const;
     void setColumnWidthTwips(int column, int twips);
+    // Every column's width, first column first, as stored in the settings.
+    QList<int> columnWidthsTwips() const;
+    void setColumnWidthsTwips(const QList<int>& twips);
 
     // Rows. setRows replaces every row at once (one model reset) and selects the first.
     void setRows(QVector<ListRow>&& rows);

@@ -4,6 +4,7 @@
 #include "app/ListView.h"
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
+#include "data/RowKey.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowPersistence.h"
 
@@ -36,71 +37,73 @@ ListWindow::ListWindow(AppContext& ctx, const Design& design)
 }
 
 bool ListWindow::isChoosing() const {
-    return m_design.callerStrings.contains(tag());
+    return !m_receiver.isNull();
 }
 
 void ListWindow::enableSelect() {
-    tb->setEnabled(14, true);
+    tb->setEnabled(Toolbar::Select, true);
 }
 
-void ListWindow::startChoosing(const QString& callerString) {
-    if (isChoosing() && tag() != callerString) {
-        // Another window waits for this one already: it gets its window back unchanged, as when
-        // the list closes without a choice, and the list stays in front for the new caller.
-        showCaller();
-        if (QMdiSubWindow* sub = subWindow(); sub && sub->isVisible())
-            showWindow();
-    }
-    setTag(callerString);
+void ListWindow::beginChoosing(ChildWindow* receiver, std::function<void()> returned,
+                               bool hideReceiver) {
+    if (isChoosing() && m_receiver != receiver)
+        giveBack();
+    disconnect(m_receiverGone);
+    m_receiver = receiver;
+    m_returned = std::move(returned);
+    // A receiver that closes before the answer leaves nothing behind: the window stops
+    // choosing for it.
+    if (receiver)
+        m_receiverGone = connect(receiver, &ChildWindow::unloaded, this, [this] {
+            m_receiver.clear();
+            m_returned = nullptr;
+            tb->setEnabled(Toolbar::Select, false);
+        });
     enableSelect();
+    showWindow();
+    QMdiSubWindow* sub = subWindow();
+    const bool visible = sub ? sub->isVisible() : isVisible();
+    if (hideReceiver && receiver && visible)
+        receiver->hideWindow();
 }
 
-qint64 ListWindow::idFromKey(const QString& key) {
-    if (!key.startsWith(QLatin1String("id")))
-        return 0;
-    bool ok = false;
-    const qint64 id = key.mid(2).toLongLong(&ok);
-    return ok ? id : 0;
+void ListWindow::giveBack(bool afterChoice) {
+    QPointer<ChildWindow> receiver = m_receiver;
+    std::function<void()> returned = std::move(m_returned);
+    disconnect(m_receiverGone);
+    m_receiver.clear();
+    m_returned = nullptr;
+    tb->setEnabled(Toolbar::Select, false);
+    if (!receiver)
+        return;
+    receiver->showWindow();
+    if (afterChoice && returned)
+        returned();
 }
 
-QString ListWindow::keyFromId(qint64 id) {
-    return QStringLiteral("id") + QString::number(id);
+void ListWindow::finishChoosing() {
+    giveBack(true);
+    if (hasOpenEditor())
+        hideWindow();
+    else
+        unload();
 }
 
-QString ListWindow::callerForm(const QString& callerString) {
-    static const QHash<QString, QString> forms = {
-        {"ADDPAYMENT", "frmAddPayment"},
-        {"EDITPAYMENT", "frmEditPayment"},
-        {"ME", "frmMeInfo"},
-        {"ADDACCOUNT", "frmAddAccount"},
-        {"EDITACCOUNT", "frmEditAccount"},
-        {"ADDACCOUNTCONTRACTOR", "frmAddAccountContractor"},
-        {"ADDNOMENCLATURE", "frmAddNomenclature"},
-        {"EDITNOMENCLATURE", "frmEditNomenclature"},
-        {"ADDCONTRACTOR", "frmAddContractor"},
-        {"EDITCONTRACTOR", "frmEditContractor"},
-        {"PAYMENT", "frmPayment"},
-    };
-    return forms.value(callerString);
+bool ListWindow::hasOpenEditor() const {
+    for (const QString& form : m_design.editorForms)
+        if (m_ctx.windows->find(form))
+            return true;
+    return false;
 }
 
 qint64 ListWindow::selectedId() const {
-    return idFromKey(lvTable->selectedKey());
-}
-
-ChildWindow* ListWindow::callerWindow() const {
-    const QString form = callerForm(tag());
-    return form.isEmpty() ? nullptr : m_ctx.windows->find(form);
-}
-
-void ListWindow::showCaller() {
-    if (ChildWindow* caller = callerWindow())
-        caller->showWindow();
+    return RowKey::toId(lvTable->selectedKey());
 }
 
 void ListWindow::onLoad() {
     restoreExtra();
-    LoadColumnWidths(*m_ctx.settings, lvTable, formName());
+    lvTable->setColumnWidthsTwips(
+        LoadColumnWidths(*m_ctx.settings, formName(), lvTable->columnCount()));
     for (int position = 1; position <= Toolbar::PositionCount; ++position)
         tb->setEnabled(position, !m_design.disabledButtons.contains(position));
     ShowRecord();
@@ -114,8 +117,10 @@ bool ListWindow::canUnload() {
 }
 
 void ListWindow::onUnload() {
+    // Closed without a choice: the window that waits gets its window back.
+    giveBack();
     saveExtra();
-    SaveColumnWidths(*m_ctx.settings, lvTable, formName());
+    SaveColumnWidths(*m_ctx.settings, formName(), lvTable->columnWidthsTwips());
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {

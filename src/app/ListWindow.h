@@ -2,16 +2,18 @@
 
 #include "app/ChildWindow.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 class ListView;
 class Toolbar;
 class QVBoxLayout;
 
 // What the list windows share: the 19-position toolbar along the top, the list below it, the
-// Enter and double-click rule, row keys, and choosing an element for a waiting window whose
-// caller string is in the tag.
+// Enter and double-click rule, row keys, and choosing an element for a window that asked for one
+// (a ChoiceRequest given to the book's choose()).
 class ListWindow : public ChildWindow {
     Q_OBJECT
 public:
@@ -22,7 +24,9 @@ public:
         QStringList columns;
         QList<int> rightAligned;   // columns shown right-aligned
         QSet<int> disabledButtons; // toolbar positions the load disables
-        QStringList callerStrings; // caller strings this window chooses for
+        // The window's own editors: while one is open the window stays open after a choice (it
+        // hides again), so that the editor and what is typed in it stay.
+        QStringList editorForms;
         bool refuseCloseWhileChoosing = false;
     };
 
@@ -31,21 +35,12 @@ public:
     Toolbar* tb;
     ListView* lvTable;
 
-    // The window chooses for another one: its tag holds one of its caller strings.
+    // The window chooses for another one that is still open.
     bool isChoosing() const;
+    // The window it chooses for, or nothing.
+    ChildWindow* choosingFor() const { return isChoosing() ? m_receiver.data() : nullptr; }
     // The selection entry: enables "Выбрать".
     void enableSelect();
-    // A waiting window asks this one to choose for it: writes the caller string into the tag
-    // and runs the selection entry (SelectBank, SelectAccount, ...). A caller it was choosing
-    // for until then is shown again, unchanged. Windows that hide their caller themselves do it
-    // in their override.
-    virtual void startChoosing(const QString& callerString);
-
-    // "id17" -> 17; anything else -> 0.
-    static qint64 idFromKey(const QString& key);
-    static QString keyFromId(qint64 id);
-    // The form name of the window that wrote a caller string ("ADDACCOUNT" -> "frmAddAccount").
-    static QString callerForm(const QString& callerString);
 
     // The id of the selected row, or 0 when the list is empty.
     qint64 selectedId() const;
@@ -63,10 +58,19 @@ protected:
     virtual void restoreExtra() {}
     virtual void saveExtra() {}
 
-    // The window that wrote the caller string, if it is open.
-    ChildWindow* callerWindow() const;
-    // Shows the waiting window again.
-    void showCaller();
+    // Starts choosing for `receiver`. A window it was choosing for until then gets its window
+    // back unchanged. The window is shown and brought forward even when it was hidden behind
+    // one of its own editors (the editor stays open), and only once it is visible is the
+    // receiver hidden (`hideReceiver`). `returned` runs when the choice has given the receiver
+    // its window back.
+    void beginChoosing(ChildWindow* receiver, std::function<void()> returned, bool hideReceiver);
+    // After the choice (or with none): gives the receiver its window back, then hides the window
+    // again when one of its own editors is open, or closes it.
+    void finishChoosing();
+    // Gives the receiver its window back and forgets it; `afterChoice` runs its `returned`.
+    void giveBack(bool afterChoice = false);
+    // One of the window's own editors is open.
+    bool hasOpenEditor() const;
 
     // The area under the toolbar; the list fills it unless a window puts its own layout there.
     QVBoxLayout* body() const { return m_body; }
@@ -80,4 +84,7 @@ protected:
 
 private:
     QVBoxLayout* m_body;
+    QPointer<ChildWindow> m_receiver;
+    std::function<void()> m_returned;
+    QMetaObject::Connection m_receiverGone;
 };

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ChildWindow.h"
 #include "app/Clock.h"
+#include "app/Forms.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "settings/SettingsStore.h"
@@ -42,30 +43,30 @@ const MenuItem kMenu[] = {
     {1, "mnuSeparator12", "-", Normal, nullptr},
     {1, "mnuFileExit", "Выход", Normal, nullptr},
     {0, "mnuDirectory", "Справочники", Normal, nullptr},
-    {1, "mnuDirectoryNomenclature", "Номенклатура", Disabled, "frmNomenclature"},
+    {1, "mnuDirectoryNomenclature", "Номенклатура", Disabled, Forms::frmNomenclature},
     {1, "mnuSeparator21", "-", Normal, nullptr},
-    {1, "mnuDirectoryContractor", "Контрагенты", Normal, "frmContractor"},
+    {1, "mnuDirectoryContractor", "Контрагенты", Normal, Forms::frmContractor},
     {1, "mnuSeparator22", "-", Normal, nullptr},
-    {1, "mnuDirectoryBank", "Банки", Normal, "frmBank"},
-    {1, "mnuDirectoryBankAccountNumber", "Банковские счета", Normal, "frmAccount"},
+    {1, "mnuDirectoryBank", "Банки", Normal, Forms::frmBank},
+    {1, "mnuDirectoryBankAccountNumber", "Банковские счета", Normal, Forms::frmAccount},
     {1, "mnuSeparator23", "-", Normal, nullptr},
-    {1, "mnuDirectoryUnits", "Единицы измерения", Disabled, "frmUnits"},
+    {1, "mnuDirectoryUnits", "Единицы измерения", Disabled, Forms::frmUnits},
     {0, "mnuDocument", "Документы", Normal, nullptr},
-    {1, "mnuFileCreateAccount", "Платежное поручение", Normal, "frmAddPayment"},
+    {1, "mnuFileCreateAccount", "Платежное поручение", Normal, Forms::frmAddPayment},
     {1, "mnuFileCreateInvoice", "Счет-фактура", Disabled, nullptr},
     {1, "mnuSeparator31", "-", Normal, nullptr},
     {1, "mnuDocumentExportBank", "Выгрузить в банк...", Normal, nullptr},
     {0, "mnuMagazine", "Журналы", Normal, nullptr},
-    {1, "mnuMagazineAccount", "Платежные поручения", Normal, "frmPayment"},
+    {1, "mnuMagazineAccount", "Платежные поручения", Normal, Forms::frmPayment},
     {1, "mnuMagazineInvoce", "Счата-фактуры", Disabled, nullptr},
     {0, "mnuRegistry", "Реестр", Normal, nullptr},
     {1, "mnuRegistryAccount", "Платежные поручения", Normal, nullptr},
     {1, "mnuRegistryInvoce", "Счата-фактуры", Disabled, nullptr},
     {0, "mnuTools", "Сервис", Normal, nullptr},
-    {1, "mnuToolsCalendar", "Календарь", Normal, "frmCalendar"},
-    {1, "mnuToolsCalculator", "Калькулятор", Invisible, "frmCalc"},
+    {1, "mnuToolsCalendar", "Календарь", Normal, Forms::frmCalendar},
+    {1, "mnuToolsCalculator", "Калькулятор", Invisible, Forms::frmCalc},
     {1, "mnuSeparator51", "-", Normal, nullptr},
-    {1, "mnuToolsInfo", "Сведения об организации", Normal, "frmMeInfo"},
+    {1, "mnuToolsInfo", "Сведения об организации", Normal, Forms::frmMeInfo},
     {1, "mnuToolsLoadBic", "Загрузить справочник БИК...", Normal, nullptr},
     {1, "mnuSeparator52", "-", Invisible, nullptr},
     {1, "mnuToolsSetup", "Настройка...", Normal, nullptr},
@@ -131,7 +132,7 @@ void arrangeIcons(QMdiArea* area) {
 } // namespace
 
 MainWindow::MainWindow(AppContext& ctx) : m_ctx(ctx), m_area(new QMdiArea(this)) {
-    setObjectName("frmMain");
+    setObjectName(Forms::frmMain);
     setWindowTitle("Zelvano");
     m_area->setObjectName("mdiArea");
     m_area->setBackground(palette().brush(QPalette::Dark));
@@ -218,7 +219,7 @@ void MainWindow::updateClock() {
 }
 
 void MainWindow::load() {
-    LoadWindowPlacement(*m_ctx.settings, this, "frmMain", {false, 200, 200, 7300, 5800});
+    LoadWindowPlacement(*m_ctx.settings, this, Forms::frmMain, {false, 200, 200, 7300, 5800});
 }
 
 void MainWindow::showStatus(const QString& text) {
@@ -296,7 +297,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    SaveWindowPlacement(*m_ctx.settings, this, "frmMain");
+    SaveWindowPlacement(*m_ctx.settings, this, Forms::frmMain);
     if (m_ctx.db)
         m_ctx.db->close();
     event->accept();

@@ -1,46 +1,38 @@
 #include "app/OpenForms.h"
 
+#include "app/Forms.h"
+#include "app/WindowRegistry.h"
+
 const QStringList& OpenForms::names() {
-    static const QStringList list = {"frmMeInfo",
-                                     "frmAddNomenclature",
-                                     "frmEditNomenclature",
-                                     "frmNomenclature",
-                                     "frmAddUnits",
-                                     "frmEditUnits",
-                                     "frmUnits",
-                                     "frmBank",
-                                     "frmAddBank",
-                                     "frmEditBank",
-                                     "frmAccount",
-                                     "frmAddAccount",
-                                     "frmEditAccount",
-                                     "frmCalendar",
-                                     "frmCalc",
-                                     "frmContractor",
-                                     "frmAddContractor",
-                                     "frmAddAccountContractor",
-                                     "frmEditContractor",
-                                     "frmAddPayment",
-                                     "frmPayment",
-                                     "frmEditPayment",
-                                     "frmRage",
-                                     "frmPreview",
-                                     "frmRegistry",
-                                     "frmRegistrySet"};
+    static const QStringList list = {Forms::frmMeInfo,
+                                     Forms::frmAddNomenclature,
+                                     Forms::frmEditNomenclature,
+                                     Forms::frmNomenclature,
+                                     Forms::frmAddUnits,
+                                     Forms::frmEditUnits,
+                                     Forms::frmUnits,
+                                     Forms::frmBank,
+                                     Forms::frmAddBank,
+                                     Forms::frmEditBank,
+                                     Forms::frmAccount,
+                                     Forms::frmAddAccount,
+                                     Forms::frmEditAccount,
+                                     Forms::frmCalendar,
+                                     Forms::frmCalc,
+                                     Forms::frmContractor,
+                                     Forms::frmAddContractor,
+                                     Forms::frmAddAccountContractor,
+                                     Forms::frmEditContractor,
+                                     Forms::frmAddPayment,
+                                     Forms::frmPayment,
+                                     Forms::frmEditPayment,
+                                     Forms::frmRage,
+                                     Forms::frmPreview,
+                                     Forms::frmRegistry,
+                                     Forms::frmRegistrySet};
     return list;
 }
 
 bool OpenForms::isOpen(const QString& form) const {
-    const int i = names().indexOf(form);
-    return i >= 0 && (m_bits >> i) & 1u;
-}
-
-void OpenForms::set(const QString& form, bool open) {
-    const int i = names().indexOf(form);
-    if (i < 0)
-        return;
-    if (open)
-        m_bits |= 1u << i;
-    else
-        m_bits &= ~(1u << i);
+    return m_windows.isOpen(form);
 }

@@ -25,7 +25,7 @@ public:
     ProgramServices& operator=(const ProgramServices&) = delete;
 
     Database db;
-    OpenForms openForms;
     WindowRegistry windows;
+    OpenForms openForms{windows};
     AppContext ctx;
 };

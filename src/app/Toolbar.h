@@ -15,6 +15,22 @@ class Toolbar : public QToolBar {
     Q_OBJECT
 public:
     static constexpr int PositionCount = 19;
+    // The positions of the buttons (3, 6, 10, 13, 15 and 17 are separators).
+    enum Position : int {
+        NewElement = 1,
+        NewGroup = 2,
+        Print = 4,
+        PrintPreview = 5,
+        Edit = 7,
+        View = 8,
+        CopyElement = 9,
+        DeleteElement = 11,
+        DeleteGroup = 12,
+        Select = 14,
+        JournalInterval = 16,
+        Help = 18,
+        About = 19
+    };
     static constexpr int PictureCount = 13;
 
     explicit Toolbar(QWidget* parent = nullptr);

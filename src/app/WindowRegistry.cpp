@@ -14,9 +14,35 @@ void WindowRegistry::setWorkspace(AppContext* ctx, QMdiArea* area) {
     m_area = area;
 }
 
+QList<ChildWindow*> WindowRegistry::openWindows() const {
+    QList<ChildWindow*> windows;
+    if (!m_area)
+        return windows;
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        if (auto* w = qobject_cast<ChildWindow*>(sub->widget()); w && w->isLoaded())
+            windows.append(w);
+    return windows;
+}
+
 ChildWindow* WindowRegistry::find(const QString& formName) const {
-    ChildWindow* w = m_open.value(formName);
-    return w && w->isLoaded() ? w : nullptr;
+    for (ChildWindow* w : openWindows())
+        if (w->formName() == formName)
+            return w;
+    return nullptr;
+}
+
+bool WindowRegistry::isOpen(const QString& formName) const {
+    if (m_dialogs.contains(formName))
+        return true;
+    const ChildWindow* w = find(formName);
+    return w && w->keepsFlag();
+}
+
+void WindowRegistry::markDialog(const QString& formName, bool open) {
+    if (open)
+        m_dialogs.insert(formName);
+    else
+        m_dialogs.remove(formName);
 }
 
 ChildWindow* WindowRegistry::create(const QString& formName) {
@@ -29,10 +55,8 @@ ChildWindow* WindowRegistry::create(const QString& formName) {
     QMdiSubWindow* sub = m_area->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(w->windowIcon());
-    m_open.insert(formName, w);
     if (!w->load()) {
         sub->deleteLater();
-        m_open.remove(formName);
         return nullptr;
     }
     return w;

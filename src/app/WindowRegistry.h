@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -9,8 +11,9 @@ struct AppContext;
 class ChildWindow;
 class QMdiArea;
 
-// Knows how to make each child window and which one is open. A chooser finds the window
-// waiting for its choice here, by form name.
+// Knows how to make each child window, and is the one record of which windows are open: the
+// child windows loaded in the workspace (asked of the workspace itself, never kept beside it)
+// and the few modal dialogs outside it, which mark themselves while they are shown.
 class WindowRegistry {
 public:
     using Factory = std::function<ChildWindow*(AppContext&)>;
@@ -22,6 +25,12 @@ public:
 
     // The open instance, or nothing.
     ChildWindow* find(const QString& formName) const;
+    // Every loaded child window in the workspace, in the workspace's order.
+    QList<ChildWindow*> openWindows() const;
+    // The window's open-window flag: a loaded child window that keeps one, or a marked dialog.
+    bool isOpen(const QString& formName) const;
+    // A modal dialog outside the workspace is shown (true) or gone (false).
+    void markDialog(const QString& formName, bool open);
     template <class T> T* find(const QString& formName) const {
         return qobject_cast<T*>(find(formName));
     }
@@ -32,12 +41,16 @@ public:
     ChildWindow* show(const QString& formName);
     template <class T> T* show(const QString& formName) { return qobject_cast<T*>(show(formName)); }
 
-    // Makes and loads a window without showing it.
+    // The open window as it is (shown or hidden), or a new one made and loaded without showing
+    // it.
     ChildWindow* create(const QString& formName);
+    template <class T> T* create(const QString& formName) {
+        return qobject_cast<T*>(create(formName));
+    }
 
 private:
     QHash<QString, Factory> m_factories;
-    QHash<QString, QPointer<ChildWindow>> m_open;
+    QSet<QString> m_dialogs;
     AppContext* m_ctx = nullptr;
     QMdiArea* m_area = nullptr;
 };

@@ -46,13 +46,12 @@ QString Database::pathIn(const QString& programFolder) {
     return programFolder + QLatin1Char('/') + FileName;
 }
 
-bool Database::connect(const QString& programFolder) {
+DbResult<void> Database::connect(const QString& programFolder) {
     return connectFile(pathIn(programFolder));
 }
 
-bool Database::connectFile(const QString& path) {
+DbResult<void> Database::connectFile(const QString& path) {
     disconnect();
-    clearError();
     m_path = path;
 
     // Every check that can be made without SQLite comes first, so that a file that is not
@@ -93,14 +92,17 @@ bool Database::connectFile(const QString& path) {
                               QStringLiteral("Не удается открыть файл '%1': %2")
                                   .arg(nativePath(path), error.databaseText()));
     }
-    if (!checkIntegrity() || !upgradeIfOlder() || !verifySchema()) {
+    DbResult<void> opened = checkIntegrity();
+    if (opened)
+        opened = upgradeIfOlder();
+    if (opened)
+        opened = verifySchema();
+    if (!opened)
         disconnect();
-        return false;
-    }
-    return true;
+    return opened;
 }
 
-bool Database::checkIntegrity() {
+DbResult<void> Database::checkIntegrity() {
     QStringList problems;
     {
         QSqlQuery q(m_db);
@@ -126,7 +128,7 @@ bool Database::checkIntegrity() {
         }
     }
     if (problems.isEmpty())
-        return true;
+        return {};
     // A badly damaged file reports a line per page; the first few tell what happened.
     constexpr qsizetype Shown = 3;
     QString reason = problems.mid(0, Shown).join(QStringLiteral("; "));
@@ -139,17 +141,17 @@ bool Database::checkIntegrity() {
                              .arg(nativePath(m_path), reason));
 }
 
-bool Database::upgradeIfOlder() {
+DbResult<void> Database::upgradeIfOlder() {
     int version = 0;
     {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-            return true; // verifySchema() reports the unreadable file
+            return {}; // verifySchema() reports the unreadable file
         version = q.value(0).toInt();
     }
     // Version 0 is not a file of this program; newer files are refused by verifySchema().
     if (version < 1 || version >= SchemaVersion)
-        return true;
+        return {};
 
     const auto refuse = [&](const QString& reason) {
         return fail(UpgradeFailed,
@@ -167,9 +169,11 @@ bool Database::upgradeIfOlder() {
     if (!m_db.transaction())
         return refuse(m_db.lastError().text());
     bool ok = SchemaUpgrade::apply(m_db, version, &reason);
-    if (ok && !verifySchema()) {
-        reason = m_error.description;
-        ok = false;
+    if (ok) {
+        if (const DbResult<void> verified = verifySchema(); !verified) {
+            reason = verified.error().description;
+            ok = false;
+        }
     }
     if (ok && !m_db.commit()) {
         reason = m_db.lastError().text();
@@ -183,10 +187,10 @@ bool Database::upgradeIfOlder() {
         return refuse(reason);
     }
     m_columns.clear();
-    return true;
+    return {};
 }
 
-bool Database::verifySchema() {
+DbResult<void> Database::verifySchema() {
     int version = 0;
     {
         QSqlQuery q(m_db);
@@ -231,7 +235,7 @@ bool Database::verifySchema() {
                                 .arg(i));
         }
     }
-    return true;
+    return {};
 }
 
 void Database::disconnect() {
@@ -247,18 +251,11 @@ bool Database::isOpen() const {
     return m_db.isValid() && m_db.isOpen();
 }
 
-Database::Error Database::takeError() {
-    const Error error = m_error;
-    m_error = {};
-    return error;
+DbError Database::fail(int number, const QString& description) {
+    return {number, description};
 }
 
-bool Database::fail(int number, const QString& description) {
-    m_error = {number, description};
-    return false;
-}
-
-bool Database::failUnlessBusy(const QSqlError& error, int number, const QString& description) {
+DbError Database::failUnlessBusy(const QSqlError& error, int number, const QString& description) {
     // The driver gives SQLite's result code, perhaps an extended one; its low byte is the
     // primary code: 5 SQLITE_BUSY, 6 SQLITE_LOCKED.
     bool ok = false;
@@ -268,7 +265,7 @@ bool Database::failUnlessBusy(const QSqlError& error, int number, const QString&
     return fail(number, description);
 }
 
-bool Database::failStatement(const QSqlError& error, const QString& sql) {
+DbError Database::statementError(const QSqlError& error, const QString& sql) {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
@@ -283,29 +280,29 @@ QString Database::failureText(const Error& error) {
     return QStringLiteral("Ошибка при работе с базой данных: ") + QString::number(error.number);
 }
 
-bool Database::checkOpen() {
+DbResult<void> Database::checkOpen() {
     if (isOpen())
-        return true;
+        return {};
     return fail(NotOpen, QStringLiteral("База данных не открыта."));
 }
 
-bool Database::checkTable(const QString& table) {
+DbResult<void> Database::checkTable(const QString& table) {
     Q_ASSERT_X(isTable(table), "Database", "not a table of the schema");
     if (isTable(table))
-        return true;
+        return {};
     return fail(UnknownTableOrColumn, QStringLiteral("Неизвестная таблица '%1'.").arg(table));
 }
 
-bool Database::checkColumns(const QString& table, const QStringList& names) {
-    const QStringList known = columns(table);
-    if (known.isEmpty())
-        return false;
+DbResult<void> Database::checkColumns(const QString& table, const QStringList& names) {
+    const DbResult<QStringList> known = columns(table);
+    if (!known)
+        return known.error();
     for (const QString& name : names) {
-        if (!known.contains(name, Qt::CaseInsensitive))
+        if (!known.value().contains(name, Qt::CaseInsensitive))
             return fail(UnknownTableOrColumn,
                         QStringLiteral("В таблице '%1' нет столбца '%2'.").arg(table, name));
     }
-    return true;
+    return {};
 }
 
 void Database::bindAll(QSqlQuery& q, const QVariantList& params) {
@@ -319,40 +316,42 @@ void Database::bindAll(QSqlQuery& q, const QVariantList& params) {
     }
 }
 
-QSqlQuery Database::query(const QString& sql, const QVariantList& params) {
-    if (!checkOpen())
-        return QSqlQuery();
+DbResult<QSqlQuery> Database::query(const QString& sql, const QVariantList& params) {
+    if (auto open = checkOpen(); !open)
+        return open.error();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        failStatement(q.lastError(), sql);
-        return q;
-    }
+    if (!q.prepare(sql))
+        return statementError(q.lastError(), sql);
     bindAll(q, params);
     if (!q.exec())
-        failStatement(q.lastError(), sql);
+        return statementError(q.lastError(), sql);
     return q;
 }
 
-bool Database::execute(const QString& sql, const QVariantList& params) {
-    if (!checkOpen())
-        return false;
-    QSqlQuery q = query(sql, params);
-    return q.isActive();
-}
-
-QVariant Database::scalar(const QString& sql, const QVariantList& params) {
-    if (!checkOpen())
-        return {};
-    QSqlQuery q = query(sql, params);
-    if (q.isActive() && q.next())
-        return q.value(0);
+DbResult<void> Database::execute(const QString& sql, const QVariantList& params) {
+    DbResult<QSqlQuery> q = query(sql, params);
+    if (!q)
+        return q.error();
     return {};
 }
 
-qint64 Database::insert(const QString& table, const QVariantMap& values) {
-    if (!checkOpen() || !checkTable(table) || !checkColumns(table, values.keys()))
-        return -1;
+DbResult<QVariant> Database::scalar(const QString& sql, const QVariantList& params) {
+    DbResult<QSqlQuery> q = query(sql, params);
+    if (!q)
+        return q.error();
+    if (q.value().next())
+        return q.value().value(0);
+    return QVariant();
+}
+
+DbResult<qint64> Database::insert(const QString& table, const QVariantMap& values) {
+    if (auto checked = checkOpen(); !checked)
+        return checked.error();
+    if (auto checked = checkTable(table); !checked)
+        return checked.error();
+    if (auto checked = checkColumns(table, values.keys()); !checked)
+        return checked.error();
     QString sql = QStringLiteral("INSERT INTO ") + quoted(table);
     if (values.isEmpty()) {
         sql += QStringLiteral(" DEFAULT VALUES");
@@ -365,22 +364,25 @@ qint64 Database::insert(const QString& table, const QVariantMap& values) {
         }
         sql += QStringLiteral(" (%1) VALUES (%2)").arg(names.join(','), marks.join(','));
     }
-    QSqlQuery q = query(sql, values.values());
-    if (!q.isActive())
-        return -1;
+    DbResult<QSqlQuery> q = query(sql, values.values());
+    if (!q)
+        return q.error();
     bool ok = false;
-    const qint64 id = q.lastInsertId().toLongLong(&ok);
-    if (!ok) {
-        fail(StatementFailed,
-             QStringLiteral("Не удается узнать номер новой записи таблицы '%1'.").arg(table));
-        return -1;
-    }
+    const qint64 id = q.value().lastInsertId().toLongLong(&ok);
+    if (!ok)
+        return fail(
+            StatementFailed,
+            QStringLiteral("Не удается узнать номер новой записи таблицы '%1'.").arg(table));
     return id;
 }
 
-bool Database::update(const QString& table, qint64 id, const QVariantMap& values) {
-    if (!checkOpen() || !checkTable(table) || !checkColumns(table, values.keys()))
-        return false;
+DbResult<void> Database::update(const QString& table, qint64 id, const QVariantMap& values) {
+    if (auto checked = checkOpen(); !checked)
+        return checked;
+    if (auto checked = checkTable(table); !checked)
+        return checked;
+    if (auto checked = checkColumns(table, values.keys()); !checked)
+        return checked;
     QStringList sets;
     QVariantList params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -390,94 +392,111 @@ bool Database::update(const QString& table, qint64 id, const QVariantMap& values
     if (sets.isEmpty())
         sets << QStringLiteral("id=id");
     params << id;
-    QSqlQuery q = query(
+    DbResult<QSqlQuery> q = query(
         QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(quoted(table), sets.join(',')), params);
-    if (!q.isActive())
-        return false;
-    if (q.numRowsAffected() == 0)
+    if (!q)
+        return q.error();
+    if (q.value().numRowsAffected() == 0)
         return fail(NoCurrentRecord,
                     QStringLiteral("Нет текущей записи (таблица '%1', id %2).").arg(table).arg(id));
-    return true;
+    return {};
 }
 
-std::optional<QSqlRecord> Database::row(const QString& table, qint64 id) {
-    if (!checkOpen() || !checkTable(table))
-        return std::nullopt;
-    QSqlQuery q = query(QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(quoted(table)), {id});
-    if (q.isActive() && q.next())
-        return q.record();
-    return std::nullopt;
+DbResult<std::optional<QSqlRecord>> Database::row(const QString& table, qint64 id) {
+    if (auto checked = checkOpen(); !checked)
+        return checked.error();
+    if (auto checked = checkTable(table); !checked)
+        return checked.error();
+    DbResult<QSqlQuery> q =
+        query(QStringLiteral("SELECT * FROM %1 WHERE id=?").arg(quoted(table)), {id});
+    if (!q)
+        return q.error();
+    if (q.value().next())
+        return std::optional<QSqlRecord>(q.value().record());
+    return std::optional<QSqlRecord>();
 }
 
-bool Database::markDeleted(const QString& table, qint64 id) {
-    if (!checkOpen() || !checkTable(table))
-        return false;
-    QSqlQuery q =
+DbResult<void> Database::markDeleted(const QString& table, qint64 id) {
+    if (auto checked = checkOpen(); !checked)
+        return checked;
+    if (auto checked = checkTable(table); !checked)
+        return checked;
+    DbResult<QSqlQuery> q =
         query(QStringLiteral("UPDATE %1 SET isdelete=1 WHERE id=?").arg(quoted(table)), {id});
-    if (!q.isActive())
-        return false;
-    if (q.numRowsAffected() == 0)
+    if (!q)
+        return q.error();
+    if (q.value().numRowsAffected() == 0)
         return fail(NoCurrentRecord,
                     QStringLiteral("Нет текущей записи (таблица '%1', id %2).").arg(table).arg(id));
-    return true;
+    return {};
 }
 
-bool Database::markGroupDeleted(const QString& groupTable, qint64 groupId) {
+DbResult<void> Database::markGroupDeleted(const QString& groupTable, qint64 groupId) {
     const QString elements = elementTableOf(groupTable);
     Q_ASSERT_X(!elements.isEmpty(), "Database::markGroupDeleted", "not a group table");
-    if (!checkOpen())
-        return false;
+    if (auto checked = checkOpen(); !checked)
+        return checked;
     if (elements.isEmpty())
         return fail(UnknownTableOrColumn,
                     QStringLiteral("Таблица '%1' не является таблицей групп.").arg(groupTable));
-    if (!transaction())
-        return false;
-    const bool ok =
-        markDeleted(groupTable, groupId) &&
-        execute(QStringLiteral("UPDATE %1 SET isdelete=1 WHERE id_field=?").arg(quoted(elements)),
-                {groupId});
-    if (!ok) {
-        const Error error = m_error;
-        rollback();
-        m_error = error;
-        return false;
+    if (auto begun = transaction(); !begun)
+        return begun;
+    DbResult<void> done = markDeleted(groupTable, groupId);
+    if (done)
+        done = execute(
+            QStringLiteral("UPDATE %1 SET isdelete=1 WHERE id_field=?").arg(quoted(elements)),
+            {groupId});
+    if (!done) {
+        // The failure that stopped the marking is the one reported, whatever the rollback says.
+        (void)rollback();
+        return done;
     }
     return commit();
 }
 
-bool Database::transactionStep(bool (QSqlDatabase::*step)(), const QString& statement) {
-    if (!checkOpen())
-        return false;
+DbResult<void> Database::transactionStep(bool (QSqlDatabase::*step)(), const QString& statement) {
+    if (auto checked = checkOpen(); !checked)
+        return checked;
     if (!(m_db.*step)())
-        return failStatement(m_db.lastError(), statement);
-    return true;
+        return statementError(m_db.lastError(), statement);
+    return {};
 }
 
-bool Database::transaction() {
+DbResult<void> Database::transaction(Lock lock) {
+    if (lock == Lock::Immediate) {
+        // Qt's driver only begins deferred transactions; commit() and rollback() end this one
+        // as well.
+        if (auto checked = checkOpen(); !checked)
+            return checked;
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return statementError(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
+        return {};
+    }
     return transactionStep(&QSqlDatabase::transaction, QStringLiteral("BEGIN"));
 }
 
-bool Database::commit() {
+DbResult<void> Database::commit() {
     return transactionStep(&QSqlDatabase::commit, QStringLiteral("COMMIT"));
 }
 
-bool Database::rollback() {
+DbResult<void> Database::rollback() {
     return transactionStep(&QSqlDatabase::rollback, QStringLiteral("ROLLBACK"));
 }
 
-QStringList Database::columns(const QString& table) {
-    if (!checkOpen() || !checkTable(table))
-        return {};
+DbResult<QStringList> Database::columns(const QString& table) {
+    if (auto checked = checkOpen(); !checked)
+        return checked.error();
+    if (auto checked = checkTable(table); !checked)
+        return checked.error();
     const auto cached = m_columns.constFind(table);
     if (cached != m_columns.constEnd())
         return *cached;
     QStringList names;
     {
         QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)))) {
-            failStatement(q.lastError(), q.lastQuery());
-            return {};
-        }
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+            return statementError(q.lastError(), q.lastQuery());
         while (q.next())
             names << q.value(1).toString();
     }

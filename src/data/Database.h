@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbResult.h"
+
 #include <QDate>
 #include <QHash>
 #include <QSqlDatabase>
@@ -20,9 +22,8 @@
 // upgraded as it is opened (SchemaUpgrade): a copy is kept beside it first, and a failed upgrade
 // leaves the file as it was and says why.
 //
-// Nothing here throws. A failure leaves a pending error (a number and a Russian description)
-// that stays until the caller takes or clears it; a later failure replaces it, a success
-// leaves it alone.
+// Nothing here throws. Every call returns its result together with its error (DbResult): a
+// failure is a number and a Russian description, and nothing stays pending between calls.
 //
 // Every value goes in as a bound parameter. SQL text given to query() and execute() must be
 // made only of fixed text and ids, flags and dates the program produced itself. Table names
@@ -39,11 +40,7 @@
 // jetDateLiteral() gives the old form, #11/5/2002#, where that text itself is wanted.
 class Database {
 public:
-    struct Error {
-        int number = 0;
-        QString description;
-    };
-    using DbError = Error;
+    using Error = DbError;
 
     // Error numbers, after the Jet engine's where one fits.
     enum ErrorNumber : int {
@@ -81,11 +78,10 @@ public:
     // The database of a program folder: folder + "/my_database.mdb".
     static QString pathIn(const QString& programFolder);
 
-    // Opens pathIn(programFolder) for reading and writing. Clears the pending error first;
-    // on failure leaves one and returns false. An open database is closed first.
-    bool connect(const QString& programFolder);
+    // Opens pathIn(programFolder) for reading and writing. An open database is closed first.
+    DbResult<void> connect(const QString& programFolder);
     // The same for a file given by its full path.
-    bool connectFile(const QString& path);
+    DbResult<void> connectFile(const QString& path);
     // Called when the main window unloads: does nothing; the connection ends with the program.
     void close() {}
     // Really closes the connection (backup and restore, the end of the program).
@@ -94,39 +90,36 @@ public:
     // The file of the open database, or of the last attempt to open one.
     QString filePath() const { return m_path; }
 
-    bool hasError() const { return m_error.number != 0; }
-    Error lastError() const { return m_error; }
-    Error takeError();
-    void clearError() { m_error = {}; }
-
     // Prepares and executes `sql` with positional parameters ("?"). Forward-only: walk it with
-    // next(). On failure sets the pending error and returns an inactive query.
-    QSqlQuery query(const QString& sql, const QVariantList& params = {});
-    bool execute(const QString& sql, const QVariantList& params = {});
-    // First column of the first row; an invalid QVariant when there is no row or on failure.
-    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // next().
+    DbResult<QSqlQuery> query(const QString& sql, const QVariantList& params = {});
+    DbResult<void> execute(const QString& sql, const QVariantList& params = {});
+    // First column of the first row; an invalid QVariant when there is no row.
+    DbResult<QVariant> scalar(const QString& sql, const QVariantList& params = {});
 
-    // Appends a row; columns not given take their defaults. Returns the new row's id as
-    // SQLite reports it, or -1.
-    qint64 insert(const QString& table, const QVariantMap& values);
-    // Changes the given columns of the row `id`; false (NoCurrentRecord) when there is none.
-    bool update(const QString& table, qint64 id, const QVariantMap& values);
-    // The row `id` with all its columns in order; nullopt when there is none or on failure
-    // (then hasError()).
-    std::optional<QSqlRecord> row(const QString& table, qint64 id);
+    // Appends a row; columns not given take their defaults. The new row's id as SQLite
+    // reports it.
+    DbResult<qint64> insert(const QString& table, const QVariantMap& values);
+    // Changes the given columns of the row `id`; NoCurrentRecord when there is none.
+    DbResult<void> update(const QString& table, qint64 id, const QVariantMap& values);
+    // The row `id` with all its columns in order; nullopt when there is none.
+    DbResult<std::optional<QSqlRecord>> row(const QString& table, qint64 id);
     // Marks the row `id` for deletion (isdelete = 1).
-    bool markDeleted(const QString& table, qint64 id);
+    DbResult<void> markDeleted(const QString& table, qint64 id);
     // Marks a group (fieldsbank, fieldscontractor, fieldsnomenclature) and every element of
     // it (bank, contractor, nomenclature rows with that id_field) in one transaction; when
     // either statement fails neither is kept.
-    bool markGroupDeleted(const QString& groupTable, qint64 groupId);
+    DbResult<void> markGroupDeleted(const QString& groupTable, qint64 groupId);
 
-    bool transaction();
-    bool commit();
-    bool rollback();
+    // A deferred transaction takes the write lock at its first write; an immediate one takes it
+    // at once, so that what it reads before writing cannot change under it.
+    enum class Lock { Deferred, Immediate };
+    DbResult<void> transaction(Lock lock = Lock::Deferred);
+    DbResult<void> commit();
+    DbResult<void> rollback();
 
-    // Column names of a table in their ordinal order (position 0 first); empty on failure.
-    QStringList columns(const QString& table);
+    // Column names of a table in their ordinal order (position 0 first).
+    DbResult<QStringList> columns(const QString& table);
 
     // The tables of the schema.
     static const QStringList& tableNames();
@@ -147,28 +140,27 @@ public:
     QSqlDatabase connection() const { return m_db; }
 
 private:
-    bool fail(int number, const QString& description);
-    bool failStatement(const QSqlError& error, const QString& sql);
+    static DbError fail(int number, const QString& description);
+    static DbError statementError(const QSqlError& error, const QString& sql);
     // A refusal because another connection holds the file (SQLITE_BUSY or SQLITE_LOCKED once
     // the driver's 5 s wait is over) is Busy; anything else is `number` with `description`.
-    bool failUnlessBusy(const QSqlError& error, int number, const QString& description);
-    bool checkTable(const QString& table);
-    bool checkColumns(const QString& table, const QStringList& names);
-    bool checkOpen();
+    static DbError failUnlessBusy(const QSqlError& error, int number, const QString& description);
+    DbResult<void> checkTable(const QString& table);
+    DbResult<void> checkColumns(const QString& table, const QStringList& names);
+    DbResult<void> checkOpen();
     // Upgrades a file of an older schema version in one transaction, checked before it is
     // committed; a file of the program's version or a newer one is left alone.
-    bool upgradeIfOlder();
+    DbResult<void> upgradeIfOlder();
     // Begin, commit or roll back, reporting a refusal as a failed statement.
-    bool transactionStep(bool (QSqlDatabase::*step)(), const QString& statement);
-    bool verifySchema();
+    DbResult<void> transactionStep(bool (QSqlDatabase::*step)(), const QString& statement);
+    DbResult<void> verifySchema();
     // SQLite's quick_check over the whole file: a damaged page or a file cut short is refused
     // before anything reads or writes its rows.
-    bool checkIntegrity();
+    DbResult<void> checkIntegrity();
     static void bindAll(QSqlQuery& q, const QVariantList& params);
 
     QString m_connectionName;
     QSqlDatabase m_db;
     QString m_path;
-    Error m_error;
     QHash<QString, QStringList> m_columns;
 };

@@ -19,8 +19,7 @@ bool twentyDigits(const QString& s) {
     return true;
 }
 
-QString readFailure(Database& db) {
-    const Database::Error error = db.takeError();
+QString readFailure(const DbError& error) {
     return QStringLiteral("Ошибка при работе с базой данных: ") + QString::number(error.number) +
            QStringLiteral(" ") + error.description;
 }
@@ -44,25 +43,25 @@ BankExport::Plan BankExport::prepare(Database& db, const Request& request) {
     if (!plan.problems.isEmpty())
         return plan;
 
-    const std::optional<bool> own = BankExportRecords::isOwnAccount(db, request.account);
+    const DbResult<bool> own = BankExportRecords::isOwnAccount(db, request.account);
     if (!own) {
-        plan.problems << readFailure(db);
+        plan.problems << readFailure(own.error());
         return plan;
     }
-    if (!*own) {
+    if (!own.value()) {
         plan.problems << QStringLiteral("Счет ") + request.account +
                              QStringLiteral(" не найден среди счетов организации");
         return plan;
     }
 
-    std::optional<QList<OrderToExport>> orders =
+    DbResult<QList<OrderToExport>> orders =
         BankExportRecords::orders(db, request.from, request.to, request.account);
     if (!orders) {
-        plan.problems << readFailure(db);
+        plan.problems << readFailure(orders.error());
         return plan;
     }
     const QSet<qint64> only(request.onlyIds.cbegin(), request.onlyIds.cend());
-    for (OrderToExport& o : *orders) {
+    for (OrderToExport& o : orders.value()) {
         if (!only.isEmpty() && !only.contains(o.paymentId))
             continue;
         ++plan.found;

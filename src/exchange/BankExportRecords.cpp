@@ -30,14 +30,15 @@ BankParty partyOf(const PartyDetails& d, const QString& text, const QString& ban
 
 } // namespace
 
-std::optional<QList<OwnAccount>> BankExportRecords::ownAccounts(Database& db) {
-    QSqlQuery q = db.query(QStringLiteral(
+DbResult<QList<OwnAccount>> BankExportRecords::ownAccounts(Database& db) {
+    DbResult<QSqlQuery> read = db.query(QStringLiteral(
         "SELECT account.id, account.name, account.r_account, bank.name, account.isdefault "
         "FROM account LEFT JOIN bank ON bank.id = account.id_bank "
         "WHERE account.id_org = 0 AND account.isdelete = 0 "
         "ORDER BY account.isdefault DESC, account.id"));
-    if (!q.isActive())
-        return std::nullopt;
+    if (!read)
+        return read.error();
+    QSqlQuery& q = read.value();
     QList<OwnAccount> accounts;
     while (q.next())
         accounts.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
@@ -45,19 +46,19 @@ std::optional<QList<OwnAccount>> BankExportRecords::ownAccounts(Database& db) {
     return accounts;
 }
 
-std::optional<bool> BankExportRecords::isOwnAccount(Database& db, const QString& number) {
-    const QVariant n =
+DbResult<bool> BankExportRecords::isOwnAccount(Database& db, const QString& number) {
+    const DbResult<QVariant> n =
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM account WHERE id_org = 0 AND r_account = ?"),
                   {number});
-    if (!n.isValid())
-        return std::nullopt;
-    return n.toLongLong() > 0;
+    if (!n)
+        return n.error();
+    return n.value().toLongLong() > 0;
 }
 
-std::optional<QList<OrderToExport>> BankExportRecords::orders(Database& db, const QDate& from,
-                                                              const QDate& to,
-                                                              const QString& accountNumber) {
-    QSqlQuery q = db.query(
+DbResult<QList<OrderToExport>> BankExportRecords::orders(Database& db, const QDate& from,
+                                                         const QDate& to,
+                                                         const QString& accountNumber) {
+    DbResult<QSqlQuery> read = db.query(
         QStringLiteral("SELECT payment.id, payment.sum, payment.commenting, "
                        "payer_bank.name, payer_bank.sity, payee_bank.name, payee_bank.sity "
                        "FROM payment "
@@ -69,8 +70,9 @@ std::optional<QList<OrderToExport>> BankExportRecords::orders(Database& db, cons
                        "AND payment.data_plat <= ? AND payer.id_org = 0 AND payer.r_account = ? "
                        "ORDER BY payment.data_plat, payment.number, payment.id"),
         {Database::isoDate(from), Database::isoDate(to), accountNumber});
-    if (!q.isActive())
-        return std::nullopt;
+    if (!read)
+        return read.error();
+    QSqlQuery& q = read.value();
 
     struct Row {
         qint64 id;
@@ -86,9 +88,12 @@ std::optional<QList<OrderToExport>> BankExportRecords::orders(Database& db, cons
     QList<OrderToExport> orders;
     for (const Row& r : rows) {
         // The texts the printed form shows come from the document assembly itself.
-        const std::optional<PaymentDocument> doc = LoadPaymentDocument(db, r.id);
+        const DbResult<std::optional<PaymentDocument>> loaded = LoadPaymentDocument(db, r.id);
+        if (!loaded)
+            return loaded.error();
+        const std::optional<PaymentDocument>& doc = loaded.value();
         if (!doc)
-            return std::nullopt;
+            continue; // marked or gone between the two reads
         OrderToExport o;
         o.paymentId = r.id;
         o.ownPurpose = r.commenting;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbResult.h"
+
 #include "exchange/BankOrder.h"
 
 #include <QDate>
@@ -28,16 +30,15 @@ struct OrderToExport {
 // The reads of the export to the bank.
 class BankExportRecords {
 public:
-    // The own accounts not marked for deletion, the main one first; nothing when the read
-    // failed (its error is pending).
-    static std::optional<QList<OwnAccount>> ownAccounts(Database& db);
+    // The own accounts not marked for deletion, the main one first.
+    static DbResult<QList<OwnAccount>> ownAccounts(Database& db);
     // Whether an own account (marked ones included) has this number.
-    static std::optional<bool> isOwnAccount(Database& db, const QString& number);
+    static DbResult<bool> isOwnAccount(Database& db, const QString& number);
 
     // The unmarked orders dated from `from` through `to` and paid from an own account with
     // the number `accountNumber`, by date and number, each with its payer, payee and banks and
     // the texts as the printed form shows them (payer and payee text, kind of payment, purpose
-    // with its tax sentence), every value on one line. Nothing when a read failed.
-    static std::optional<QList<OrderToExport>>
-    orders(Database& db, const QDate& from, const QDate& to, const QString& accountNumber);
+    // with its tax sentence), every value on one line.
+    static DbResult<QList<OrderToExport>> orders(Database& db, const QDate& from, const QDate& to,
+                                                 const QString& accountNumber);
 };

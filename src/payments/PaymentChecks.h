@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbResult.h"
+
 #include "payments/PaymentOrder.h"
 
 #include <QStringList>
@@ -13,5 +15,5 @@ class Database;
 class PaymentChecks {
 public:
     // Each problem names whose number it is: "Счет получателя 40702...: номер счета ...".
-    static QStringList problems(Database& db, const PaymentOrder& order);
+    static DbResult<QStringList> problems(Database& db, const PaymentOrder& order);
 };

@@ -3,16 +3,22 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/ListWindow.h"
 #include "app/OpenForms.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/RowKey.h"
 #include "payments/MoneyBoxValidator.h"
 #include "payments/PaymentChecks.h"
 #include "payments/PaymentPreview.h"
 #include "payments/PaymentRecords.h"
+#include "payments/PaymentRules.h"
 #include "printing/PurposeText.h"
 #include "reference/ControlChecks.h"
+#include "reference/DatabaseFailure.h"
+#include "reference/frmAccount.h"
+#include "reference/frmContractor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,7 +69,7 @@ constexpr int DigitBoxLength = PaymentPreview::NumberDigits;
 } // namespace
 
 QString PaymentEditor::formNameOf(Mode mode) {
-    return mode == Mode::Add ? QStringLiteral("frmAddPayment") : QStringLiteral("frmEditPayment");
+    return mode == Mode::Add ? Forms::frmAddPayment : Forms::frmEditPayment;
 }
 
 PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
@@ -303,9 +309,14 @@ void PaymentEditor::InitFields() {
 }
 
 void PaymentEditor::LoadMyData() {
-    const std::optional<ChosenAccount> payer = PaymentRecords::proposedPayerAccount(*m_ctx.db);
+    const DbResult<std::optional<ChosenAccount>> proposed =
+        PaymentRecords::proposedPayerAccount(*m_ctx.db);
+    if (!proposed) {
+        ReportDatabaseFailure(m_ctx, proposed.error());
+        return;
+    }
+    const std::optional<ChosenAccount>& payer = proposed.value();
     if (!payer) {
-        m_ctx.db->clearError();
         m_ctx.dialogs->critical(
             QStringLiteral("Ошибка"),
             QStringLiteral("Вы не ввели свои банковские реквизиты в окне настроек программы! "
@@ -313,17 +324,19 @@ void PaymentEditor::LoadMyData() {
                            "создавать платежные поручения."));
         return;
     }
-    setPayer(ListWindow::keyFromId(payer->id),
+    setPayer(RowKey::fromId(payer->id),
              PaymentRecords::payerCaption(payer->number, payer->bankName));
     if (m_mode != Mode::Add)
         return;
-    if (const std::optional<qint64> last = PaymentRecords::lastNumber(*m_ctx.db)) {
+    const DbResult<std::optional<qint64>> last = PaymentRecords::lastNumber(*m_ctx.db);
+    if (!last) {
+        ReportDatabaseFailure(m_ctx, last.error());
+    } else if (last.value()) {
         bool wrapped = false;
-        txt[0]->setText(QString::number(PaymentPreview::nextNumber(*last, &wrapped)));
+        txt[0]->setText(QString::number(PaymentPreview::nextNumber(*last.value(), &wrapped)));
         if (wrapped)
-            showStatus(PaymentPreview::numberingRestarted(*last));
+            showStatus(PaymentPreview::numberingRestarted(*last.value()));
     }
-    m_ctx.db->clearError();
 }
 
 void PaymentEditor::setPayer(const QString& key, const QString& caption) {
@@ -332,35 +345,46 @@ void PaymentEditor::setPayer(const QString& key, const QString& caption) {
 }
 
 void PaymentEditor::SelectAccount() {
-    auto* chooser = m_ctx.windows->show<ListWindow>(QStringLiteral("frmAccount"));
+    auto* chooser = m_ctx.windows->create<frmAccount>(Forms::frmAccount);
     if (!chooser)
         return;
-    chooser->startChoosing(m_mode == Mode::Add ? QStringLiteral("ADDPAYMENT")
-                                               : QStringLiteral("EDITPAYMENT"));
-    hideWindow();
+    QPointer<PaymentEditor> self(this);
+    chooser->choose({this,
+                     [self](const ChosenAccount& account) {
+                         if (self)
+                             self->receiveAccount(account);
+                     },
+                     {}});
 }
 
 void PaymentEditor::SelectReceive() {
-    auto* chooser = m_ctx.windows->show<ListWindow>(QStringLiteral("frmContractor"));
+    auto* chooser = m_ctx.windows->create<frmContractor>(Forms::frmContractor);
     if (!chooser)
         return;
-    chooser->startChoosing(m_mode == Mode::Add ? QStringLiteral("ADDPAYMENT")
-                                               : QStringLiteral("EDITPAYMENT"));
-    hideWindow();
+    QPointer<PaymentEditor> self(this);
+    chooser->choose({this,
+                     [self](const ChosenContractor& contractor) {
+                         if (self)
+                             self->receiveContractor(contractor);
+                     },
+                     [self] {
+                         if (self)
+                             self->contractorChooserClosed();
+                     }});
 }
 
 void PaymentEditor::receiveAccount(const ChosenAccount& account) {
-    setPayer(ListWindow::keyFromId(account.id),
+    setPayer(RowKey::fromId(account.id),
              PaymentRecords::payerCaption(account.number, account.bankName));
     focusWhenShown(cmbReceive);
 }
 
 void PaymentEditor::receiveContractor(const ChosenContractor& contractor) {
     txt[1]->setText(contractor.name);
-    m_payeeKey = ListWindow::keyFromId(contractor.id);
+    m_payeeKey = RowKey::fromId(contractor.id);
     cbAccount->clear();
     for (const ChosenContractor::Account& a : contractor.accounts)
-        cbAccount->addItem(a.name, ListWindow::keyFromId(a.id));
+        cbAccount->addItem(a.name, RowKey::fromId(a.id));
     cbAccount->setCurrentIndex(cbAccount->count() > 0 ? 0 : -1);
     focusWhenShown(cbAccount);
 }
@@ -458,29 +482,39 @@ bool PaymentEditor::eventFilter(QObject* watched, QEvent* event) {
 
 bool PaymentEditor::fillFromPayment(qint64 paymentId) {
     Database& db = *m_ctx.db;
-    const std::optional<PaymentOrder> order = PaymentRecords::read(db, paymentId);
+    const DbResult<std::optional<PaymentOrder>> order = PaymentRecords::read(db, paymentId);
     if (!order) {
-        db.clearError();
+        ReportDatabaseFailure(m_ctx, order.error());
         return false;
     }
-    const PaymentOrder& o = *order;
+    if (!order.value())
+        return false;
+    const PaymentOrder& o = *order.value();
+    const auto payer = PaymentRecords::account(db, o.myAccount);
+    const auto payee = PaymentRecords::contractorName(db, o.idOrg);
+    const auto accounts = PaymentRecords::contractorAccounts(db, o.idOrg);
+    for (const DbError* error : {&payer.error(), &payee.error(), &accounts.error()}) {
+        if (error->number != 0) {
+            ReportDatabaseFailure(m_ctx, *error);
+            return false;
+        }
+    }
     txt[0]->setText(QString::number(o.number));
-    m_payerKey = ListWindow::keyFromId(o.myAccount);
-    if (const std::optional<ChosenAccount> a = PaymentRecords::account(db, o.myAccount))
+    m_payerKey = RowKey::fromId(o.myAccount);
+    if (const std::optional<ChosenAccount>& a = payer.value())
         lbl[2]->setText(PaymentRecords::payerCaption(a->number, a->bankName));
-    if (const std::optional<QString> name = PaymentRecords::contractorName(db, o.idOrg))
+    if (const std::optional<QString>& name = payee.value())
         txt[1]->setText(*name);
-    m_payeeKey = ListWindow::keyFromId(o.idOrg);
+    m_payeeKey = RowKey::fromId(o.idOrg);
     cbAccount->clear();
     int chosen = -1;
-    for (const ChosenContractor::Account& a : PaymentRecords::contractorAccounts(db, o.idOrg)) {
-        cbAccount->addItem(a.name, ListWindow::keyFromId(a.id));
+    for (const ChosenContractor::Account& a : accounts.value()) {
+        cbAccount->addItem(a.name, RowKey::fromId(a.id));
         if (a.id == o.orgAccount)
             chosen = cbAccount->count() - 1;
     }
     // An account that is not among the payee's accounts is not replaced by another one.
     cbAccount->setCurrentIndex(chosen);
-    db.clearError();
 
     chkKPP->setChecked(o.iskpp);
     if (o.date.isValid())
@@ -513,9 +547,9 @@ void PaymentEditor::setViewMode() {
 PaymentOrder PaymentEditor::collect() const {
     PaymentOrder o;
     o.number = PaymentPreview::leadingNumber(txt[0]->text());
-    o.myAccount = ListWindow::idFromKey(m_payerKey);
-    o.idOrg = ListWindow::idFromKey(m_payeeKey);
-    o.orgAccount = ListWindow::idFromKey(cbAccount->currentData().toString());
+    o.myAccount = RowKey::toId(m_payerKey);
+    o.idOrg = RowKey::toId(m_payeeKey);
+    o.orgAccount = RowKey::toId(cbAccount->currentData().toString());
     o.date = dtp->date();
     o.aspect = cbAspect->currentText();
     o.iskpp = chkKPP->isChecked();
@@ -535,44 +569,41 @@ bool PaymentEditor::refuse(QWidget* focus, const QString& text) {
 }
 
 bool PaymentEditor::SaveRecord() {
-    if (m_payerKey.isEmpty())
-        return refuse(cmbMyAccount,
-                      QStringLiteral("Не указан расчетный счет плательщика! Выберите свой "
-                                     "расчетный счет, с которого нужно перечислить деньги."));
-    if (m_payeeKey.isEmpty())
-        return refuse(
-            cmbReceive,
-            QStringLiteral("Вы не выбрали организацию, которой нужно перечислить деньги!"));
-    if (cbAccount->count() == 0)
-        return refuse(cmbReceive,
-                      QStringLiteral("Организация, которой нужно перечислить деньги, не имеет "
-                                     "расчетного счета! Невозможно сохраниить данные без указания "
-                                     "расчетного счета."));
-    if (cbAccount->currentIndex() < 0)
-        return refuse(cbAccount, QStringLiteral("Выберите расчетный счет организации, которой "
-                                                "нужно перечислить деньги!"));
+    const EditorVerdict verdict =
+        PaymentRules::check(!m_payerKey.isEmpty(), !m_payeeKey.isEmpty(), cbAccount->count(),
+                            cbAccount->currentIndex() >= 0);
+    if (!verdict.ok()) {
+        QWidget* focus = verdict.field == PaymentRules::PayerAccount ? cmbMyAccount
+                         : verdict.field == PaymentRules::PayeeAccount
+                             ? static_cast<QWidget*>(cbAccount)
+                             : cmbReceive;
+        return refuse(focus, verdict.error);
+    }
 
     if (!PurposeText::withinLimit(printedPurposeLength()))
         return refuse(txt7, PurposeText::tooLongMessage());
 
     const PaymentOrder order = collect();
     Database& db = *m_ctx.db;
-    db.clearError();
-    const QStringList problems = PaymentChecks::problems(db, order);
-    if (db.hasError()) {
-        const Database::Error error = db.takeError();
-        m_ctx.dialogs->critical(QStringLiteral("Ошибка"), Database::failureText(error));
+    const DbResult<QStringList> problems = PaymentChecks::problems(db, order);
+    if (!problems) {
+        ReportDatabaseFailure(m_ctx, problems.error());
         return false;
     }
-    if (!problems.isEmpty() && !m_ctx.dialogs->saveAnyway(ControlChecks::question(problems))) {
+    if (!problems.value().isEmpty() &&
+        !m_ctx.dialogs->saveAnyway(ControlChecks::question(problems.value()))) {
         cmbOk->setFocus();
         return false;
     }
-    const bool saved = m_mode == Mode::Add ? PaymentRecords::insert(db, order) > 0
-                                           : PaymentRecords::update(db, tag().toLongLong(), order);
+    DbResult<void> saved;
+    if (m_mode == Mode::Add) {
+        if (const DbResult<qint64> id = PaymentRecords::insert(db, order); !id)
+            saved = id.error();
+    } else {
+        saved = PaymentRecords::update(db, tag().toLongLong(), order);
+    }
     if (!saved) {
-        const Database::Error error = db.takeError();
-        m_ctx.dialogs->critical(QStringLiteral("Ошибка"), Database::failureText(error));
+        ReportDatabaseFailure(m_ctx, saved.error());
         return false;
     }
     unload();
@@ -581,8 +612,8 @@ bool PaymentEditor::SaveRecord() {
 
 void PaymentEditor::onUnload() {
     // The journal that opened this window waits hidden; it comes back and lists the orders anew.
-    ListWindow* journal = m_ctx.openForms->isOpen(QStringLiteral("frmPayment"))
-                              ? m_ctx.windows->find<ListWindow>(QStringLiteral("frmPayment"))
+    ListWindow* journal = m_ctx.openForms->isOpen(Forms::frmPayment)
+                              ? m_ctx.windows->find<ListWindow>(Forms::frmPayment)
                               : nullptr;
     if (!journal)
         return;

@@ -18,7 +18,7 @@ class QPushButton;
 // its tag, and shows it read-only for the journal's view command. The payer account and the
 // payee are chosen in the accounts and contractors windows, which hand them back here while this
 // window waits hidden.
-class PaymentEditor : public EditorWindow, public AccountReceiver, public ContractorReceiver {
+class PaymentEditor : public EditorWindow {
     Q_OBJECT
 public:
     enum class Mode { Add, Edit };
@@ -55,12 +55,14 @@ public:
     QString payeeKey() const { return m_payeeKey; }
 
     // The choosers hand their choice back here.
-    void receiveAccount(const ChosenAccount& account) override;
-    void receiveContractor(const ChosenContractor& contractor) override;
-    void contractorChooserClosed() override;
+    // The payer account and the payee the choosers hand back.
+    void receiveAccount(const ChosenAccount& account);
+    void receiveContractor(const ChosenContractor& contractor);
+    // The contractor book has given this window back, with or without a payee.
+    void contractorChooserClosed();
 
     // Fills every field from a stored order (the journal's edit, view and copy); false, and the
-    // window as its load left it, when there is no such order.
+    // window as its load left it, when there is no such order or it could not be read (reported).
     bool fillFromPayment(qint64 paymentId);
     // The journal's view: the caption says so and nothing can be changed or saved.
     void setViewMode();

@@ -135,15 +135,15 @@ QString frmBankExport::folder() const {
 }
 
 void frmBankExport::loadAccounts() {
-    const std::optional<QList<OwnAccount>> accounts = BankExportRecords::ownAccounts(*m_ctx.db);
+    const DbResult<QList<OwnAccount>> accounts = BankExportRecords::ownAccounts(*m_ctx.db);
     if (!accounts) {
-        const Database::Error error = m_ctx.db->takeError();
+        const DbError& error = accounts.error();
         m_ctx.dialogs->critical(QStringLiteral("Ошибка"),
                                 QStringLiteral("Не удалось прочитать счета организации: ") +
                                     QString::number(error.number) + u' ' + error.description);
         return;
     }
-    for (const OwnAccount& a : *accounts) {
+    for (const OwnAccount& a : accounts.value()) {
         const QString text =
             a.name + QStringLiteral(" № ") + a.number +
             (a.bankName.isEmpty() ? QString() : QStringLiteral(" в ") + a.bankName);
@@ -167,8 +167,9 @@ void frmBankExport::setSelection(const QList<qint64>& paymentIds) {
 }
 
 void frmBankExport::proposeAccountOf(qint64 paymentId) {
-    const std::optional<PaymentOrder> order = PaymentRecords::read(*m_ctx.db, paymentId);
-    m_ctx.db->clearError(); // without the order the main account stays proposed
+    // Without the order the main account stays proposed.
+    const std::optional<PaymentOrder> order =
+        PaymentRecords::read(*m_ctx.db, paymentId).valueOr(std::nullopt);
     if (!order)
         return;
     const int index = cbAccount->findData(order->myAccount, Qt::UserRole + 1);

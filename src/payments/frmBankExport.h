@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Forms.h"
 #include "exchange/BankExport.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ class QPushButton;
 class frmBankExport : public QDialog {
     Q_OBJECT
 public:
-    static inline const QString FormName = QStringLiteral("frmBankExport");
+    static inline const QString FormName = QString::fromLatin1(Forms::frmBankExport);
     static inline const QString Title = QStringLiteral("Выгрузка платежных поручений в банк");
 
     frmBankExport(AppContext& ctx, QWidget* parent = nullptr);

@@ -3,16 +3,21 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/ListView.h"
 #include "app/MainWindow.h"
+#include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/Money.h"
+#include "data/RowKey.h"
 #include "payments/JournalInterval.h"
+#include "payments/JournalRecords.h"
 #include "payments/PaymentEditor.h"
 #include "payments/frmBankExport.h"
 #include "payments/frmRage.h"
 #include "printing/PaymentPrinting.h"
+#include "reference/DatabaseFailure.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
@@ -24,25 +29,18 @@ namespace {
 
 enum Column { NumberColumn, DateColumn, SumColumn, ContractorColumn, PurposeColumn };
 
-// The unmarked orders of the interval with their payee's name; an order whose payee row is
-// missing is not listed.
-const QString JournalQuery = QStringLiteral(
-    "SELECT payment.id, payment.number, payment.data_plat, payment.sum, contractor.name, "
-    "payment.commenting FROM payment INNER JOIN contractor ON payment.id_org = contractor.id "
-    "WHERE payment.isdelete = 0 AND payment.data_plat >= ? AND payment.data_plat <= ? "
-    "ORDER BY payment.data_plat, payment.id");
-
 } // namespace
 
 ListWindow::Design frmPayment::journalDesign() {
     Design design;
-    design.formName = QStringLiteral("frmPayment");
+    design.formName = Forms::frmPayment;
     design.caption = QStringLiteral("Журнал: Платежные поручения");
     design.placement = {false, 0, 200, 5400, 4000};
     design.columns = {QStringLiteral("№"), QStringLiteral("Дата платежа"), QStringLiteral("Сумма"),
                       QStringLiteral("Контрагент"), QStringLiteral("Содержание платежа")};
     design.rightAligned = {SumColumn};
-    design.disabledButtons = {2, 12, 14, 18, 19};
+    design.disabledButtons = {Toolbar::NewGroup, Toolbar::DeleteGroup, Toolbar::Select,
+                              Toolbar::Help, Toolbar::About};
     return design;
 }
 
@@ -93,27 +91,24 @@ void frmPayment::ShowRecord() {
     const QLocale ru(QLocale::Russian, QLocale::Russia);
     const QString dateFormat = ru.dateFormat(QLocale::ShortFormat);
     QVector<ListRow> rows;
-    QSqlQuery q =
-        m_ctx.db->query(JournalQuery, {Database::isoDate(m_start), Database::isoDate(m_end)});
+    const DbResult<QList<JournalRecords::Row>> orders =
+        JournalRecords::read(*m_ctx.db, m_start, m_end);
+    if (!orders)
+        ReportDatabaseFailure(m_ctx, orders.error());
     // Rows come in date order, so one date text serves every order of the same day.
-    QString lastIso;
+    QDate lastDate;
     QString dateText;
-    while (q.isActive() && q.next()) {
-        const QString iso = q.value(2).toString();
-        if (iso != lastIso) {
-            lastIso = iso;
-            dateText = ru.toString(Database::toDate(iso), dateFormat);
+    for (const JournalRecords::Row& order : orders.value()) {
+        if (order.date != lastDate || dateText.isEmpty()) {
+            lastDate = order.date;
+            dateText = ru.toString(order.date, dateFormat);
         }
-        const QString purpose = q.value(5).toString();
-        ListRow row(keyFromId(q.value(0).toLongLong()),
-                    {QString::number(q.value(1).toLongLong()), dateText,
-                     Money::fromReal(q.value(3).toDouble()).toScreen(), q.value(4).toString(),
-                     purpose});
-        row.setToolTip(PurposeColumn, ListModel::oneLine(purpose));
+        ListRow row(RowKey::fromId(order.id),
+                    {QString::number(order.number), dateText, order.sum.toScreen(),
+                     order.contractor, order.purpose});
+        row.setToolTip(PurposeColumn, ListModel::oneLine(order.purpose));
         rows.append(std::move(row));
     }
-    // A failed read leaves the list empty; nothing else is to be done about it here.
-    m_ctx.db->clearError();
     lvTable->setRows(std::move(rows));
     if (!selected.isEmpty())
         lvTable->selectByKey(selected);
@@ -127,7 +122,7 @@ PaymentEditor* frmPayment::openEditor(const QString& formName) {
 }
 
 void frmPayment::AddItem() {
-    if (PaymentEditor* editor = openEditor(QStringLiteral("frmAddPayment")))
+    if (PaymentEditor* editor = openEditor(Forms::frmAddPayment))
         editor->setTag(QStringLiteral("PAYMENT"));
 }
 
@@ -137,7 +132,7 @@ void frmPayment::AddItemPlus() {
         AddItem();
         return;
     }
-    if (PaymentEditor* editor = openEditor(QStringLiteral("frmAddPayment"))) {
+    if (PaymentEditor* editor = openEditor(Forms::frmAddPayment)) {
         editor->setTag(QStringLiteral("PAYMENT"));
         editor->fillFromPayment(id);
     }
@@ -147,9 +142,13 @@ void frmPayment::EditItem() {
     const qint64 id = selectedId();
     if (id == 0)
         return;
-    if (PaymentEditor* editor = openEditor(QStringLiteral("frmEditPayment"))) {
+    if (PaymentEditor* editor = openEditor(Forms::frmEditPayment)) {
         editor->setTag(QString::number(id));
-        editor->fillFromPayment(id);
+        // An order that could not be read is never offered for saving over the stored one.
+        if (!editor->fillFromPayment(id)) {
+            editor->unload();
+            return;
+        }
         editor->focusNumber();
     }
 }
@@ -158,9 +157,12 @@ void frmPayment::ViewItem() {
     const qint64 id = selectedId();
     if (id == 0)
         return;
-    if (PaymentEditor* editor = openEditor(QStringLiteral("frmEditPayment"))) {
+    if (PaymentEditor* editor = openEditor(Forms::frmEditPayment)) {
         editor->setTag(QString::number(id));
-        editor->fillFromPayment(id);
+        if (!editor->fillFromPayment(id)) {
+            editor->unload();
+            return;
+        }
         editor->setViewMode();
     }
 }
@@ -177,10 +179,8 @@ void frmPayment::DeleteRecord() {
     if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
                                Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
         return;
-    if (!m_ctx.db->markDeleted(QStringLiteral("payment"), id)) {
-        const Database::Error error = m_ctx.db->takeError();
-        m_ctx.dialogs->critical(QStringLiteral("Ошибка"), Database::failureText(error));
-    }
+    if (const DbResult<void> marked = JournalRecords::markDeleted(*m_ctx.db, id); !marked)
+        ReportDatabaseFailure(m_ctx, marked.error());
     ShowRecord();
 }
 
@@ -198,7 +198,7 @@ void frmPayment::ExportToBank() {
     dialog.setPeriod(m_start, m_end);
     QList<qint64> ids;
     for (const QString& key : lvTable->selectedKeys())
-        if (const qint64 id = idFromKey(key))
+        if (const qint64 id = RowKey::toId(key))
             ids << id;
     dialog.setSelection(ids);
     if (const qint64 id = selectedId())
@@ -218,28 +218,28 @@ void frmPayment::previewSelected() {
 
 void frmPayment::onToolbar(int position) {
     switch (position) {
-    case 1:
+    case Toolbar::NewElement:
         AddItem();
         break;
-    case 4:
+    case Toolbar::Print:
         printSelected();
         break;
-    case 5:
+    case Toolbar::PrintPreview:
         previewSelected();
         break;
-    case 7:
+    case Toolbar::Edit:
         EditItem();
         break;
-    case 8:
+    case Toolbar::View:
         ViewItem();
         break;
-    case 9:
+    case Toolbar::CopyElement:
         AddItemPlus();
         break;
-    case 11:
+    case Toolbar::DeleteElement:
         DeleteRecord();
         break;
-    case 16:
+    case Toolbar::JournalInterval:
         SelectRage();
         break;
     default:

@@ -1,7 +1,7 @@
 #include "payments/frmRage.h"
 
 #include "app/AppContext.h"
-#include "app/OpenForms.h"
+#include "app/Forms.h"
 #include "app/WindowRegistry.h"
 #include "payments/frmPayment.h"
 
@@ -29,7 +29,7 @@ frmRage::frmRage(AppContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       m_ctx(ctx) {
-    setObjectName("frmRage");
+    setObjectName(Forms::frmRage);
     setWindowTitle(QStringLiteral("Временной интервал журнала"));
     setModal(true);
 
@@ -69,23 +69,23 @@ frmRage::frmRage(AppContext& ctx, QWidget* parent)
 }
 
 frmRage::~frmRage() {
-    m_ctx.openForms->set(QStringLiteral("frmRage"), false);
+    m_ctx.windows->markDialog(Forms::frmRage, false);
 }
 
 void frmRage::showEvent(QShowEvent* event) {
-    m_ctx.openForms->set(QStringLiteral("frmRage"), true);
+    m_ctx.windows->markDialog(Forms::frmRage, true);
     QDialog::showEvent(event);
 }
 
 void frmRage::done(int result) {
-    m_ctx.openForms->set(QStringLiteral("frmRage"), false);
+    m_ctx.windows->markDialog(Forms::frmRage, false);
     QDialog::done(result);
 }
 
 void frmRage::apply() {
     if (m_tag != QLatin1String("PAYMENT"))
         return;
-    if (auto* journal = m_ctx.windows->find<frmPayment>(QStringLiteral("frmPayment")))
+    if (auto* journal = m_ctx.windows->find<frmPayment>(Forms::frmPayment))
         journal->SetRage(dtIn->date(), dtOut->date());
     accept();
 }

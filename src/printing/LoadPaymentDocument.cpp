@@ -42,21 +42,25 @@ QString capitalised(QString s) {
 }
 
 // The account number and the bank of the account row `accountId`; empty where a row is missing.
-void readAccount(Database& db, const QVariant& accountId, PartyDetails& party) {
-    QSqlQuery q =
+DbResult<void> readAccount(Database& db, const QVariant& accountId, PartyDetails& party) {
+    DbResult<QSqlQuery> read =
         db.query(QStringLiteral("SELECT account.r_account, bank.id, bank.name, "
                                 "bank.sity, bank.bik, bank.k_account "
                                 "FROM account LEFT JOIN bank ON bank.id = account.id_bank "
                                 "WHERE account.id = ?"),
                  {accountId.toLongLong()});
+    if (!read)
+        return read.error();
+    QSqlQuery& q = read.value();
     if (!q.next())
-        return;
+        return {};
     party.Account = q.value(0).toString();
     if (q.value(1).isNull())
-        return;
+        return {};
     party.Bank.NameCity = q.value(2).toString() + u' ' + q.value(3).toString();
     party.Bank.Bik = q.value(4).toString();
     party.Bank.CorrAccount = q.value(5).toString();
+    return {};
 }
 
 } // namespace
@@ -96,10 +100,14 @@ QString UnfitMessage(const PaymentDocument& doc) {
              one ? QStringLiteral("не помещается") : QStringLiteral("не помещаются"));
 }
 
-std::optional<PaymentDocument> LoadPaymentDocument(Database& db, qint64 paymentId) {
-    QSqlQuery p = db.query(QStringLiteral("SELECT * FROM payment WHERE id = ?"), {paymentId});
+DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId) {
+    DbResult<QSqlQuery> order =
+        db.query(QStringLiteral("SELECT * FROM payment WHERE id = ?"), {paymentId});
+    if (!order)
+        return order.error();
+    QSqlQuery& p = order.value();
     if (!p.next())
-        return std::nullopt;
+        return std::optional<PaymentDocument>();
 
     PaymentDocument doc;
     doc.Number = p.value(QStringLiteral("number")).toLongLong();
@@ -112,8 +120,11 @@ std::optional<PaymentDocument> LoadPaymentDocument(Database& db, qint64 paymentI
 
     const bool withKpp = p.value(QStringLiteral("iskpp")).toLongLong() == 1;
     {
-        QSqlQuery org = db.query(QStringLiteral("SELECT name, inn, kpp FROM org_info "
-                                                "ORDER BY id LIMIT 1"));
+        DbResult<QSqlQuery> read = db.query(QStringLiteral("SELECT name, inn, kpp FROM org_info "
+                                                           "ORDER BY id LIMIT 1"));
+        if (!read)
+            return read.error();
+        QSqlQuery& org = read.value();
         if (org.next()) {
             doc.Payer.Name = org.value(0).toString();
             doc.Payer.Inn = org.value(1).toString();
@@ -121,16 +132,22 @@ std::optional<PaymentDocument> LoadPaymentDocument(Database& db, qint64 paymentI
                 doc.Payer.Kpp = org.value(2).toString();
         }
     }
-    readAccount(db, p.value(QStringLiteral("my_account")), doc.Payer);
+    if (auto read = readAccount(db, p.value(QStringLiteral("my_account")), doc.Payer); !read)
+        return read.error();
     {
-        QSqlQuery c = db.query(QStringLiteral("SELECT inn, full_name FROM contractor WHERE id = ?"),
-                               {p.value(QStringLiteral("id_org")).toLongLong()});
+        DbResult<QSqlQuery> read =
+            db.query(QStringLiteral("SELECT inn, full_name FROM contractor WHERE id = ?"),
+                     {p.value(QStringLiteral("id_org")).toLongLong()});
+        if (!read)
+            return read.error();
+        QSqlQuery& c = read.value();
         if (c.next()) {
             doc.Payee.Inn = c.value(0).toString();
             doc.Payee.Name = c.value(1).toString();
         }
     }
-    readAccount(db, p.value(QStringLiteral("org_account")), doc.Payee);
+    if (auto read = readAccount(db, p.value(QStringLiteral("org_account")), doc.Payee); !read)
+        return read.error();
 
     doc.Queue = numberText(p.value(QStringLiteral("queue")));
     doc.OperationKind = QStringLiteral("01");
@@ -146,5 +163,5 @@ std::optional<PaymentDocument> LoadPaymentDocument(Database& db, qint64 paymentI
     doc.PayeeText = QStringLiteral("ИНН ") + doc.Payee.Inn + u' ' + doc.Payee.Name;
 
     FitDocumentTexts(doc, commenting, sentence);
-    return doc;
+    return std::optional<PaymentDocument>(doc);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DbResult.h"
 #include "printing/PaymentDocument.h"
 
 #include <optional>
@@ -11,11 +12,11 @@ class Database;
 // Names, account numbers and bank details are looked up anew each time; rows marked for
 // deletion are found all the same. A referenced account, bank, contractor or own-details row
 // that is missing, and a text column that is empty or NULL, leave the fields it would fill
-// empty; the document is still assembled. Nullopt only when the order itself cannot be read
-// (no row with that id, or the database failed; then its error is pending).
+// empty; the document is still assembled. Nothing when there is no order with that id; the
+// error when the database failed.
 // Every text of several lines is broken for its box of the form (FormBox) in the print font,
 // set smaller where it must be; one that does not fit even so is named in Unfit.
-std::optional<PaymentDocument> LoadPaymentDocument(Database& db, qint64 paymentId);
+DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId);
 
 // Breaks the texts of the document for their boxes and sets their sizes: SumWords, PayerText,
 // PayeeText, both NameCity, and the purpose `commenting` with the tax sentence after it (on a

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "printing/DrawSurface.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QString PreviewForm = QStringLiteral("frmPreview");
+const QString PreviewForm = Forms::frmPreview;
 
 // Size of the sheet of a payment order in millimetres, and twips to the millimetre.
 constexpr double SheetWidthMm = 210;
@@ -30,12 +31,16 @@ constexpr double TwipsPerMm = 56.7;
 
 std::optional<PaymentDocument> loadDocument(AppContext& ctx, qint64 paymentId) {
     std::optional<PaymentDocument> doc;
-    if (ctx.db)
-        doc = LoadPaymentDocument(*ctx.db, paymentId);
+    QString reason;
+    if (ctx.db) {
+        DbResult<std::optional<PaymentDocument>> loaded = LoadPaymentDocument(*ctx.db, paymentId);
+        doc = loaded.value();
+        reason = loaded.error().description;
+    }
     if (!doc) {
         QString text = QStringLiteral("Не удалось прочитать платежное поручение из базы данных.");
-        if (ctx.db && ctx.db->hasError())
-            text += u'\n' + ctx.db->takeError().description;
+        if (!reason.isEmpty())
+            text += u'\n' + reason;
         ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Ошибка"), text);
         return doc;
     }

@@ -1,5 +1,6 @@
 #include "printing/frmPreview.h"
 
+#include "app/Forms.h"
 #include "printing/PreviewSheet.h"
 #include "settings/WindowPersistence.h"
 
@@ -25,7 +26,7 @@ QRect toPixels(const QRect& r) {
 
 } // namespace
 
-frmPreview::frmPreview(AppContext& ctx) : ChildWindow(ctx, "frmPreview", Placement) {
+frmPreview::frmPreview(AppContext& ctx) : ChildWindow(ctx, Forms::frmPreview, Placement) {
     // The drawing procedure replaces the caption with the name of what it drew.
     setWindowTitle(DesignCaption);
     // Loading sets the window's flag without testing it: there is only ever one preview,

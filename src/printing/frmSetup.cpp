@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
 #include "app/EditorWindow.h"
+#include "app/Forms.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrinterSystem.h"
 #include "printing/frmSetupPrinter.h"
@@ -31,7 +32,7 @@ QLabel* centred(const QString& name, QWidget* parent) {
 } // namespace
 
 frmSetup::frmSetup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName("frmSetup");
+    setObjectName(Forms::frmSetup);
     setWindowTitle(QStringLiteral("Настройка программы"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/MainWindow.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrinterSystem.h"
@@ -18,7 +19,7 @@ const QString NoData = QStringLiteral("Нет данных");
 }
 
 frmSetupPrinter::frmSetupPrinter(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName("frmSetupPrinter");
+    setObjectName(Forms::frmSetupPrinter);
     setWindowTitle(QStringLiteral("Выбор принтера"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

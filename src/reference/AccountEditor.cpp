@@ -2,9 +2,11 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "reference/AccountRecords.h"
 #include "reference/AccountRules.h"
 #include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
@@ -21,23 +23,11 @@
 QString AccountEditor::formNameOf(Mode mode) {
     switch (mode) {
     case Mode::Add:
-        return QStringLiteral("frmAddAccount");
+        return Forms::frmAddAccount;
     case Mode::Edit:
-        return QStringLiteral("frmEditAccount");
+        return Forms::frmEditAccount;
     case Mode::AddForContractor:
-        return QStringLiteral("frmAddAccountContractor");
-    }
-    return {};
-}
-
-QString AccountEditor::bankCallerOf(Mode mode) {
-    switch (mode) {
-    case Mode::Add:
-        return QStringLiteral("ADDACCOUNT");
-    case Mode::Edit:
-        return QStringLiteral("EDITACCOUNT");
-    case Mode::AddForContractor:
-        return QStringLiteral("ADDACCOUNTCONTRACTOR");
+        return Forms::frmAddAccountContractor;
     }
     return {};
 }
@@ -102,25 +92,32 @@ void AccountEditor::onLoad() {
         sub->setWindowFlags(sub->windowFlags() &
                             ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     if (m_mode != Mode::AddForContractor) {
-        if (ChildWindow* list = m_ctx.windows->find(QStringLiteral("frmAccount")))
+        if (ChildWindow* list = m_ctx.windows->find(Forms::frmAccount))
             list->hideWindow();
     }
     txt[0]->setFocus();
 }
 
 void AccountEditor::onUnload() {
-    ChildWindow* back = m_mode == Mode::AddForContractor
-                            ? contractorEditor()
-                            : m_ctx.windows->find(QStringLiteral("frmAccount"));
-    if (back)
-        back->showWindow();
+    if (m_mode == Mode::AddForContractor) {
+        if (ChildWindow* owner = m_forContractor.receiver) {
+            owner->showWindow();
+            if (m_forContractor.returned)
+                m_forContractor.returned();
+        }
+        return;
+    }
+    if (ChildWindow* list = m_ctx.windows->find(Forms::frmAccount))
+        list->showWindow();
 }
 
-ChildWindow* AccountEditor::contractorEditor() const {
-    const QString tagText = tag();
-    if (tagText != QLatin1String("ADDCONTRACTOR") && tagText != QLatin1String("EDITCONTRACTOR"))
-        return nullptr;
-    return m_ctx.windows->find(ListWindow::callerForm(tagText));
+void AccountEditor::addForContractor(qint64 contractorId,
+                                     ChoiceRequest<NewContractorAccount> request) {
+    m_contractorId = contractorId;
+    m_forContractor = std::move(request);
+    showWindow();
+    if (m_forContractor.hideReceiver && m_forContractor.receiver && isVisible())
+        m_forContractor.receiver->hideWindow();
 }
 
 void AccountEditor::fill(const QString& name, const QString& number, const QString& bankName,
@@ -136,37 +133,42 @@ void AccountEditor::receiveBank(const QString& name, qint64 bankId) {
     m_bankId = bankId;
 }
 
-void AccountEditor::bankChooserClosed() {
-    cmbOk->setFocus();
-}
-
 void AccountEditor::SelectBank() {
-    auto* book = m_ctx.windows->show<frmBank>(QStringLiteral("frmBank"));
+    auto* book = m_ctx.windows->create<frmBank>(Forms::frmBank);
     if (!book)
         return;
-    book->startChoosing(bankCallerOf(m_mode));
+    QPointer<AccountEditor> self(this);
+    book->choose({this,
+                  [self](const ChosenBank& bank) {
+                      if (self)
+                          self->receiveBank(bank.name, bank.id);
+                  },
+                  [self] {
+                      if (self)
+                          self->cmbOk->setFocus();
+                  }});
 }
 
 bool AccountEditor::SaveRecord() {
     QVariantMap values{
         {"id_bank", m_bankId}, {"name", txt[0]->text()}, {"r_account", txt[1]->text()}};
-    m_ctx.db->clearError();
     switch (m_mode) {
     case Mode::Add:
-        if (m_ctx.db->insert(QStringLiteral("account"), values) < 0) {
-            ReportDatabaseFailure(m_ctx);
+        if (const DbResult<qint64> id = AccountRecords::insert(*m_ctx.db, values); !id) {
+            ReportDatabaseFailure(m_ctx, id.error());
             return false;
         }
         return true;
     case Mode::Edit:
-        if (!m_ctx.db->update(QStringLiteral("account"), tag().toLongLong(), values)) {
-            ReportDatabaseFailure(m_ctx);
+        if (const DbResult<void> updated =
+                AccountRecords::update(*m_ctx.db, tag().toLongLong(), values);
+            !updated) {
+            ReportDatabaseFailure(m_ctx, updated.error());
             return false;
         }
         return true;
     case Mode::AddForContractor: {
-        ChildWindow* owner = contractorEditor();
-        const qint64 contractor = owner ? owner->tag().toLongLong() : 0;
+        const qint64 contractor = m_forContractor.receiver ? m_contractorId : 0;
         if (contractor <= 0) {
             // Without its contractor the account would belong to nobody.
             m_ctx.dialogs->critical(
@@ -175,13 +177,14 @@ bool AccountEditor::SaveRecord() {
             return false;
         }
         values.insert(QStringLiteral("id_org"), contractor);
-        const qint64 id = m_ctx.db->insert(QStringLiteral("account"), values);
-        if (id < 0) {
-            ReportDatabaseFailure(m_ctx);
+        const DbResult<qint64> id = AccountRecords::insert(*m_ctx.db, values);
+        if (!id) {
+            ReportDatabaseFailure(m_ctx, id.error());
             return false;
         }
-        if (auto* receiver = dynamic_cast<ContractorAccountReceiver*>(owner))
-            receiver->receiveNewAccount(id, txt[0]->text() + QStringLiteral(" №") + txt[1]->text());
+        if (m_forContractor.receiver && m_forContractor.chosen)
+            m_forContractor.chosen(
+                {id.value(), txt[0]->text() + QStringLiteral(" №") + txt[1]->text()});
         return true;
     }
     }
@@ -192,14 +195,13 @@ void AccountEditor::okClicked() {
     resetLabels();
     QString bik;
     if (m_bankId > 0) {
-        m_ctx.db->clearError();
         const auto bank = m_ctx.db->row(QStringLiteral("bank"), m_bankId);
-        if (m_ctx.db->hasError()) {
-            ReportDatabaseFailure(m_ctx);
+        if (!bank) {
+            ReportDatabaseFailure(m_ctx, bank.error());
             return;
         }
-        if (bank)
-            bik = bank->value(QStringLiteral("bik")).toString();
+        if (bank.value())
+            bik = bank.value()->value(QStringLiteral("bik")).toString();
     }
     const EditorVerdict verdict =
         AccountRules::check(txt[0]->text(), txt[1]->text(), txt[2]->text(), m_bankId, bik);
@@ -217,7 +219,7 @@ void AccountEditor::okClicked() {
     if (!SaveRecord())
         return;
     if (m_mode != Mode::AddForContractor) {
-        if (auto* list = m_ctx.windows->find<frmAccount>(QStringLiteral("frmAccount")))
+        if (auto* list = m_ctx.windows->find<frmAccount>(Forms::frmAccount))
             list->ShowRecord();
     }
     unload();

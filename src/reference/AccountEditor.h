@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChoiceRequest.h"
 #include "app/EditorWindow.h"
 #include "reference/Choosers.h"
 
@@ -11,12 +12,10 @@ class QPushButton;
 // - frmAddAccount ("Добавление нового счета"): a new own account (or a copy);
 // - frmEditAccount ("Изменение элемента"): an own account, whose id is in the tag;
 // - frmAddAccountContractor ("Добавление нового счета"): a new account of the contractor whose
-//   editor opened it; the tag holds that editor's caller string ("ADDCONTRACTOR",
-//   "EDITCONTRACTOR") and the editor's own tag the contractor's id. The stored account is
-//   handed to that editor through ContractorAccountReceiver.
+//   editor asked for it (addForContractor); the stored account is handed to that editor.
 // The bank is only chosen from the bank book ("..."), which hides this editor while it
-// chooses and hands the bank back through BankReceiver.
-class AccountEditor : public EditorWindow, public BankReceiver {
+// chooses and hands the bank back.
+class AccountEditor : public EditorWindow {
     Q_OBJECT
 public:
     enum class Mode { Add, Edit, AddForContractor };
@@ -24,8 +23,6 @@ public:
     AccountEditor(AppContext& ctx, Mode mode);
 
     static QString formNameOf(Mode mode);
-    // The caller string written into the bank book.
-    static QString bankCallerOf(Mode mode);
 
     Mode mode() const { return m_mode; }
 
@@ -40,8 +37,11 @@ public:
     // The id of the chosen bank (the tag of txt(2)); 0 while none is chosen.
     qint64 bankId() const { return m_bankId; }
 
-    void receiveBank(const QString& name, qint64 bankId) override;
-    void bankChooserClosed() override;
+    // The bank chosen in the bank book.
+    void receiveBank(const QString& name, qint64 bankId);
+    // frmAddAccountContractor: the account is added for `contractorId`; the request's receiver is
+    // the contractor editor, which waits hidden and gets the stored account.
+    void addForContractor(qint64 contractorId, ChoiceRequest<NewContractorAccount> request);
 
     // Stores the account; false when the database refused (reported; nothing is written).
     bool SaveRecord();
@@ -57,9 +57,8 @@ protected:
     void onUnload() override;
 
 private:
-    // The contractor editor this account is added for (contractor mode), if it is open.
-    ChildWindow* contractorEditor() const;
-
     Mode m_mode;
     qint64 m_bankId = 0;
+    qint64 m_contractorId = 0;
+    ChoiceRequest<NewContractorAccount> m_forContractor;
 };

@@ -11,14 +11,19 @@ QString BankDirectoryCompare::Difference::summary() const {
     return QStringLiteral("отличается: ") + fields.join(QStringLiteral(", "));
 }
 
-QList<BankDirectoryCompare::Difference> BankDirectoryCompare::differences(Database& db) {
+DbResult<QList<BankDirectoryCompare::Difference>> BankDirectoryCompare::differences(Database& db) {
+    const DbResult<QHash<QString, BicEntry>> read = BicDirectoryRecords::all(db);
+    if (!read)
+        return read.error();
+    const QHash<QString, BicEntry>& directory = read.value();
+    DbResult<QSqlQuery> banks = db.query(QStringLiteral("SELECT id, name, sity, bik, k_account "
+                                                        "FROM bank WHERE isdelete=0 AND bik<>'' "
+                                                        "ORDER BY id"));
+    if (!banks)
+        return banks.error();
+    QSqlQuery& q = banks.value();
     QList<Difference> result;
-    const QHash<QString, BicEntry> directory = BicDirectoryRecords::all(db);
-    if (db.hasError())
-        return result;
-    QSqlQuery q = db.query(QStringLiteral("SELECT id, name, sity, bik, k_account FROM bank WHERE "
-                                          "isdelete=0 AND bik<>'' ORDER BY id"));
-    while (q.isActive() && q.next()) {
+    while (q.next()) {
         Difference d;
         d.bankId = q.value(0).toLongLong();
         d.name = q.value(1).toString();
@@ -41,27 +46,34 @@ QList<BankDirectoryCompare::Difference> BankDirectoryCompare::differences(Databa
     return result;
 }
 
-bool BankDirectoryCompare::update(Database& db, const QList<qint64>& ids) {
-    if (!db.transaction())
-        return false;
+DbResult<void> BankDirectoryCompare::update(Database& db, const QList<qint64>& ids) {
+    if (const DbResult<void> begun = db.transaction(); !begun)
+        return begun;
+    const auto undo = [&db](const DbError& error) -> DbResult<void> {
+        (void)db.rollback();
+        return error;
+    };
     for (qint64 id : ids) {
-        const QString bik =
-            db.scalar(QStringLiteral("SELECT bik FROM bank WHERE id=?"), {id}).toString();
-        const auto entry = bik.isEmpty() ? std::nullopt : BicDirectoryRecords::find(db, bik);
-        if (db.hasError())
-            break;
-        if (!entry)
+        const DbResult<QVariant> bik =
+            db.scalar(QStringLiteral("SELECT bik FROM bank WHERE id=?"), {id});
+        if (!bik)
+            return undo(bik.error());
+        if (bik.value().toString().isEmpty())
             continue;
-        if (!db.update(QStringLiteral("bank"), id,
-                       {{QStringLiteral("name"), entry->name},
-                        {QStringLiteral("sity"), entry->city()},
-                        {QStringLiteral("k_account"), entry->corrAccount}}))
-            break;
-    }
-    if (db.hasError()) {
-        // A successful rollback leaves the failure that stopped the update pending.
-        db.rollback();
-        return false;
+        const DbResult<std::optional<BicEntry>> entry =
+            BicDirectoryRecords::find(db, bik.value().toString());
+        if (!entry)
+            return undo(entry.error());
+        if (!entry.value())
+            continue;
+        const BicEntry& e = *entry.value();
+        if (const DbResult<void> written =
+                db.update(QStringLiteral("bank"), id,
+                          {{QStringLiteral("name"), e.name},
+                           {QStringLiteral("sity"), e.city()},
+                           {QStringLiteral("k_account"), e.corrAccount}});
+            !written)
+            return undo(written.error());
     }
     return db.commit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbResult.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,9 +22,9 @@ public:
         QString summary() const;
     };
 
-    // Nothing when every bank agrees; a read that fails leaves the database's error pending.
-    static QList<Difference> differences(Database& db);
+    // Nothing when every bank agrees.
+    static DbResult<QList<Difference>> differences(Database& db);
     // Writes the directory's name, location and correspondent account into the banks `ids` in
-    // one transaction; false (nothing changed, the error pending) when anything fails.
-    static bool update(Database& db, const QList<qint64>& ids);
+    // one transaction; nothing is changed when anything fails.
+    static DbResult<void> update(Database& db, const QList<qint64>& ids);
 };

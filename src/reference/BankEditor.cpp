@@ -2,12 +2,14 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "reference/BankRules.h"
 #include "reference/BicDirectoryRecords.h"
 #include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
+#include "reference/GroupedRecords.h"
 #include "reference/frmBank.h"
 
 #include <QGridLayout>
@@ -20,7 +22,7 @@
 #include <QVBoxLayout>
 
 QString BankEditor::formNameOf(Mode mode) {
-    return mode == Mode::Add ? QStringLiteral("frmAddBank") : QStringLiteral("frmEditBank");
+    return mode == Mode::Add ? Forms::frmAddBank : Forms::frmEditBank;
 }
 
 const QStringList& BankEditor::fieldColumns() {
@@ -97,13 +99,13 @@ void BankEditor::onLoad() {
     if (QMdiSubWindow* sub = subWindow())
         sub->setWindowFlags(sub->windowFlags() &
                             ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    if (ChildWindow* book = m_ctx.windows->find(QStringLiteral("frmBank")))
+    if (ChildWindow* book = m_ctx.windows->find(Forms::frmBank))
         book->hideWindow();
     txt[0]->setFocus();
 }
 
 void BankEditor::onUnload() {
-    if (ChildWindow* book = m_ctx.windows->find(QStringLiteral("frmBank")))
+    if (ChildWindow* book = m_ctx.windows->find(Forms::frmBank))
         book->showWindow();
 }
 
@@ -116,7 +118,9 @@ void BankEditor::fillFrom(const QSqlRecord& record) {
 
 void BankEditor::bikEdited(const QString& bik) {
     if (ControlChecks::isDigits(bik, 9)) {
-        if (const auto entry = BicDirectoryRecords::find(*m_ctx.db, bik)) {
+        // A directory that cannot be read only leaves the boxes as they are.
+        if (const std::optional<BicEntry> entry =
+                BicDirectoryRecords::find(*m_ctx.db, bik).value()) {
             txt[BankRules::Name]->setText(entry->name);
             txt[BankRules::City]->setText(entry->city());
             txt[BankRules::CorrAccount]->setText(entry->corrAccount);
@@ -130,16 +134,18 @@ void BankEditor::markBik() {
     QString mark;
     QString tip;
     // Nothing to compare with until a directory has been loaded.
-    if (ControlChecks::isDigits(bik, 9) && !BicDirectoryRecords::find(*m_ctx.db, bik)) {
-        const QDate date = BicDirectoryRecords::date(*m_ctx.db);
+    // A directory that cannot be read only leaves the BIK unmarked.
+    const DbResult<std::optional<BicEntry>> entry =
+        ControlChecks::isDigits(bik, 9) ? BicDirectoryRecords::find(*m_ctx.db, bik)
+                                        : DbResult<std::optional<BicEntry>>(std::nullopt);
+    if (entry && !entry.value() && ControlChecks::isDigits(bik, 9)) {
+        const QDate date = BicDirectoryRecords::date(*m_ctx.db).value();
         if (date.isValid()) {
             mark = QStringLiteral("нет в справочнике");
             tip = QStringLiteral("БИК %1 нет в справочнике БИК от %2")
                       .arg(bik, date.toString(QStringLiteral("dd.MM.yyyy")));
         }
     }
-    // A directory that cannot be read only leaves the BIK unmarked.
-    m_ctx.db->clearError();
     lblBikInfo->setText(mark);
     lblBikInfo->setToolTip(tip);
 }
@@ -154,17 +160,18 @@ bool BankEditor::SaveRecord() {
     const QStringList& columns = fieldColumns();
     for (int i = 0; i < 6; ++i)
         values.insert(columns[i], txt[i]->text());
-    m_ctx.db->clearError();
-    bool saved;
+    DbResult<void> saved;
     if (m_mode == Mode::Add) {
         values.insert(QStringLiteral("id_field"), tag().toLongLong());
-        saved = m_ctx.db->insert(QStringLiteral("bank"), values) >= 0;
+        if (const DbResult<qint64> id = GroupedRecords::insertElement(*m_ctx.db, "bank", values);
+            !id)
+            saved = id.error();
     } else {
-        saved = m_ctx.db->update(QStringLiteral("bank"), tag().toLongLong(), values);
+        saved = GroupedRecords::updateElement(*m_ctx.db, "bank", tag().toLongLong(), values);
     }
     if (!saved)
-        ReportDatabaseFailure(m_ctx);
-    return saved;
+        ReportDatabaseFailure(m_ctx, saved.error());
+    return saved.ok();
 }
 
 void BankEditor::okClicked() {
@@ -187,7 +194,7 @@ void BankEditor::okClicked() {
     }
     if (!SaveRecord())
         return;
-    if (auto* book = m_ctx.windows->find<frmBank>(QStringLiteral("frmBank")))
+    if (auto* book = m_ctx.windows->find<frmBank>(Forms::frmBank))
         book->refreshAndReselect();
     unload();
 }

@@ -67,28 +67,30 @@ void LoadBicDirectory(AppContext& ctx, QWidget* parent) {
 bool CompareBanksWithDirectory(AppContext& ctx, QWidget* parent) {
     if (!databaseOpen(ctx))
         return false;
-    ctx.db->clearError();
-    if (BicDirectoryRecords::count(*ctx.db) == 0) {
-        if (ctx.db->hasError())
-            ReportDatabaseFailure(ctx);
-        else
-            ctx.dialogs->message(Dialogs::Icon::Information, Title,
-                                 QStringLiteral("Справочник БИК не загружен. Загрузите его "
-                                                "командой \"Сервис\" / \"Загрузить справочник "
-                                                "БИК...\"."));
+    const DbResult<qint64> count = BicDirectoryRecords::count(*ctx.db);
+    if (!count) {
+        ReportDatabaseFailure(ctx, count.error());
         return false;
     }
-    const QList<BankDirectoryCompare::Difference> differences =
+    if (count.value() == 0) {
+        ctx.dialogs->message(Dialogs::Icon::Information, Title,
+                             QStringLiteral("Справочник БИК не загружен. Загрузите его "
+                                            "командой \"Сервис\" / \"Загрузить справочник "
+                                            "БИК...\"."));
+        return false;
+    }
+    const DbResult<QList<BankDirectoryCompare::Difference>> read =
         BankDirectoryCompare::differences(*ctx.db);
-    if (ctx.db->hasError()) {
-        ReportDatabaseFailure(ctx);
+    if (!read) {
+        ReportDatabaseFailure(ctx, read.error());
         return false;
     }
+    const QList<BankDirectoryCompare::Difference>& differences = read.value();
     if (differences.isEmpty()) {
-        ctx.dialogs->message(
-            Dialogs::Icon::Information, Title,
-            QStringLiteral("Все банки совпадают со справочником БИК от %1.")
-                .arg(BicDirectoryRecords::date(*ctx.db).toString(QStringLiteral("dd.MM.yyyy"))));
+        ctx.dialogs->message(Dialogs::Icon::Information, Title,
+                             QStringLiteral("Все банки совпадают со справочником БИК от %1.")
+                                 .arg(BicDirectoryRecords::date(*ctx.db).value().toString(
+                                     QStringLiteral("dd.MM.yyyy"))));
         return false;
     }
 
@@ -147,9 +149,8 @@ bool CompareBanksWithDirectory(AppContext& ctx, QWidget* parent) {
             ids << differences[i].bankId;
     if (ids.isEmpty())
         return false;
-    ctx.db->clearError();
-    if (!BankDirectoryCompare::update(*ctx.db, ids)) {
-        ReportDatabaseFailure(ctx);
+    if (const DbResult<void> updated = BankDirectoryCompare::update(*ctx.db, ids); !updated) {
+        ReportDatabaseFailure(ctx, updated.error());
         return false;
     }
     ctx.dialogs->message(Dialogs::Icon::Information, Title,

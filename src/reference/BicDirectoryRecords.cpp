@@ -34,16 +34,15 @@ bool BicDirectoryRecords::replace(Database& db, const QDate& date, const QList<B
     };
     if (!db.isOpen())
         return failed(QStringLiteral("база данных не открыта"));
-    db.clearError();
-    if (!db.transaction())
-        return failed(db.takeError().description);
+    if (const DbResult<void> begun = db.transaction(); !begun)
+        return failed(begun.error().description);
     const auto rollBack = [&](const QString& text) {
-        db.rollback();
-        db.clearError();
+        (void)db.rollback();
         return failed(text);
     };
-    if (!db.execute(QStringLiteral("DELETE FROM bic_directory")))
-        return rollBack(db.takeError().description);
+    if (const DbResult<void> emptied = db.execute(QStringLiteral("DELETE FROM bic_directory"));
+        !emptied)
+        return rollBack(emptied.error().description);
     {
         // One prepared statement for every row.
         QSqlQuery insert(db.connection());
@@ -69,36 +68,46 @@ bool BicDirectoryRecords::replace(Database& db, const QDate& date, const QList<B
                 return rollBack(QStringLiteral("загрузка прервана"));
         }
     }
-    if (!db.commit())
-        return rollBack(db.takeError().description);
+    if (const DbResult<void> committed = db.commit(); !committed)
+        return rollBack(committed.error().description);
     return true;
 }
 
-std::optional<BicEntry> BicDirectoryRecords::find(Database& db, const QString& bik) {
-    QSqlQuery q = db.query(QStringLiteral("SELECT ") + Columns +
-                               QStringLiteral(" FROM bic_directory WHERE bik=?"),
-                           {bik});
-    if (q.isActive() && q.next())
-        return entryOf(q);
-    return std::nullopt;
+DbResult<std::optional<BicEntry>> BicDirectoryRecords::find(Database& db, const QString& bik) {
+    DbResult<QSqlQuery> read = db.query(QStringLiteral("SELECT ") + Columns +
+                                            QStringLiteral(" FROM bic_directory WHERE bik=?"),
+                                        {bik});
+    if (!read)
+        return read.error();
+    if (read.value().next())
+        return std::optional<BicEntry>(entryOf(read.value()));
+    return std::optional<BicEntry>();
 }
 
-QHash<QString, BicEntry> BicDirectoryRecords::all(Database& db) {
-    QHash<QString, BicEntry> result;
-    QSqlQuery q =
+DbResult<QHash<QString, BicEntry>> BicDirectoryRecords::all(Database& db) {
+    DbResult<QSqlQuery> read =
         db.query(QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM bic_directory"));
-    while (q.isActive() && q.next()) {
-        BicEntry e = entryOf(q);
+    if (!read)
+        return read.error();
+    QHash<QString, BicEntry> result;
+    while (read.value().next()) {
+        BicEntry e = entryOf(read.value());
         result.insert(e.bik, e);
     }
     return result;
 }
 
-qint64 BicDirectoryRecords::count(Database& db) {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM bic_directory")).toLongLong();
+DbResult<qint64> BicDirectoryRecords::count(Database& db) {
+    const DbResult<QVariant> n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM bic_directory"));
+    if (!n)
+        return n.error();
+    return n.value().toLongLong();
 }
 
-QDate BicDirectoryRecords::date(Database& db) {
-    return Database::toDate(
-        db.scalar(QStringLiteral("SELECT MAX(directory_date) FROM bic_directory")));
+DbResult<QDate> BicDirectoryRecords::date(Database& db) {
+    const DbResult<QVariant> d =
+        db.scalar(QStringLiteral("SELECT MAX(directory_date) FROM bic_directory"));
+    if (!d)
+        return d.error();
+    return Database::toDate(d.value());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbResult.h"
+
 #include "reference/BicEntry.h"
 
 #include <QDate>
@@ -11,7 +13,6 @@
 class Database;
 
 // The table bic_directory: the directory of BIKs last loaded, replaced whole by each load.
-// Reads that fail leave the database's error pending.
 class BicDirectoryRecords {
 public:
     // Reports how many entries are written; returning false stops the load.
@@ -23,10 +24,10 @@ public:
                         QString* error, const Progress& progress = {});
 
     // The entry of a BIK, or nothing when the directory does not know it.
-    static std::optional<BicEntry> find(Database& db, const QString& bik);
+    static DbResult<std::optional<BicEntry>> find(Database& db, const QString& bik);
     // Every entry by its BIK.
-    static QHash<QString, BicEntry> all(Database& db);
+    static DbResult<QHash<QString, BicEntry>> all(Database& db);
     // The number of entries and the directory's date (invalid when none is loaded).
-    static qint64 count(Database& db);
-    static QDate date(Database& db);
+    static DbResult<qint64> count(Database& db);
+    static DbResult<QDate> date(Database& db);
 };

@@ -2,10 +2,15 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/ListView.h"
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/RowKey.h"
+#include "reference/AccountEditor.h"
+#include "reference/AccountRecords.h"
+#include "reference/ContractorRecords.h"
 #include "reference/ContractorRules.h"
 #include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
@@ -44,12 +49,7 @@ constexpr int LastBox = 7;
 } // namespace
 
 QString ContractorEditor::formNameOf(Mode mode) {
-    return mode == Mode::Add ? QStringLiteral("frmAddContractor")
-                             : QStringLiteral("frmEditContractor");
-}
-
-QString ContractorEditor::accountCallerOf(Mode mode) {
-    return mode == Mode::Add ? QStringLiteral("ADDCONTRACTOR") : QStringLiteral("EDITCONTRACTOR");
+    return mode == Mode::Add ? Forms::frmAddContractor : Forms::frmEditContractor;
 }
 
 ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
@@ -173,7 +173,7 @@ ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
 }
 
 frmContractor* ContractorEditor::book() const {
-    return m_ctx.windows->find<frmContractor>(QStringLiteral("frmContractor"));
+    return m_ctx.windows->find<frmContractor>(Forms::frmContractor);
 }
 
 void ContractorEditor::onLoad() {
@@ -245,17 +245,12 @@ void ContractorEditor::fillFrom(const QSqlRecord& record) {
 
 void ContractorEditor::fillAccounts(qint64 contractorId) {
     QVector<ListRow> rows;
-    m_ctx.db->clearError();
-    QSqlQuery q = m_ctx.db->query(
-        QStringLiteral("SELECT id, name, r_account FROM account WHERE id_org=? AND isdelete=0 "
-                       "ORDER BY id"),
-        {contractorId});
-    while (q.next())
+    const auto accounts = AccountRecords::unmarkedOf(*m_ctx.db, contractorId);
+    if (!accounts)
+        ReportDatabaseFailure(m_ctx, accounts.error());
+    for (const AccountRecords::ContractorAccount& a : accounts.value())
         rows.append(
-            ListRow(ListWindow::keyFromId(q.value(0).toLongLong()),
-                    {ContractorRules::accountText(q.value(1).toString(), q.value(2).toString())}));
-    // What could be read is shown.
-    m_ctx.db->clearError();
+            ListRow(RowKey::fromId(a.id), {ContractorRules::accountText(a.name, a.number)}));
     lvTable->setRows(std::move(rows));
 }
 
@@ -266,7 +261,7 @@ void ContractorEditor::setViewMode() {
 }
 
 void ContractorEditor::receiveNewAccount(qint64 accountId, const QString& text) {
-    lvTable->addRow(ListWindow::keyFromId(accountId), {text});
+    lvTable->addRow(RowKey::fromId(accountId), {text});
 }
 
 // Writing
@@ -295,13 +290,12 @@ QVariantMap ContractorEditor::columnValues() const {
 bool ContractorEditor::recordClicked() {
     if (m_mode != Mode::Add || m_written || !innConfirmed())
         return false;
-    m_ctx.db->clearError();
-    const qint64 id = m_ctx.db->insert(QStringLiteral("contractor"), columnValues());
-    if (id < 0) {
-        ReportDatabaseFailure(m_ctx);
+    const DbResult<qint64> id = ContractorRecords::insert(*m_ctx.db, columnValues());
+    if (!id) {
+        ReportDatabaseFailure(m_ctx, id.error());
         return false;
     }
-    setTag(QString::number(id));
+    setTag(QString::number(id.value()));
     m_written = true;
     cmbRecord->setEnabled(false);
     cmbOk->setEnabled(true);
@@ -331,15 +325,13 @@ void ContractorEditor::okClicked() {
     if (!cmbOk->isEnabled() || nameMissing() || !innConfirmed())
         return;
     if (m_written) {
-        m_ctx.db->clearError();
-        if (!m_ctx.db->update(QStringLiteral("contractor"), tag().toLongLong(), columnValues())) {
-            // A row that has gone from the database is not written again; any other failure
-            // keeps the editor open with everything typed.
-            if (m_ctx.db->lastError().number != Database::NoCurrentRecord) {
-                ReportDatabaseFailure(m_ctx);
-                return;
-            }
-            m_ctx.db->clearError();
+        const DbResult<void> updated =
+            ContractorRecords::update(*m_ctx.db, tag().toLongLong(), columnValues());
+        // A row that has gone from the database is not written again; any other failure keeps
+        // the editor open with everything typed.
+        if (!updated && updated.error().number != Database::NoCurrentRecord) {
+            ReportDatabaseFailure(m_ctx, updated.error());
+            return;
         }
     }
     if (frmContractor* b = book()) {
@@ -376,11 +368,16 @@ void ContractorEditor::addAccount() {
 }
 
 void ContractorEditor::openAccountEditor() {
-    ChildWindow* editor = m_ctx.windows->show(QStringLiteral("frmAddAccountContractor"));
+    auto* editor = m_ctx.windows->create<AccountEditor>(Forms::frmAddAccountContractor);
     if (!editor)
         return;
-    editor->setTag(accountCallerOf(m_mode));
-    hideWindow();
+    QPointer<ContractorEditor> self(this);
+    editor->addForContractor(tag().toLongLong(), {this,
+                                                  [self](const NewContractorAccount& a) {
+                                                      if (self)
+                                                          self->receiveNewAccount(a.id, a.text);
+                                                  },
+                                                  {}});
 }
 
 void ContractorEditor::deleteAccount() {
@@ -389,10 +386,9 @@ void ContractorEditor::deleteAccount() {
     const int row = lvTable->selectedRow();
     if (row < 0)
         return;
-    const qint64 id = ListWindow::idFromKey(lvTable->rowKey(row));
-    m_ctx.db->clearError();
-    if (!m_ctx.db->markDeleted(QStringLiteral("account"), id)) {
-        ReportDatabaseFailure(m_ctx);
+    const qint64 id = RowKey::toId(lvTable->rowKey(row));
+    if (const DbResult<void> marked = AccountRecords::markDeleted(*m_ctx.db, id); !marked) {
+        ReportDatabaseFailure(m_ctx, marked.error());
         return;
     }
     lvTable->removeRow(row);

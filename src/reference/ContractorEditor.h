@@ -27,9 +27,7 @@ class frmContractor;
 // The contractor's group is the one selected in the book's tree when the row is written. The
 // accounts are rows of table account, added through frmAddAccountContractor and marked at
 // once by "Удалить". The book is hidden while the editor is open.
-class ContractorEditor : public EditorWindow,
-                         public ElementEditor,
-                         public ContractorAccountReceiver {
+class ContractorEditor : public EditorWindow, public ElementEditor {
     Q_OBJECT
 public:
     enum class Mode { Add, Edit };
@@ -38,8 +36,6 @@ public:
     ContractorEditor(AppContext& ctx, Mode mode);
 
     static QString formNameOf(Mode mode);
-    // The caller string written into frmAddAccountContractor.
-    static QString accountCallerOf(Mode mode);
 
     Mode mode() const { return m_mode; }
     // The contractor's row exists (always so for a contractor being changed).
@@ -67,7 +63,8 @@ public:
     // Lists the unmarked accounts of a contractor.
     void fillAccounts(qint64 contractorId);
 
-    void receiveNewAccount(qint64 accountId, const QString& text) override;
+    // An account frmAddAccountContractor has stored for this contractor.
+    void receiveNewAccount(qint64 accountId, const QString& text);
 
     // The columns of the contractor's row as the fields give them.
     QVariantMap columnValues() const;

@@ -4,7 +4,6 @@
 #include "app/Dialogs.h"
 #include "data/Database.h"
 
-void ReportDatabaseFailure(AppContext& ctx) {
-    const Database::Error error = ctx.db->takeError();
+void ReportDatabaseFailure(AppContext& ctx, const DbError& error) {
     ctx.dialogs->critical(QStringLiteral("Ошибка"), Database::failureText(error));
 }

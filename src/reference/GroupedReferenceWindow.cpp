@@ -6,8 +6,10 @@
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/RowKey.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/ElementEditor.h"
+#include "reference/GroupedRecords.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -42,8 +44,9 @@ ListWindow::Design GroupedReferenceWindow::designOf(const Book& book) {
     design.placement = {false, 0, 200, 4600, 4000};
     design.columns = book.columns;
     design.rightAligned = book.rightAligned;
-    design.disabledButtons = {4, 5, 14, 16, 18, 19};
-    design.callerStrings = book.callerStrings;
+    design.disabledButtons = {Toolbar::Print,           Toolbar::PrintPreview, Toolbar::Select,
+                              Toolbar::JournalInterval, Toolbar::Help,         Toolbar::About};
+    design.editorForms = {book.addEditor, book.editEditor};
     design.refuseCloseWhileChoosing = book.refuseCloseWhileChoosing;
     return design;
 }
@@ -114,7 +117,7 @@ QString GroupedReferenceWindow::selectedNodeKey() const {
 
 qint64 GroupedReferenceWindow::selectedGroupId() const {
     const QString key = selectedNodeKey();
-    return key == m_book.rootKey ? 0 : idFromKey(key);
+    return key == m_book.rootKey ? 0 : RowKey::toId(key);
 }
 
 // Tree and list
@@ -126,17 +129,16 @@ void GroupedReferenceWindow::ShowRecord() {
     root->setData(0, KeyRole, m_book.rootKey);
     setNodePicture(root, ClosedFolder);
 
-    // Drawing the tree must not stop on a database failure: what was read is shown.
-    m_ctx.db->clearError();
-    QSqlQuery groups =
-        m_ctx.db->query(QStringLiteral("SELECT id, name FROM %1 WHERE isdelete=0 ORDER BY id")
-                            .arg(m_book.groupTable));
-    while (groups.next()) {
-        auto* node = new QTreeWidgetItem(root, QStringList{groups.value(1).toString()});
-        node->setData(0, KeyRole, keyFromId(groups.value(0).toLongLong()));
+    // A failed read is reported and leaves the tree with its root alone; the editors read their
+    // element anew.
+    const auto groups = GroupedRecords::groups(*m_ctx.db, m_book.groupTable);
+    if (!groups)
+        ReportDatabaseFailure(m_ctx, groups.error());
+    for (const GroupedRecords::Group& group : groups.value()) {
+        auto* node = new QTreeWidgetItem(root, QStringList{group.name});
+        node->setData(0, KeyRole, RowKey::fromId(group.id));
         setNodePicture(node, ClosedFolder);
     }
-    m_ctx.db->clearError();
 
     tvTree->setCurrentItem(root);
     m_reloading = false;
@@ -151,22 +153,21 @@ QStringList GroupedReferenceWindow::rowTexts(const QSqlRecord& record) const {
 }
 
 ListRow GroupedReferenceWindow::listRow(const QSqlRecord& record) const {
-    return ListRow(keyFromId(record.value("id").toLongLong()), rowTexts(record));
+    return ListRow(RowKey::fromId(record.value("id").toLongLong()), rowTexts(record));
 }
 
 void GroupedReferenceWindow::NodeClick(QTreeWidgetItem* node) {
     if (!node)
         return;
     const QString key = nodeKey(node);
-    const qint64 group = key == m_book.rootKey ? 0 : idFromKey(key);
+    const qint64 group = key == m_book.rootKey ? 0 : RowKey::toId(key);
 
     QVector<ListRow> rows;
-    m_ctx.db->clearError();
-    QSqlQuery elements = m_ctx.db->query(m_book.elementQuery, {group});
-    while (elements.next()) {
-        rows.append(listRow(elements.record()));
-    }
-    m_ctx.db->clearError();
+    const auto elements = GroupedRecords::elements(*m_ctx.db, m_book.elementTable, group);
+    if (!elements)
+        ReportDatabaseFailure(m_ctx, elements.error());
+    for (const QSqlRecord& record : elements.value())
+        rows.append(listRow(record));
     lvTable->setRows(std::move(rows));
 
     const QString text = node->text(0);
@@ -198,28 +199,28 @@ void GroupedReferenceWindow::refreshAndReselect() {
 
 void GroupedReferenceWindow::onToolbar(int position) {
     switch (position) {
-    case 1:
+    case Toolbar::NewElement:
         AddItem();
         break;
-    case 2:
+    case Toolbar::NewGroup:
         askGroup();
         break;
-    case 7:
+    case Toolbar::Edit:
         EditItem();
         break;
-    case 8:
+    case Toolbar::View:
         ViewItem();
         break;
-    case 9:
+    case Toolbar::CopyElement:
         AddItemPlus();
         break;
-    case 11:
+    case Toolbar::DeleteElement:
         DeleteRecord();
         break;
-    case 12:
+    case Toolbar::DeleteGroup:
         GroupDelete();
         break;
-    case 14:
+    case Toolbar::Select:
         SelectElement();
         break;
     default:
@@ -244,9 +245,9 @@ void GroupedReferenceWindow::askGroup() {
 }
 
 bool GroupedReferenceWindow::AddGroup(const QString& name) {
-    m_ctx.db->clearError();
-    if (m_ctx.db->insert(m_book.groupTable, {{"name", name}}) < 0) {
-        ReportDatabaseFailure(m_ctx);
+    if (const DbResult<qint64> id = GroupedRecords::addGroup(*m_ctx.db, m_book.groupTable, name);
+        !id) {
+        ReportDatabaseFailure(m_ctx, id.error());
         return false;
     }
     ShowRecord();
@@ -264,9 +265,10 @@ void GroupedReferenceWindow::DeleteRecord() {
     if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
                                Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
         return;
-    m_ctx.db->clearError();
-    if (!m_ctx.db->markDeleted(m_book.elementTable, id)) {
-        ReportDatabaseFailure(m_ctx);
+    if (const DbResult<void> marked =
+            GroupedRecords::markElementDeleted(*m_ctx.db, m_book.elementTable, id);
+        !marked) {
+        ReportDatabaseFailure(m_ctx, marked.error());
         return;
     }
     ShowRecord();
@@ -283,7 +285,7 @@ void GroupedReferenceWindow::GroupDelete() {
                                 QStringLiteral("Эту группу удалить нельзя!"));
         return;
     }
-    const qint64 group = idFromKey(nodeKey(node));
+    const qint64 group = RowKey::toId(nodeKey(node));
     const QString question =
         QStringLiteral("Пометить всю группу на удаление?\r\nНаименование: ") + node->text(0);
     if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
@@ -291,20 +293,23 @@ void GroupedReferenceWindow::GroupDelete() {
         return;
     // The group and its elements are marked in one transaction: when either statement fails,
     // neither is kept.
-    m_ctx.db->clearError();
-    if (!m_ctx.db->markGroupDeleted(m_book.groupTable, group))
-        ReportDatabaseFailure(m_ctx);
+    if (const DbResult<void> marked =
+            GroupedRecords::markGroupDeleted(*m_ctx.db, m_book.groupTable, group);
+        !marked)
+        ReportDatabaseFailure(m_ctx, marked.error());
     ShowRecord();
     tvTree->setFocus();
 }
 
 bool GroupedReferenceWindow::readElement(qint64 id, std::optional<QSqlRecord>& record) {
-    m_ctx.db->clearError();
-    record = m_ctx.db->row(m_book.elementTable, id);
-    if (!record && m_ctx.db->hasError()) {
-        ReportDatabaseFailure(m_ctx);
+    DbResult<std::optional<QSqlRecord>> read =
+        GroupedRecords::element(*m_ctx.db, m_book.elementTable, id);
+    if (!read) {
+        record.reset();
+        ReportDatabaseFailure(m_ctx, read.error());
         return false;
     }
+    record = std::move(read).value();
     return true;
 }
 

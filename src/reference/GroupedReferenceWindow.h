@@ -27,9 +27,7 @@ public:
         QString elementTable; // "bank": marked for deletion and read for the editors by id
         QStringList columns;  // list column captions
         QList<int> rightAligned;
-        // The unmarked elements of one group, in list order; one "?" takes the group id.
-        QString elementQuery;
-        // The fields of the element query shown in the columns, in column order (a null field
+        // The fields of the element rows shown in the columns, in column order (a null field
         // shows empty). A book that formats its columns overrides rowTexts() instead.
         QStringList listFields;
         QString addEditor;  // form of the new-element editor ("frmAddBank")
@@ -41,7 +39,6 @@ public:
         bool editEmptyActsAsNew = true;
         // Enter anywhere and a double click on the list run the select command.
         bool enterSelects = true;
-        QStringList callerStrings; // caller strings the window chooses for
         bool refuseCloseWhileChoosing = false;
         int minimumHeight = 3000; // twips
     };

@@ -2,10 +2,14 @@
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/ListView.h"
+#include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "data/RowKey.h"
 #include "reference/AccountEditor.h"
+#include "reference/AccountRecords.h"
 #include "reference/Choosers.h"
 #include "reference/DatabaseFailure.h"
 
@@ -13,14 +17,15 @@ namespace {
 
 ListWindow::Design accountDesign() {
     ListWindow::Design design;
-    design.formName = QStringLiteral("frmAccount");
+    design.formName = Forms::frmAccount;
     design.caption = QStringLiteral("Справочник: Банковские счета");
     design.placement = {false, 0, 200, 5400, 4000};
     design.columns = {QStringLiteral("Наименование"), QStringLiteral("Номер счета"),
                       QStringLiteral("Банк")};
-    design.disabledButtons = {2, 4, 5, 8, 12, 14, 16};
-    design.callerStrings = {QStringLiteral("ADDPAYMENT"), QStringLiteral("EDITPAYMENT"),
-                            QStringLiteral("ME")};
+    design.disabledButtons = {Toolbar::NewGroup,       Toolbar::Print,       Toolbar::PrintPreview,
+                              Toolbar::View,           Toolbar::DeleteGroup, Toolbar::Select,
+                              Toolbar::JournalInterval};
+    design.editorForms = {Forms::frmAddAccount, Forms::frmEditAccount};
     return design;
 }
 
@@ -29,39 +34,34 @@ ListWindow::Design accountDesign() {
 frmAccount::frmAccount(AppContext& ctx) : ListWindow(ctx, accountDesign()) {}
 
 void frmAccount::ShowRecord() {
+    const DbResult<QList<ChosenAccount>> accounts = AccountRecords::ownAccounts(*m_ctx.db);
+    if (!accounts)
+        ReportDatabaseFailure(m_ctx, accounts.error());
     QVector<ListRow> rows;
-    m_ctx.db->clearError();
-    QSqlQuery q = m_ctx.db->query(QStringLiteral(
-        "SELECT account.id, account.name, account.r_account, account.id_bank, bank.name "
-        "FROM account, bank WHERE account.id_bank = bank.id AND account.id_org = 0 "
-        "AND account.isdelete = 0 ORDER BY account.id"));
-    while (q.next()) {
-        ListRow row(keyFromId(q.value(0).toLongLong()),
-                    {q.value(1).toString(), q.value(2).toString(), q.value(4).toString()});
+    for (const ChosenAccount& a : accounts.value()) {
+        ListRow row(RowKey::fromId(a.id), {a.name, a.number, a.bankName});
         // The row's tag: the bank's id.
-        row.setTag(0, q.value(3).toString());
+        row.setTag(0, QString::number(a.bankId));
         rows.append(std::move(row));
     }
-    // Drawing the list does not stop on a failure; what was read is shown.
-    m_ctx.db->clearError();
     lvTable->setRows(std::move(rows));
 }
 
 void frmAccount::onToolbar(int position) {
     switch (position) {
-    case 1:
+    case Toolbar::NewElement:
         AddItem();
         break;
-    case 7:
+    case Toolbar::Edit:
         EditItem();
         break;
-    case 9:
+    case Toolbar::CopyElement:
         AddItemPlus();
         break;
-    case 11:
+    case Toolbar::DeleteElement:
         DeleteRecord();
         break;
-    case 14:
+    case Toolbar::Select:
         selectCommand();
         break;
     default:
@@ -73,19 +73,13 @@ void frmAccount::onEnter() {
     selectCommand();
 }
 
-void frmAccount::onUnload() {
-    // Closing the list without a choice brings back the payment editor that waits for it.
-    if (tag() == QLatin1String("ADDPAYMENT") || tag() == QLatin1String("EDITPAYMENT"))
-        showCaller();
-    ListWindow::onUnload();
-}
-
-void frmAccount::SelectAccount() {
-    enableSelect();
+void frmAccount::choose(ChoiceRequest<ChosenAccount> request) {
+    m_chosen = std::move(request.chosen);
+    beginChoosing(request.receiver, std::move(request.returned), request.hideReceiver);
 }
 
 void frmAccount::AddItem() {
-    m_ctx.windows->show(QStringLiteral("frmAddAccount"));
+    m_ctx.windows->show(Forms::frmAddAccount);
 }
 
 void frmAccount::fillEditor(const QString& formName, bool withId) {
@@ -108,13 +102,13 @@ void frmAccount::AddItemPlus() {
         AddItem();
         return;
     }
-    fillEditor(QStringLiteral("frmAddAccount"), false);
+    fillEditor(Forms::frmAddAccount, false);
 }
 
 void frmAccount::EditItem() {
     if (lvTable->selectedRow() < 0)
         return;
-    fillEditor(QStringLiteral("frmEditAccount"), true);
+    fillEditor(Forms::frmEditAccount, true);
 }
 
 void frmAccount::DeleteRecord() {
@@ -127,9 +121,8 @@ void frmAccount::DeleteRecord() {
     if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
                                Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
         return;
-    m_ctx.db->clearError();
-    if (!m_ctx.db->markDeleted(QStringLiteral("account"), id)) {
-        ReportDatabaseFailure(m_ctx);
+    if (const DbResult<void> marked = AccountRecords::markDeleted(*m_ctx.db, id); !marked) {
+        ReportDatabaseFailure(m_ctx, marked.error());
         return;
     }
     ShowRecord();
@@ -137,29 +130,13 @@ void frmAccount::DeleteRecord() {
 }
 
 bool frmAccount::readAccount(qint64 id, std::optional<ChosenAccount>& chosen) {
-    chosen.reset();
-    m_ctx.db->clearError();
-    QSqlQuery q = m_ctx.db->query(
-        QStringLiteral("SELECT account.id, account.name, account.r_account, account.id_bank, "
-                       "bank.name, bank.sity, bank.bik, bank.k_account FROM account, bank "
-                       "WHERE account.id_bank = bank.id AND account.id=?"),
-        {id});
-    if (!q.next()) {
-        if (!m_ctx.db->hasError())
-            return true;
-        ReportDatabaseFailure(m_ctx);
+    const DbResult<std::optional<ChosenAccount>> account = AccountRecords::withBank(*m_ctx.db, id);
+    if (!account) {
+        chosen.reset();
+        ReportDatabaseFailure(m_ctx, account.error());
         return false;
     }
-    ChosenAccount account;
-    account.id = q.value(0).toLongLong();
-    account.name = q.value(1).toString();
-    account.number = q.value(2).toString();
-    account.bankId = q.value(3).toLongLong();
-    account.bankName = q.value(4).toString();
-    account.bankCity = q.value(5).toString();
-    account.bik = q.value(6).toString();
-    account.corrAccount = q.value(7).toString();
-    chosen = account;
+    chosen = account.value();
     return true;
 }
 
@@ -173,10 +150,8 @@ void frmAccount::selectCommand() {
         if (!readAccount(selectedId(), chosen))
             return;
     }
-    ChildWindow* caller = callerWindow();
-    if (caller)
-        caller->showWindow();
-    if (auto* receiver = dynamic_cast<AccountReceiver*>(caller); receiver && chosen)
-        receiver->receiveAccount(*chosen);
-    unload();
+    if (chosen && m_chosen)
+        m_chosen(*chosen);
+    m_chosen = nullptr;
+    finishChoosing();
 }

@@ -1,6 +1,7 @@
 #include "reference/frmBank.h"
 
 #include "app/AppContext.h"
+#include "app/Forms.h"
 #include "app/ListView.h"
 #include "app/Toolbar.h"
 #include "reference/BicDirectoryCommands.h"
@@ -8,7 +9,7 @@
 
 GroupedReferenceWindow::Book frmBank::bankBook() {
     Book book;
-    book.formName = QStringLiteral("frmBank");
+    book.formName = Forms::frmBank;
     book.caption = QStringLiteral("Справочник: Банки");
     book.rootKey = QStringLiteral("BANK");
     book.rootText = QStringLiteral("Банки");
@@ -16,14 +17,10 @@ GroupedReferenceWindow::Book frmBank::bankBook() {
     book.elementTable = QStringLiteral("bank");
     book.columns = {QStringLiteral("Наименование"), QStringLiteral("Местонахождение"),
                     QStringLiteral("БИК"), QStringLiteral("Корр. счет")};
-    book.elementQuery = QStringLiteral("SELECT id, name, sity, bik, k_account FROM bank WHERE "
-                                       "id_field=? AND isdelete=0 ORDER BY id");
     book.listFields = {QStringLiteral("name"), QStringLiteral("sity"), QStringLiteral("bik"),
                        QStringLiteral("k_account")};
-    book.addEditor = QStringLiteral("frmAddBank");
-    book.editEditor = QStringLiteral("frmEditBank");
-    book.callerStrings = {QStringLiteral("ADDACCOUNT"), QStringLiteral("EDITACCOUNT"),
-                          QStringLiteral("ADDACCOUNTCONTRACTOR")};
+    book.addEditor = Forms::frmAddBank;
+    book.editEditor = Forms::frmEditBank;
     book.refuseCloseWhileChoosing = true;
     return book;
 }
@@ -40,29 +37,17 @@ frmBank::frmBank(AppContext& ctx) : GroupedReferenceWindow(ctx, bankBook()) {
     });
 }
 
-void frmBank::SelectBank() {
-    enableSelect();
-    if (ChildWindow* caller = callerWindow())
-        caller->hideWindow();
-}
-
-void frmBank::startChoosing(const QString& callerString) {
-    ListWindow::startChoosing(callerString);
-    SelectBank();
+void frmBank::choose(ChoiceRequest<ChosenBank> request) {
+    m_chosen = std::move(request.chosen);
+    beginChoosing(request.receiver, std::move(request.returned), request.hideReceiver);
 }
 
 void frmBank::SelectElement() {
     if (!isChoosing())
         return;
-    ChildWindow* caller = callerWindow();
-    auto* receiver = dynamic_cast<BankReceiver*>(caller);
     const int row = lvTable->selectedRow();
-    if (receiver && row >= 0)
-        receiver->receiveBank(lvTable->text(row, 0), selectedId());
-    if (caller)
-        caller->showWindow();
-    setTag(QString());
-    if (receiver)
-        receiver->bankChooserClosed();
-    unload();
+    if (row >= 0 && m_chosen)
+        m_chosen({selectedId(), lvTable->text(row, 0)});
+    m_chosen = nullptr;
+    finishChoosing();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ChoiceRequest.h"
+#include "reference/Choosers.h"
 #include "reference/GroupedReferenceWindow.h"
 
 // "Справочник: Банки": the grouped book of banks. Besides browsing it chooses the bank of an
@@ -11,15 +13,15 @@ public:
 
     static Book bankBook();
 
-    // The selection entry: the caller has shown the window and written its caller string into
-    // the tag. Enables "Выбрать" and hides the caller.
-    void SelectBank();
-    // Writes the caller string and runs SelectBank, so a caller that knows only the list
-    // window has itself hidden as well.
-    void startChoosing(const QString& callerString) override;
+    // An account editor asks for a bank: the book comes forward, enables "Выбрать" and the
+    // editor waits hidden.
+    void choose(ChoiceRequest<ChosenBank> request);
 
 protected:
     // Hands the selected bank (if the list has one) to the waiting editor, shows the editor and
-    // closes.
+    // closes (or hides again while one of the book's editors is open).
     void SelectElement() override;
+
+private:
+    std::function<void(const ChosenBank&)> m_chosen;
 };

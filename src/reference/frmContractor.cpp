@@ -1,30 +1,29 @@
 #include "reference/frmContractor.h"
 
 #include "app/AppContext.h"
+#include "app/Forms.h"
 #include "app/ListView.h"
 #include "data/Database.h"
 #include "reference/Choosers.h"
 #include "reference/ContractorEditor.h"
+#include "reference/ContractorRecords.h"
 #include "reference/DatabaseFailure.h"
 
 GroupedReferenceWindow::Book frmContractor::contractorBook() {
     Book book;
-    book.formName = QStringLiteral("frmContractor");
+    book.formName = Forms::frmContractor;
     book.caption = QStringLiteral("Справочник: Контрагенты");
     book.rootKey = QStringLiteral("CONTRACTOR");
     book.rootText = QStringLiteral("Контрагенты");
     book.groupTable = QStringLiteral("fieldscontractor");
     book.elementTable = QStringLiteral("contractor");
     book.columns = {QStringLiteral("Наименование"), QStringLiteral("ИНН"), QStringLiteral("Адрес")};
-    book.elementQuery = QStringLiteral("SELECT id, name, inn, post_address FROM contractor "
-                                       "WHERE id_field=? AND isdelete=0 ORDER BY id");
     book.listFields = {QStringLiteral("name"), QStringLiteral("inn"),
                        QStringLiteral("post_address")};
     book.addEditor = ContractorEditor::formNameOf(ContractorEditor::Mode::Add);
     book.editEditor = ContractorEditor::formNameOf(ContractorEditor::Mode::Edit);
     // The new-contractor editor takes its group from the tree when it writes.
     book.addWritesGroupTag = false;
-    book.callerStrings = {QStringLiteral("ADDPAYMENT"), QStringLiteral("EDITPAYMENT")};
     return book;
 }
 
@@ -46,24 +45,18 @@ void frmContractor::fillEditor(ChildWindow* editor, const QSqlRecord& record) {
         contractor->fillAccounts(record.value(QStringLiteral("id")).toLongLong());
 }
 
-void frmContractor::SelectContractor() {
-    enableSelect();
+void frmContractor::choose(ChoiceRequest<ChosenContractor> request) {
+    m_chosen = std::move(request.chosen);
+    beginChoosing(request.receiver, std::move(request.returned), request.hideReceiver);
 }
 
 bool frmContractor::readChosen(qint64 id, const QString& name, ChosenContractor& chosen) {
-    chosen = ChosenContractor();
-    chosen.id = id;
-    chosen.name = name;
-    m_ctx.db->clearError();
-    // A payment may still name an account marked later, so marked accounts are offered too.
-    QSqlQuery q = m_ctx.db->query(
-        QStringLiteral("SELECT id, name FROM account WHERE id_org=? ORDER BY id"), {id});
-    while (q.next())
-        chosen.accounts.append({q.value(0).toLongLong(), q.value(1).toString()});
-    if (m_ctx.db->hasError()) {
-        ReportDatabaseFailure(m_ctx);
+    const DbResult<ChosenContractor> payee = ContractorRecords::asPayee(*m_ctx.db, id, name);
+    if (!payee) {
+        ReportDatabaseFailure(m_ctx, payee.error());
         return false;
     }
+    chosen = payee.value();
     return true;
 }
 
@@ -71,28 +64,14 @@ void frmContractor::SelectElement() {
     // Browsing: Enter, a double click and "Выбрать" do nothing.
     if (!isChoosing())
         return;
-    ChildWindow* caller = callerWindow();
-    auto* receiver = dynamic_cast<ContractorReceiver*>(caller);
     const int row = lvTable->selectedRow();
-    if (receiver && row >= 0) {
+    if (row >= 0 && m_chosen) {
         ChosenContractor chosen;
         // A failure to read the accounts is reported and the window stays as it was.
         if (!readChosen(selectedId(), lvTable->text(row, 0), chosen))
             return;
-        receiver->receiveContractor(chosen);
+        m_chosen(chosen);
     }
-    if (caller)
-        caller->showWindow();
-    if (receiver)
-        receiver->contractorChooserClosed();
-    // The caller is back already: closing must not show it a second time.
-    setTag(QString());
-    unload();
-}
-
-void frmContractor::onUnload() {
-    // Closing without a choice brings back the payment editor that waits for it.
-    if (isChoosing())
-        showCaller();
-    GroupedReferenceWindow::onUnload();
+    m_chosen = nullptr;
+    finishChoosing();
 }

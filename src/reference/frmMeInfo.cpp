@@ -3,12 +3,16 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/Dialogs.h"
+#include "app/Forms.h"
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/DateText.h"
+#include "reference/AccountRecords.h"
 #include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
+#include "reference/OrgInfoRecords.h"
+#include "reference/frmAccount.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -55,16 +59,10 @@ QString longDate(const QDate& date) {
     return DateText::longDate(date);
 }
 
-// The main account with its bank, as the bank page shows it.
-const QString AccountColumns = QStringLiteral(
-    "SELECT account.id, account.name, account.r_account, bank.id, bank.name, bank.sity, "
-    "bank.bik, bank.k_account FROM account, bank WHERE account.id_bank = bank.id "
-    "AND account.id_org = 0 AND account.isdelete = 0");
-
 } // namespace
 
 frmMeInfo::frmMeInfo(AppContext& ctx)
-    : EditorWindow(ctx, QStringLiteral("frmMeInfo"), {true, 0, 400, 6840, 3315}) {
+    : EditorWindow(ctx, Forms::frmMeInfo, {true, 0, 400, 6840, 3315}) {
     setWindowTitle(QStringLiteral("Сведения об организации"));
 
     for (int i = 0; i < 18; ++i) {
@@ -193,7 +191,9 @@ void frmMeInfo::onLoad() {
     const QDate today = m_ctx.clock ? m_ctx.clock->today() : QDate::currentDate();
     dtRegDate->setDate(today);
     dtRegDate->setToolTip(longDate(today));
-    ShowRecord();
+    // Details that could not be read are never offered for saving: the window does not open.
+    if (!ShowRecord())
+        failLoad();
     showPage(tab->currentIndex());
 }
 
@@ -204,51 +204,35 @@ void frmMeInfo::showPage(int index) {
 
 // Loading and storing
 
-void frmMeInfo::ShowRecord() {
+bool frmMeInfo::ShowRecord() {
     Database& db = *m_ctx.db;
-    // Showing what can be read must not stop on a database failure.
-    db.clearError();
-    QSqlQuery org = db.query(QStringLiteral("SELECT * FROM org_info ORDER BY id LIMIT 1"));
-    if (!org.next()) {
-        db.clearError();
-        return;
+    const DbResult<std::optional<OrgInfo>> org = OrgInfoRecords::read(db);
+    if (!org) {
+        ReportDatabaseFailure(m_ctx, org.error());
+        return false;
     }
-    const QSqlRecord record = org.record();
-    const QDate registered = Database::toDate(record.value(QStringLiteral("reg_date")));
-    if (registered.isValid())
-        dtRegDate->setDate(registered);
+    if (!org.value())
+        return true;
+    const OrgInfo& info = *org.value();
+    if (info.regDate.isValid())
+        dtRegDate->setDate(info.regDate);
     dtRegDate->setToolTip(longDate(dtRegDate->date()));
     for (int i = 0; i < OrgInfoRules::TextCount; ++i) {
-        txt[i]->setText(record.value(OrgInfoRules::FirstTextColumn + i).toString());
+        txt[i]->setText(info.texts[i]);
         // A long text shows from its beginning.
         txt[i]->setCursorPosition(0);
     }
-    lblInfo[1]->setText(OrgInfoRules::summary(record.value(QStringLiteral("inn")).toString(),
-                                              record.value(QStringLiteral("kpp")).toString(),
-                                              record.value(QStringLiteral("name")).toString()));
+    lblInfo[1]->setText(OrgInfoRules::summary(info.inn(), info.kpp(), info.name()));
 
     // The main account; while none is flagged the first own account stands in for it.
-    // Accounts marked for deletion are never offered as the main one.
-    QSqlQuery account =
-        db.query(AccountColumns + QStringLiteral(" AND account.isdefault = 1 ORDER BY account.id"));
-    if (!account.next()) {
-        account = db.query(AccountColumns + QStringLiteral(" ORDER BY account.id"));
-        if (!account.next()) {
-            db.clearError();
-            return;
-        }
+    const DbResult<std::optional<ChosenAccount>> account = AccountRecords::mainOwnAccount(db);
+    if (!account) {
+        ReportDatabaseFailure(m_ctx, account.error());
+        return false;
     }
-    ChosenAccount chosen;
-    chosen.id = account.value(0).toLongLong();
-    chosen.name = account.value(1).toString();
-    chosen.number = account.value(2).toString();
-    chosen.bankId = account.value(3).toLongLong();
-    chosen.bankName = account.value(4).toString();
-    chosen.bankCity = account.value(5).toString();
-    chosen.bik = account.value(6).toString();
-    chosen.corrAccount = account.value(7).toString();
-    db.clearError();
-    showAccount(chosen);
+    if (account.value())
+        showAccount(*account.value());
+    return true;
 }
 
 void frmMeInfo::showAccount(const ChosenAccount& account) {
@@ -261,45 +245,14 @@ void frmMeInfo::showAccount(const ChosenAccount& account) {
 }
 
 bool frmMeInfo::SaveRecord() {
-    Database& db = *m_ctx.db;
-    db.clearError();
-    const QString table = QStringLiteral("org_info");
-    const QStringList columns = db.columns(table);
-    if (columns.size() < OrgInfoRules::FirstTextColumn + OrgInfoRules::TextCount) {
-        ReportDatabaseFailure(m_ctx);
-        return false;
-    }
-    QVariantMap values;
-    values.insert(QStringLiteral("reg_date"), Database::dateValue(dtRegDate->date()));
+    OrgInfo info;
+    info.regDate = dtRegDate->date();
     for (int i = 0; i < OrgInfoRules::TextCount; ++i)
-        values.insert(columns.at(OrgInfoRules::FirstTextColumn + i), txt[i]->text());
-
-    const QVariant existing =
-        db.scalar(QStringLiteral("SELECT id FROM org_info ORDER BY id LIMIT 1"));
-    if (db.hasError()) {
-        ReportDatabaseFailure(m_ctx);
-        return false;
-    }
-    // The details and the main account's flag are stored together or not at all.
-    if (!db.transaction()) {
-        ReportDatabaseFailure(m_ctx);
-        return false;
-    }
-    bool ok = existing.isValid() ? db.update(table, existing.toLongLong(), values)
-                                 : db.insert(table, values) >= 0;
-    if (ok && m_accountId > 0) {
-        ok = db.execute(QStringLiteral("UPDATE account SET isdefault=0 WHERE id_org=0")) &&
-             db.execute(QStringLiteral("UPDATE account SET isdefault=1 WHERE id=? AND id_org=0"),
-                        {m_accountId});
-    }
-    if (ok)
-        ok = db.commit();
-    if (!ok) {
-        // A successful rollback leaves the failure that stopped the save pending.
-        db.rollback();
-        ReportDatabaseFailure(m_ctx);
-    }
-    return ok;
+        info.texts[i] = txt[i]->text();
+    const DbResult<void> saved = OrgInfoRecords::save(*m_ctx.db, info, m_accountId);
+    if (!saved)
+        ReportDatabaseFailure(m_ctx, saved.error());
+    return saved.ok();
 }
 
 // Commands
@@ -332,14 +285,29 @@ void frmMeInfo::okClicked() {
 void frmMeInfo::recordClicked() {
     if (!validate() || !SaveRecord())
         return;
-    ShowRecord();
+    if (!ShowRecord()) {
+        // What the window shows now may not be what is stored: it offers no further save.
+        cmbOk->setEnabled(false);
+        cmbRecord->setEnabled(false);
+        return;
+    }
     cmbRecord->setEnabled(false);
 }
 
 void frmMeInfo::SelectAccount() {
-    auto* list = m_ctx.windows->show<ListWindow>(QStringLiteral("frmAccount"));
-    if (list)
-        list->startChoosing(QStringLiteral("ME"));
+    auto* list = m_ctx.windows->create<frmAccount>(Forms::frmAccount);
+    if (!list)
+        return;
+    QPointer<frmMeInfo> self(this);
+    ChoiceRequest<ChosenAccount> request;
+    request.receiver = this;
+    request.chosen = [self](const ChosenAccount& account) {
+        if (self)
+            self->receiveAccount(account);
+    };
+    // This window stays in sight while the account is chosen.
+    request.hideReceiver = false;
+    list->choose(std::move(request));
 }
 
 void frmMeInfo::receiveAccount(const ChosenAccount& account) {

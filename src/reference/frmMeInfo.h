@@ -14,8 +14,8 @@ class QTabBar;
 
 // "Сведения об организации": the details of the user's own organisation (the one row of
 // org_info) on three pages, and its main account, chosen from the own accounts of frmAccount
-// ("ME") and kept as the isdefault flag of that account.
-class frmMeInfo : public EditorWindow, public AccountReceiver {
+// and kept as the isdefault flag of that account.
+class frmMeInfo : public EditorWindow {
     Q_OBJECT
 public:
     explicit frmMeInfo(AppContext& ctx);
@@ -35,15 +35,16 @@ public:
     // The main account shown on page 3 (the tag of "..."); 0 while there is none.
     qint64 myAccountId() const { return m_accountId; }
 
-    // Loads the window from the database.
-    void ShowRecord();
+    // Loads the window from the database; false (reported) when the details could not be read.
+    bool ShowRecord();
     // Stores the details and, when a main account is shown, makes it the only flagged own
     // account. False when the database refused (reported; nothing is kept).
     bool SaveRecord();
     // Opens the own accounts to choose the main one; this window stays visible.
     void SelectAccount();
 
-    void receiveAccount(const ChosenAccount& account) override;
+    // The main account chosen in frmAccount.
+    void receiveAccount(const ChosenAccount& account);
 
 public slots:
     // "Ok": checks, stores and closes.

@@ -19,24 +19,25 @@ const QString InDateOrder = QStringLiteral(" ORDER BY payment.data_plat, payment
 
 } // namespace
 
-std::optional<QList<RegistryRecords::Organization>> RegistryRecords::organizations(Database& db) {
-    QSqlQuery q = db.query(
+DbResult<QList<RegistryRecords::Organization>> RegistryRecords::organizations(Database& db) {
+    DbResult<QSqlQuery> read = db.query(
         QStringLiteral("SELECT id, name FROM contractor WHERE isdelete <> 1 ORDER BY name, id"));
-    if (!q.isActive())
-        return std::nullopt;
+    if (!read)
+        return read.error();
+    QSqlQuery& q = read.value();
     QList<Organization> list;
     while (q.next())
         list.append({q.value(0).toLongLong(), q.value(1).toString()});
     return list;
 }
 
-std::optional<QString> RegistryRecords::contractorName(Database& db, qint64 contractorId) {
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT name FROM contractor WHERE id = ? AND isdelete = 0"),
-                 {contractorId});
-    if (!q.isActive())
-        return std::nullopt;
-    return q.next() ? q.value(0).toString() : QString();
+DbResult<QString> RegistryRecords::contractorName(Database& db, qint64 contractorId) {
+    const DbResult<QVariant> name =
+        db.scalar(QStringLiteral("SELECT name FROM contractor WHERE id = ? AND isdelete = 0"),
+                  {contractorId});
+    if (!name)
+        return name.error();
+    return name.value().toString();
 }
 
 namespace {
@@ -65,17 +66,18 @@ QString RegistryRecords::detailsText(const QString& commenting) {
     return text.trimmed();
 }
 
-bool RegistryRecords::payments(Database& db, const QDate& from, const QDate& to,
-                               qint64 contractorId, const EachPayment& each) {
+DbResult<void> RegistryRecords::payments(Database& db, const QDate& from, const QDate& to,
+                                         qint64 contractorId, const EachPayment& each) {
     QString sql = PaymentsQuery;
     QVariantList params{Database::isoDate(from), Database::isoDate(to)};
     if (contractorId != 0) {
         sql += OfOneContractor;
         params << contractorId;
     }
-    QSqlQuery q = db.query(sql + InDateOrder, params);
-    if (!q.isActive())
-        return false;
+    DbResult<QSqlQuery> read = db.query(sql + InDateOrder, params);
+    if (!read)
+        return read.error();
+    QSqlQuery& q = read.value();
     // Rows come in date order, so one date text serves every order of the same day.
     QString lastIso;
     QString dateText;
@@ -96,5 +98,5 @@ bool RegistryRecords::payments(Database& db, const QDate& from, const QDate& to,
         r.Details = detailsText(q.value(5).toString());
         each(q.value(0).toLongLong(), std::move(r));
     }
-    return true;
+    return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DbResult.h"
 #include "printing/RegistryRow.h"
 
 #include <QDate>
@@ -26,15 +27,15 @@ public:
     static inline const QString DocType = QStringLiteral("Плат.п.");
 
     // The contractors not marked for deletion, by name.
-    static std::optional<QList<Organization>> organizations(Database& db);
+    static DbResult<QList<Organization>> organizations(Database& db);
     // The name of a contractor not marked for deletion; an empty name when there is none.
-    static std::optional<QString> contractorName(Database& db, qint64 contractorId);
+    static DbResult<QString> contractorName(Database& db, qint64 contractorId);
     // Hands the unmarked payment orders dated from `from` through `to`, of the contractor
     // `contractorId` (0: of every contractor), to `each` in date order, numbered from 1. The
     // payee's name is read by its id whatever its mark; an order whose payee row is missing is
     // listed with an empty name.
-    static bool payments(Database& db, const QDate& from, const QDate& to, qint64 contractorId,
-                         const EachPayment& each);
+    static DbResult<void> payments(Database& db, const QDate& from, const QDate& to,
+                                   qint64 contractorId, const EachPayment& each);
 
     // A purpose of payment on one line: every line break a space, blanks at both ends removed.
     static QString detailsText(const QString& commenting);

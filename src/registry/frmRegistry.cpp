@@ -51,11 +51,12 @@ void frmRegistry::AddColumns() {
 
 void frmRegistry::onLoad() {
     AddColumns();
-    LoadColumnWidths(*m_ctx.settings, lvRegistry, formName());
+    lvRegistry->setColumnWidthsTwips(
+        LoadColumnWidths(*m_ctx.settings, formName(), lvRegistry->columnCount()));
 }
 
 void frmRegistry::onUnload() {
-    SaveColumnWidths(*m_ctx.settings, lvRegistry, formName());
+    SaveColumnWidths(*m_ctx.settings, formName(), lvRegistry->columnWidthsTwips());
 }
 
 ListRow frmRegistry::listRow(qint64 paymentId, RegistryRow&& r) {
@@ -110,18 +111,18 @@ void ShowRegistry(AppContext& ctx, const QDate& beginning, const QDate& end, qin
         return;
     QString organisation = QStringLiteral("Все организации");
     if (contractorId != 0) {
-        const std::optional<QString> name = RegistryRecords::contractorName(*ctx.db, contractorId);
+        const DbResult<QString> name = RegistryRecords::contractorName(*ctx.db, contractorId);
         if (!name)
-            ReportDatabaseFailure(ctx);
-        organisation = name.value_or(QString());
+            ReportDatabaseFailure(ctx, name.error());
+        organisation = name.value();
     }
     QVector<ListRow> rows;
-    const bool read = RegistryRecords::payments(
+    const DbResult<void> read = RegistryRecords::payments(
         *ctx.db, beginning, end, contractorId, [&rows](qint64 paymentId, RegistryRow&& row) {
             rows.append(frmRegistry::listRow(paymentId, std::move(row)));
         });
     if (!read) {
-        ReportDatabaseFailure(ctx);
+        ReportDatabaseFailure(ctx, read.error());
         rows.clear();
     }
     window->fill(RegistryCaption(organisation, beginning, end), std::move(rows));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ChildWindow.h"
+#include "app/Forms.h"
 #include "app/ListModel.h"
 #include "printing/RegistryRow.h"
 #include "registry/RegistryRecords.h"
@@ -18,7 +19,7 @@ class QToolBar;
 class frmRegistry : public ChildWindow {
     Q_OBJECT
 public:
-    static inline const QString FormName = QStringLiteral("frmRegistry");
+    static inline const QString FormName = QString::fromLatin1(Forms::frmRegistry);
     enum Column {
         OrdinalColumn,
         DateColumn,

@@ -2,8 +2,10 @@
 
 #include "app/AppContext.h"
 #include "app/Clock.h"
+#include "app/Forms.h"
 #include "app/MainWindow.h"
 #include "app/OpenForms.h"
+#include "app/WindowRegistry.h"
 #include "data/DateText.h"
 #include "reference/DatabaseFailure.h"
 #include "registry/RegistryRecords.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-const QString FormName = QStringLiteral("frmRegistrySet");
+const QString FormName = QString::fromLatin1(Forms::frmRegistrySet);
 
 QDateEdit* datePicker(const char* name, QWidget* parent) {
     auto* picker = new QDateEdit(parent);
@@ -105,16 +107,16 @@ frmRegistrySet::frmRegistrySet(AppContext& ctx, QWidget* parent)
 }
 
 frmRegistrySet::~frmRegistrySet() {
-    m_ctx.openForms->set(FormName, false);
+    m_ctx.windows->markDialog(FormName, false);
 }
 
 void frmRegistrySet::showEvent(QShowEvent* event) {
-    m_ctx.openForms->set(FormName, true);
+    m_ctx.windows->markDialog(FormName, true);
     QDialog::showEvent(event);
 }
 
 void frmRegistrySet::done(int result) {
-    m_ctx.openForms->set(FormName, false);
+    m_ctx.windows->markDialog(FormName, false);
     QDialog::done(result);
 }
 
@@ -123,9 +125,8 @@ void frmRegistrySet::LoadOrganization() {
     cbName->addItem(QStringLiteral("Все организации"), QStringLiteral("id0"));
     const auto organizations = RegistryRecords::organizations(*m_ctx.db);
     if (!organizations)
-        ReportDatabaseFailure(m_ctx);
-    for (const RegistryRecords::Organization& o :
-         organizations.value_or(QList<RegistryRecords::Organization>{}))
+        ReportDatabaseFailure(m_ctx, organizations.error());
+    for (const RegistryRecords::Organization& o : organizations.value())
         cbName->addItem(o.name, QStringLiteral("id") + QString::number(o.id));
     cbName->setCurrentIndex(0);
 }

@@ -1,6 +1,5 @@
 #include "settings/WindowPersistence.h"
 
-#include "app/ListView.h"
 #include "settings/SettingsStore.h"
 
 #include <QGuiApplication>
@@ -112,16 +111,18 @@ void SaveWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
     store.setNumber(path, formName, "dY", size.height() * TwipsPerPixel);
 }
 
-void LoadColumnWidths(SettingsStore& store, ListView* list, const QString& formName) {
+QList<int> LoadColumnWidths(SettingsStore& store, const QString& formName, int columnCount) {
     const QString path = SettingsPaths::columns(formName);
-    for (int i = 0; i < list->columnCount(); ++i) {
+    QList<int> widths;
+    for (int i = 0; i < columnCount; ++i) {
         const double twips = twipsValue(store, path, "ColumnWidth", QString::number(i + 1), 1000);
-        list->setColumnWidthTwips(i, static_cast<int>(std::lround(twips)));
+        widths.append(static_cast<int>(std::lround(twips)));
     }
+    return widths;
 }
 
-void SaveColumnWidths(SettingsStore& store, ListView* list, const QString& formName) {
+void SaveColumnWidths(SettingsStore& store, const QString& formName, const QList<int>& twips) {
     const QString path = SettingsPaths::columns(formName);
-    for (int i = 0; i < list->columnCount(); ++i)
-        store.setNumber(path, "ColumnWidth", QString::number(i + 1), list->columnWidthTwips(i));
+    for (int i = 0; i < twips.size(); ++i)
+        store.setNumber(path, "ColumnWidth", QString::number(i + 1), twips[i]);
 }

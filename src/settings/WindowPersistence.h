@@ -2,8 +2,9 @@
 
 #include <QString>
 
+#include <QList>
+
 class QWidget;
-class ListView;
 class SettingsStore;
 
 // Positions and sizes are kept in twips: 15 twips to a logical pixel.
@@ -29,6 +30,6 @@ void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
 void SaveWindowPlacement(SettingsStore& store, QWidget* window, const QString& formName);
 
 // Column widths under "Zelvano\Window\<form>", section "ColumnWidth", keys "1", "2", ...;
-// a missing key gives 1000 twips.
-void LoadColumnWidths(SettingsStore& store, ListView* list, const QString& formName);
-void SaveColumnWidths(SettingsStore& store, ListView* list, const QString& formName);
+// a missing key gives 1000 twips. The widths of `columnCount` columns, in twips.
+QList<int> LoadColumnWidths(SettingsStore& store, const QString& formName, int columnCount);
+void SaveColumnWidths(SettingsStore& store, const QString& formName, const QList<int>& twips);

@@ -1,5 +1,6 @@
 #include "tools/frmAbout.h"
 
+#include "app/Forms.h"
 #include "tools/Version.h"
 
 #include <QGridLayout>
@@ -7,7 +8,7 @@
 #include <QPushButton>
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmAbout");
+    setObjectName(Forms::frmAbout);
     setWindowTitle("О программе");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

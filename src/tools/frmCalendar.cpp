@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Clock.h"
+#include "app/Forms.h"
 #include "tools/CalendarDates.h"
 
 #include <QCalendarWidget>
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 
 frmCalendar::frmCalendar(AppContext& ctx)
-    : ChildWindow(ctx, "frmCalendar", {true, 0, 200, 8500, 4500}) {
+    : ChildWindow(ctx, Forms::frmCalendar, {true, 0, 200, 8500, 4500}) {
     setWindowTitle("Календарь");
     mvCalendar = new QCalendarWidget(this);
     mvCalendar->setObjectName("mvCalendar");

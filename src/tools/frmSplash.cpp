@@ -1,5 +1,6 @@
 #include "tools/frmSplash.h"
 
+#include "app/Forms.h"
 #include "tools/Version.h"
 
 #include <QEvent>
@@ -12,7 +13,7 @@
 
 frmSplash::frmSplash()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setObjectName("frmSplash");
+    setObjectName(Forms::frmSplash);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ProgramIcon());
 

@@ -24,7 +24,7 @@ struct Program {
     QString databasePath() const { return Database::pathIn(dir.path()); }
     QString backupFolder() const { return BackupFolder::pathIn(dir.path()); }
     QString backup(const QString& name) const { return backupFolder() + "/" + name; }
-    qint64 payments() { return db.scalar("SELECT COUNT(*) FROM payment").toLongLong(); }
+    qint64 payments() { return db.scalar("SELECT COUNT(*) FROM payment").value().toLongLong(); }
 
     // The four steps as the wizard runs them; false when any failed (the last runs always).
     bool backupNow(QString* error = nullptr) {
@@ -195,10 +195,13 @@ private slots:
         }
         QSqlDatabase::removeDatabase("other");
         Database copy;
-        QVERIFY2(copy.connectFile(p.backup("15_5_2026.backup")),
-                 qPrintable(copy.lastError().description));
-        QCOMPARE(copy.scalar("SELECT COUNT(*) FROM payment").toLongLong(), before + 1);
-        QCOMPARE(copy.scalar("SELECT COUNT(*) FROM payment WHERE number=987654").toInt(), 1);
+        {
+            const DbResult<void> opened = copy.connectFile(p.backup("15_5_2026.backup"));
+            QVERIFY2(opened, qPrintable(opened.error().description));
+        }
+        QCOMPARE(copy.scalar("SELECT COUNT(*) FROM payment").value().toLongLong(), before + 1);
+        QCOMPARE(copy.scalar("SELECT COUNT(*) FROM payment WHERE number=987654").value().toInt(),
+                 1);
     }
 
     // A copy that fails halfway (the disk fills up) leaves the day's earlier backup as it was
@@ -219,7 +222,7 @@ private slots:
         QCOMPARE(fileHash(file), earlier);
         QCOMPARE(listing(p.backupFolder()), QStringList{"15_5_2026.backup"});
         QVERIFY(p.db.isOpen());
-        QCOMPARE(p.db.scalar("SELECT isdelete FROM payment WHERE id=2").toInt(), 1);
+        QCOMPARE(p.db.scalar("SELECT isdelete FROM payment WHERE id=2").value().toInt(), 1);
     }
 
     // A database refused at start is not copied: its damage would replace a good backup.
@@ -393,7 +396,7 @@ private slots:
         QVERIFY(!out.error.isEmpty());
         QVERIFY(out.reopenError.isEmpty());
         QVERIFY(p.db.isOpen());
-        QCOMPARE(p.db.scalar("SELECT isdelete FROM payment WHERE id=3").toInt(), 1);
+        QCOMPARE(p.db.scalar("SELECT isdelete FROM payment WHERE id=3").value().toInt(), 1);
         p.db.disconnect();
         QCOMPARE(fileHash(p.databasePath()), db);
         QStringList after = listing(p.dir.path()) + listing(p.backupFolder());

@@ -1,4 +1,5 @@
 // Start-up, the main window's menu, opening child windows and the order of shutting down.
+#include "HeldLock.h"
 #include "TestSupport.h"
 #include "app/ChildWindow.h"
 #include "app/MainWindow.h"
@@ -128,7 +129,7 @@ private slots:
     // the start says so, and once the lock is gone the file opens as before.
     void lockedDatabaseIsBusy() {
         TestApp app;
-        ExclusiveLock lock(app.databasePath());
+        HeldLock lock(app.databasePath());
         QVERIFY(lock.held());
         const QByteArray before = fileHash(app.databasePath());
         QElapsedTimer waited;

@@ -7,6 +7,7 @@
 #include "data/DatabaseMaker.h"
 #include "payments/PaymentOrder.h"
 #include "payments/PaymentRecords.h"
+#include "reference/OrgInfoRecords.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,26 +36,13 @@ QString nameOf(qint64 n) {
     return QStringLiteral("Организация %1").arg(n);
 }
 
-// The organisation's details and its main account, stored together as the details window
-// stores them: in one transaction.
+// The organisation's details and its main account, stored as the details window stores them.
 bool saveDetails(Database& db, qint64 n) {
-    const QVariant existing =
-        db.scalar(QStringLiteral("SELECT id FROM org_info ORDER BY id LIMIT 1"));
-    if (db.hasError() || !db.transaction())
-        return false;
-    const QVariantMap values = {{QStringLiteral("name"), nameOf(n)},
-                                {QStringLiteral("full_title"), nameOf(n) + " полностью"},
-                                {QStringLiteral("inn"), QString::number(7700000000 + n)}};
-    bool ok = existing.isValid()
-                  ? db.update(QStringLiteral("org_info"), existing.toLongLong(), values)
-                  : db.insert(QStringLiteral("org_info"), values) >= 0;
-    ok = ok && db.execute(QStringLiteral("UPDATE account SET isdefault=0 WHERE id_org=0")) &&
-         db.execute(QStringLiteral("UPDATE account SET isdefault=1 WHERE id=? AND id_org=0"),
-                    {mainAccountOf(n)});
-    ok = ok && db.commit();
-    if (!ok)
-        db.rollback();
-    return ok;
+    OrgInfo info;
+    info.texts[0] = nameOf(n);
+    info.texts[1] = nameOf(n) + " полностью";
+    info.texts[5] = QString::number(7700000000 + n);
+    return OrgInfoRecords::save(db, info, mainAccountOf(n)).ok();
 }
 
 // Appends a line to the log with one write, so a kill leaves whole lines only.
@@ -74,7 +62,7 @@ int childMain(const QString& folder) {
                            O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (log < 0)
         return 2;
-    qint64 n = PaymentRecords::lastNumber(db).value_or(0);
+    qint64 n = PaymentRecords::lastNumber(db).value().value_or(0);
     QTextStream(stdout) << "ready" << Qt::endl;
     for (;;) {
         ++n;
@@ -89,7 +77,7 @@ int childMain(const QString& folder) {
         o.sum = Money::fromKopecks(n * 100 + 50);
         o.ndsSum = Money::fromKopecks(n * 10);
         o.autoText = PaymentChoices::AmountAndVat;
-        if (PaymentRecords::insert(db, o) <= 0)
+        if (!PaymentRecords::insert(db, o))
             return 4;
         logLine(log, "P " + QByteArray::number(n));
         if (!saveDetails(db, n))
@@ -142,14 +130,16 @@ private slots:
         {
             Database db;
             QVERIFY(db.connect(dir.path()));
-            QCOMPARE(db.insert("bank", {{"name", "Банк"}, {"bik", "044525001"}}), Bank);
-            QCOMPARE(db.insert("account", {{"name", "Основной"}, {"id_bank", Bank}}),
+            QCOMPARE(db.insert("bank", {{"name", "Банк"}, {"bik", "044525001"}}).value(), Bank);
+            QCOMPARE(db.insert("account", {{"name", "Основной"}, {"id_bank", Bank}}).value(),
                      OwnAccounts[0]);
-            QCOMPARE(db.insert("account", {{"name", "Второй"}, {"id_bank", Bank}}), OwnAccounts[1]);
-            QCOMPARE(db.insert("contractor", {{"name", "Получатель"}}), Contractor);
+            QCOMPARE(db.insert("account", {{"name", "Второй"}, {"id_bank", Bank}}).value(),
+                     OwnAccounts[1]);
+            QCOMPARE(db.insert("contractor", {{"name", "Получатель"}}).value(), Contractor);
             QCOMPARE(
                 db.insert("account",
-                          {{"name", "Счет получателя"}, {"id_bank", Bank}, {"id_org", Contractor}}),
+                          {{"name", "Счет получателя"}, {"id_bank", Bank}, {"id_org", Contractor}})
+                    .value(),
                 PayeeAccount);
             QVERIFY(saveDetails(db, 0));
         }
@@ -171,11 +161,14 @@ private slots:
             const QString at =
                 QStringLiteral("after kill %1 (ZELVANO_CRASH_SEED=%2)").arg(kill).arg(seed);
             Database db;
-            QVERIFY2(db.connect(dir.path()), qPrintable(at + ": " + db.lastError().description));
-            QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+            {
+                const DbResult<void> opened = db.connect(dir.path());
+                QVERIFY2(opened, qPrintable(at + ": " + opened.error().description));
+            }
+            QCOMPARE(db.scalar("PRAGMA integrity_check").value().toString(), QString("ok"));
             const Log log = readLog(dir.filePath("saves.log"));
             QSet<qint64> stored;
-            QSqlQuery q = db.query("SELECT number FROM payment");
+            QSqlQuery q = db.query("SELECT number FROM payment").value();
             while (q.next())
                 stored.insert(q.value(0).toLongLong());
             for (qint64 n : log.payments)
@@ -186,18 +179,20 @@ private slots:
             // One row of details: those of the last logged round or of a later one whose save
             // was committed but not yet logged (each round's order comes first); and their
             // main account the only one.
-            QCOMPARE(db.scalar("SELECT COUNT(*) FROM org_info").toInt(), 1);
-            const QString name = db.scalar("SELECT name FROM org_info").toString();
+            QCOMPARE(db.scalar("SELECT COUNT(*) FROM org_info").value().toInt(), 1);
+            const QString name = db.scalar("SELECT name FROM org_info").value().toString();
             const qint64 round = name.section(' ', 1).toLongLong();
             QVERIFY2(name == nameOf(round) && round >= log.lastDetails &&
                          (round == 0 || stored.contains(round)),
                      qPrintable(at + ": " + name));
-            QCOMPARE(
-                db.scalar("SELECT COUNT(*) FROM account WHERE id_org=0 AND isdefault=1").toInt(),
-                1);
-            QCOMPARE(
-                db.scalar("SELECT id FROM account WHERE id_org=0 AND isdefault=1").toLongLong(),
-                mainAccountOf(round));
+            QCOMPARE(db.scalar("SELECT COUNT(*) FROM account WHERE id_org=0 AND isdefault=1")
+                         .value()
+                         .toInt(),
+                     1);
+            QCOMPARE(db.scalar("SELECT id FROM account WHERE id_org=0 AND isdefault=1")
+                         .value()
+                         .toLongLong(),
+                     mainAccountOf(round));
         }
     }
 };

@@ -53,10 +53,11 @@ struct Fixture {
         if (!made)
             qWarning("%s", qPrintable(error));
         else
-            made = db.connect(dir.path());
+            made = db.connect(dir.path()).ok();
     }
     qint64 count(const QString& table, const QString& where = QStringLiteral("1")) {
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where))
+            .value()
             .toLongLong();
     }
     QTemporaryDir dir;
@@ -191,10 +192,10 @@ private slots:
         const QStringList listing = folderListing(dir.path());
 
         Database db;
-        QVERIFY(!db.connect(dir.path()));
+        const DbResult<void> opened = db.connect(dir.path());
+        QVERIFY(!opened);
         QVERIFY(!db.isOpen());
-        QVERIFY(db.hasError());
-        const Database::Error error = db.lastError();
+        const Database::Error error = opened.error();
         QCOMPARE(error.number, number);
         QVERIFY2(error.description.contains(QDir::toNativeSeparators(path)),
                  qPrintable(error.description));
@@ -216,10 +217,8 @@ private slots:
         }
 
         // A refused database behaves as none: record access fails with its own error.
-        QVERIFY(!db.query("SELECT 1").isActive());
-        QCOMPARE(db.takeError().number, int(Database::NotOpen));
-        QVERIFY(!db.hasError());
-        QCOMPARE(db.insert("bank", {{"name", "x"}}), qint64(-1));
+        QCOMPARE(db.query("SELECT 1").error().number, int(Database::NotOpen));
+        QCOMPARE(db.insert("bank", {{"name", "x"}}).error().number, int(Database::NotOpen));
         QCOMPARE(folderListing(dir.path()), listing);
     }
 
@@ -236,8 +235,9 @@ private slots:
             QVERIFY(q.exec("BEGIN EXCLUSIVE"));
             QVERIFY(q.exec("INSERT INTO units (code) VALUES ('x')"));
             Database db;
-            QVERIFY(!db.connect(dir.path()));
-            QCOMPARE(db.lastError().number, int(Database::Busy));
+            const DbResult<void> opened = db.connect(dir.path());
+            QVERIFY(!opened);
+            QCOMPARE(opened.error().number, int(Database::Busy));
             QVERIFY(q.exec("ROLLBACK"));
             other.close();
         }
@@ -250,8 +250,9 @@ private slots:
         QVERIFY(DatabaseMaker::create(path));
         rawExec(path, {"PRAGMA user_version = 7"});
         Database db;
-        QVERIFY(!db.connect(dir.path()));
-        const QString text = db.lastError().description;
+        const DbResult<void> opened = db.connect(dir.path());
+        QVERIFY(!opened);
+        const QString text = opened.error().description;
         QVERIFY2(text.contains("более новой версией программы") && text.contains('7'),
                  qPrintable(text));
     }
@@ -264,8 +265,7 @@ private slots:
         QVERIFY(DatabaseMaker::create(path));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         Database db;
-        QVERIFY(!db.connect(dir.path()));
-        QCOMPARE(db.lastError().number, int(Database::CannotOpen));
+        QCOMPARE(db.connect(dir.path()).error().number, int(Database::CannotOpen));
     }
 
     void connectsInAwkwardFolders_data() {
@@ -282,15 +282,14 @@ private slots:
 
         // Missing: refused, and SQLite made no file anywhere in the tree.
         Database db;
-        QVERIFY(!db.connect(folder));
-        QCOMPARE(db.lastError().number, int(Database::FileNotFound));
+        QCOMPARE(db.connect(folder).error().number, int(Database::FileNotFound));
         QVERIFY(folderListing(folder).isEmpty());
         QCOMPARE(folderListing(dir.path()), QStringList{folderName});
 
         QVERIFY(DatabaseMaker::create(Database::pathIn(folder)));
-        QVERIFY2(db.connect(folder), qPrintable(db.lastError().description));
-        QVERIFY(!db.hasError());
-        QVERIFY(db.insert("units", {{"code", "796"}}) > 0);
+        const DbResult<void> opened = db.connect(folder);
+        QVERIFY2(opened, qPrintable(opened.error().description));
+        QVERIFY(db.insert("units", {{"code", "796"}}).value() > 0);
         db.disconnect();
         QCOMPARE(folderListing(folder), QStringList{Database::FileName});
     }
@@ -298,20 +297,19 @@ private slots:
     void reconnectAndSeveralDatabases() {
         Fixture a, b;
         QVERIFY(a.made && b.made);
-        QVERIFY(a.db.insert("units", {{"code", "A"}}) > 0);
-        QVERIFY(b.db.insert("units", {{"code", "B"}}) > 0);
-        QCOMPARE(a.db.scalar("SELECT code FROM units").toString(), QString("A"));
-        QCOMPARE(b.db.scalar("SELECT code FROM units").toString(), QString("B"));
+        QVERIFY(a.db.insert("units", {{"code", "A"}}).value() > 0);
+        QVERIFY(b.db.insert("units", {{"code", "B"}}).value() > 0);
+        QCOMPARE(a.db.scalar("SELECT code FROM units").value().toString(), QString("A"));
+        QCOMPARE(b.db.scalar("SELECT code FROM units").value().toString(), QString("B"));
 
         // close() keeps the connection; disconnect() ends it and connect() opens it again.
         a.db.close();
         QVERIFY(a.db.isOpen());
         a.db.disconnect();
         QVERIFY(!a.db.isOpen());
-        QCOMPARE(b.db.scalar("SELECT COUNT(*) FROM units").toInt(), 1);
+        QCOMPARE(b.db.scalar("SELECT COUNT(*) FROM units").value().toInt(), 1);
         QVERIFY(a.db.connect(a.dir.path()));
-        QCOMPARE(a.db.scalar("SELECT code FROM units").toString(), QString("A"));
-        QVERIFY(!a.db.hasError());
+        QCOMPARE(a.db.scalar("SELECT code FROM units").value().toString(), QString("A"));
     }
 
     // ---- schema -------------------------------------------------------------------------
@@ -328,24 +326,24 @@ private slots:
 
         Fixture f;
         QVERIFY(f.made);
-        QCOMPARE(f.db.scalar("PRAGMA user_version").toInt(), Database::SchemaVersion);
+        QCOMPARE(f.db.scalar("PRAGMA user_version").value().toInt(), Database::SchemaVersion);
         for (const auto& table : Schema::tables()) {
-            QCOMPARE(f.db.columns(table.first), table.second);
-            QCOMPARE(f.db.columns(table.first).value(0), QString("id"));
+            QCOMPARE(f.db.columns(table.first).value(), table.second);
+            QCOMPARE(f.db.columns(table.first).value().value(0), QString("id"));
         }
     }
 
     void positionalColumns() {
         Fixture f;
         QVERIFY(f.made);
-        const QStringList bank = f.db.columns("bank");
+        const QStringList bank = f.db.columns("bank").value();
         QCOMPARE(bank.mid(2, 6),
                  QStringList({"name", "sity", "bik", "k_account", "address", "phones"}));
         for (const char* outside : {"id", "id_field", "isdelete"}) {
             const qsizetype at = bank.indexOf(outside);
             QVERIFY2(at >= 0 && (at < 2 || at > 7), outside);
         }
-        const QStringList org = f.db.columns("org_info");
+        const QStringList org = f.db.columns("org_info").value();
         QCOMPARE(org.mid(2, 13),
                  QStringList({"name", "full_title", "legal_address", "post_addr", "phones", "inn",
                               "kpp", "okonh", "okpo", "activity", "okopf", "okfs", "legal_form"}));
@@ -358,9 +356,9 @@ private slots:
         const QStringList texts = {"Банк",          "г. Тула", "047003001", "30101810300000000001",
                                    "ул. Ленина, 1", "20-30-40"};
         for (int i = 0; i < texts.size(); ++i)
-            values.insert(bank[2 + i], texts[i]);
-        const qint64 id = f.db.insert("bank", values);
-        const auto row = f.db.row("bank", id);
+            values.insert(bank[2 + i], texts[i]).value();
+        const qint64 id = f.db.insert("bank", values).value();
+        const auto row = f.db.row("bank", id).value();
         QVERIFY(row);
         for (int i = 0; i < texts.size(); ++i)
             QCOMPARE(row->value(2 + i).toString(), texts[i]);
@@ -370,11 +368,12 @@ private slots:
         Fixture f;
         QVERIFY(f.made);
         // An own account is added without id_org: it must come out as 0.
-        const qint64 account = f.db.insert(
-            "account",
-            {{"name", "Основной"}, {"r_account", "40702810000000000001"}, {"id_bank", 1}});
+        const qint64 account = f.db.insert("account", {{"name", "Основной"},
+                                                       {"r_account", "40702810000000000001"},
+                                                       {"id_bank", 1}})
+                                   .value();
         QVERIFY(account > 0);
-        const auto a = f.db.row("account", account);
+        const auto a = f.db.row("account", account).value();
         QVERIFY(a);
         QCOMPARE(a->value("id_org").toInt(), 0);
         QVERIFY(!a->value("id_org").isNull());
@@ -382,8 +381,8 @@ private slots:
         QCOMPARE(a->value("isdelete").toInt(), 0);
         QCOMPARE(f.count("account", "id_org=0 AND isdelete=0"), 1);
 
-        const qint64 payment = f.db.insert("payment", {{"number", 1}});
-        const auto p = f.db.row("payment", payment);
+        const qint64 payment = f.db.insert("payment", {{"number", 1}}).value();
+        const auto p = f.db.row("payment", payment).value();
         QVERIFY(p);
         QCOMPARE(p->value("queue").toInt(), 6);
         QCOMPARE(p->value("nds").toInt(), 20);
@@ -392,13 +391,13 @@ private slots:
         for (const QString& table : Database::tableNames()) {
             if (table == "bic_directory") // no deletion mark: it is replaced whole
                 continue;
-            const qint64 id = f.db.insert(table, {});
+            const qint64 id = f.db.insert(table, {}).value();
             QVERIFY2(id > 0, qPrintable(table));
-            QCOMPARE(f.db.row(table, id)->value("isdelete").toInt(), 0);
+            QCOMPARE(f.db.row(table, id).value()->value("isdelete").toInt(), 0);
         }
 
         // An empty entry box (a null QString) is stored as empty text, not NULL.
-        const qint64 bank = f.db.insert("bank", {{"name", QString()}, {"phones", ""}});
+        const qint64 bank = f.db.insert("bank", {{"name", QString()}, {"phones", ""}}).value();
         QCOMPARE(f.count("bank", QString("id=%1 AND name='' AND phones=''").arg(bank)), 1);
     }
 
@@ -407,41 +406,44 @@ private slots:
     void insertReturnsTheNewId() {
         Fixture f;
         QVERIFY(f.made);
-        const qint64 first = f.db.insert("account", {{"name", "Первый"}});
-        const qint64 second = f.db.insert("account", {{"name", "Второй"}});
+        const qint64 first = f.db.insert("account", {{"name", "Первый"}}).value();
+        const qint64 second = f.db.insert("account", {{"name", "Второй"}}).value();
         QVERIFY(first > 0);
         QVERIFY(second > first);
-        QCOMPARE(f.db.scalar("SELECT id FROM account ORDER BY id DESC LIMIT 1").toLongLong(),
-                 second);
-        QCOMPARE(f.db.row("account", second)->value("name").toString(), QString("Второй"));
+        QCOMPARE(
+            f.db.scalar("SELECT id FROM account ORDER BY id DESC LIMIT 1").value().toLongLong(),
+            second);
+        QCOMPARE(f.db.row("account", second).value()->value("name").toString(), QString("Второй"));
 
         // Ids are never reused, even after the newest row is gone.
         QVERIFY(f.db.execute("DELETE FROM account WHERE id=?", {second}));
-        const qint64 third = f.db.insert("account", {{"name", "Третий"}});
+        const qint64 third = f.db.insert("account", {{"name", "Третий"}}).value();
         QVERIFY(third > second);
     }
 
     void updateAndRow() {
         Fixture f;
         QVERIFY(f.made);
-        const qint64 id = f.db.insert("contractor", {{"name", "До"}, {"inn", "7701"}});
+        const qint64 id = f.db.insert("contractor", {{"name", "До"}, {"inn", "7701"}}).value();
         QVERIFY(f.db.update("contractor", id, {{"name", "После"}}));
-        const auto row = f.db.row("contractor", id);
+        const auto row = f.db.row("contractor", id).value();
         QCOMPARE(row->value("name").toString(), QString("После"));
         QCOMPARE(row->value("inn").toString(), QString("7701"));
 
-        QVERIFY(!f.db.row("contractor", id + 100));
-        QVERIFY(!f.db.hasError());
-        QVERIFY(!f.db.update("contractor", id + 100, {{"name", "x"}}));
-        QCOMPARE(f.db.takeError().number, int(Database::NoCurrentRecord));
+        const auto missing = f.db.row("contractor", id + 100);
+        QVERIFY(missing.ok());
+        QVERIFY(!missing.value());
+        QCOMPARE(f.db.update("contractor", id + 100, {{"name", "x"}}).error().number,
+                 int(Database::NoCurrentRecord));
 
         // A column outside the table is refused before anything is written.
-        QCOMPARE(f.db.insert("contractor", {{"name", "x"}, {"nosuch", 1}}), qint64(-1));
-        QCOMPARE(f.db.takeError().number, int(Database::UnknownTableOrColumn));
-        QVERIFY(!f.db.update("contractor", id, {{"name", "x"}, {"name) = 1; --", 1}}));
-        QCOMPARE(f.db.takeError().number, int(Database::UnknownTableOrColumn));
+        QCOMPARE(f.db.insert("contractor", {{"name", "x"}, {"nosuch", 1}}).error().number,
+                 int(Database::UnknownTableOrColumn));
+        QCOMPARE(
+            f.db.update("contractor", id, {{"name", "x"}, {"name) = 1; --", 1}}).error().number,
+            int(Database::UnknownTableOrColumn));
         QCOMPARE(f.count("contractor"), 1);
-        QCOMPARE(f.db.row("contractor", id)->value("name").toString(), QString("После"));
+        QCOMPARE(f.db.row("contractor", id).value()->value("name").toString(), QString("После"));
     }
 
     void boundTextStoredLiterally_data() {
@@ -459,68 +461,56 @@ private slots:
         QFETCH(QString, text);
         Fixture f;
         QVERIFY(f.made);
-        const qint64 id = f.db.insert("bank", {{"name", text}, {"address", text}});
+        const qint64 id = f.db.insert("bank", {{"name", text}, {"address", text}}).value();
         QVERIFY(id > 0);
-        QCOMPARE(f.db.row("bank", id)->value("name").toString(), text);
+        QCOMPARE(f.db.row("bank", id).value()->value("name").toString(), text);
         QVERIFY(f.db.update("bank", id, {{"phones", text}}));
         QVERIFY(f.db.execute("UPDATE bank SET sity=? WHERE id=?", {text, id}));
-        QSqlQuery q = f.db.query("SELECT id, sity, phones FROM bank WHERE name=?", {text});
+        QSqlQuery q = f.db.query("SELECT id, sity, phones FROM bank WHERE name=?", {text}).value();
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), id);
         QCOMPARE(q.value(1).toString(), text);
         QCOMPARE(q.value(2).toString(), text);
         QVERIFY(!q.next());
-        QCOMPARE(f.db.columns("bank").size(), 9);
-        QVERIFY(!f.db.hasError());
+        QCOMPARE(f.db.columns("bank").value().size(), 9);
     }
 
     void onlyOneStatementRuns() {
         Fixture f;
         QVERIFY(f.made);
-        f.db.insert("bank", {{"name", "Банк"}});
-        QVERIFY(!f.db.execute("UPDATE bank SET name='x'; DELETE FROM bank"));
-        QCOMPARE(f.db.takeError().number, int(Database::StatementFailed));
-        QCOMPARE(f.db.scalar("SELECT name FROM bank").toString(), QString("Банк"));
+        QVERIFY(f.db.insert("bank", {{"name", "Банк"}}));
+        QCOMPARE(f.db.execute("UPDATE bank SET name='x'; DELETE FROM bank").error().number,
+                 int(Database::StatementFailed));
+        QCOMPARE(f.db.scalar("SELECT name FROM bank").value().toString(), QString("Банк"));
     }
 
-    void errorsStayPending() {
+    void eachCallCarriesItsOwnError() {
         Fixture f;
         QVERIFY(f.made);
-        QSqlQuery bad = f.db.query("SELECT nosuch FROM bank");
-        QVERIFY(!bad.isActive());
-        QVERIFY(f.db.hasError());
-        const Database::Error error = f.db.lastError();
-        QCOMPARE(error.number, int(Database::StatementFailed));
-        QVERIFY(!error.description.isEmpty());
+        const DbResult<QSqlQuery> bad = f.db.query("SELECT nosuch FROM bank");
+        QVERIFY(!bad);
+        QCOMPARE(bad.error().number, int(Database::StatementFailed));
+        QVERIFY(bad.error().description.contains("nosuch"));
 
-        // A later success leaves the error for the caller; take or clear removes it.
-        QVERIFY(f.db.execute("UPDATE bank SET name='' WHERE id=0"));
-        QCOMPARE(f.db.lastError().number, error.number);
-        QCOMPARE(f.db.takeError().description, error.description);
-        QVERIFY(!f.db.hasError());
-        f.db.query("SELEC");
-        QVERIFY(f.db.hasError());
-        f.db.clearError();
-        QVERIFY(!f.db.hasError());
-
-        // A new connect starts without the old error.
-        f.db.query("SELEC");
-        f.db.disconnect();
-        QVERIFY(f.db.connect(f.dir.path()));
-        QVERIFY(!f.db.hasError());
+        // Nothing stays behind: the next call succeeds on its own, with no error to clear.
+        const DbResult<void> next = f.db.execute("UPDATE bank SET name='' WHERE id=0");
+        QVERIFY(next.ok());
+        QCOMPARE(next.error().number, 0);
+        QVERIFY(!f.db.scalar("SELEC"));
+        QVERIFY(f.db.scalar("SELECT COUNT(*) FROM bank").ok());
     }
 
     void transactionRollsBack() {
         Fixture f;
         QVERIFY(f.made);
-        const qint64 id = f.db.insert("bank", {{"name", "Исходный"}});
+        const qint64 id = f.db.insert("bank", {{"name", "Исходный"}}).value();
         QVERIFY(f.db.transaction());
         QVERIFY(f.db.update("bank", id, {{"name", "Измененный"}}));
-        QVERIFY(f.db.insert("bank", {{"name", "Новый"}}) > 0);
+        QVERIFY(f.db.insert("bank", {{"name", "Новый"}}).value() > 0);
         QVERIFY(f.db.markDeleted("bank", id));
         QVERIFY(f.db.rollback());
         QCOMPARE(f.count("bank"), 1);
-        const auto row = f.db.row("bank", id);
+        const auto row = f.db.row("bank", id).value();
         QCOMPARE(row->value("name").toString(), QString("Исходный"));
         QCOMPARE(row->value("isdelete").toInt(), 0);
 
@@ -530,56 +520,56 @@ private slots:
         // What a transaction committed is in the file for the next connection.
         f.db.disconnect();
         QVERIFY(f.db.connect(f.dir.path()));
-        QCOMPARE(f.db.row("bank", id)->value("name").toString(), QString("Измененный"));
+        QCOMPARE(f.db.row("bank", id).value()->value("name").toString(), QString("Измененный"));
     }
 
     void markDeleted() {
         Fixture f;
         QVERIFY(f.made);
-        const qint64 a = f.db.insert("contractor", {{"name", "А"}});
-        const qint64 b = f.db.insert("contractor", {{"name", "Б"}});
+        const qint64 a = f.db.insert("contractor", {{"name", "А"}}).value();
+        const qint64 b = f.db.insert("contractor", {{"name", "Б"}}).value();
         QVERIFY(f.db.markDeleted("contractor", a));
-        QCOMPARE(f.db.row("contractor", a)->value("isdelete").toInt(), 1);
-        QCOMPARE(f.db.row("contractor", b)->value("isdelete").toInt(), 0);
+        QCOMPARE(f.db.row("contractor", a).value()->value("isdelete").toInt(), 1);
+        QCOMPARE(f.db.row("contractor", b).value()->value("isdelete").toInt(), 0);
         // The marked row stays readable by id.
-        QCOMPARE(f.db.row("contractor", a)->value("name").toString(), QString("А"));
-        QVERIFY(!f.db.markDeleted("contractor", b + 10));
-        QCOMPARE(f.db.takeError().number, int(Database::NoCurrentRecord));
+        QCOMPARE(f.db.row("contractor", a).value()->value("name").toString(), QString("А"));
+        QCOMPARE(f.db.markDeleted("contractor", b + 10).error().number,
+                 int(Database::NoCurrentRecord));
     }
 
     void markGroupDeleted() {
         Fixture f;
         QVERIFY(f.made);
-        const qint64 group = f.db.insert("fieldsbank", {{"name", "Группа"}});
-        const qint64 other = f.db.insert("fieldsbank", {{"name", "Другая"}});
-        const qint64 in1 = f.db.insert("bank", {{"id_field", group}});
-        const qint64 in2 = f.db.insert("bank", {{"id_field", group}, {"isdelete", 1}});
-        const qint64 out = f.db.insert("bank", {{"id_field", other}});
-        const qint64 root = f.db.insert("bank", {{"id_field", 0}});
+        const qint64 group = f.db.insert("fieldsbank", {{"name", "Группа"}}).value();
+        const qint64 other = f.db.insert("fieldsbank", {{"name", "Другая"}}).value();
+        const qint64 in1 = f.db.insert("bank", {{"id_field", group}}).value();
+        const qint64 in2 = f.db.insert("bank", {{"id_field", group}, {"isdelete", 1}}).value();
+        const qint64 out = f.db.insert("bank", {{"id_field", other}}).value();
+        const qint64 root = f.db.insert("bank", {{"id_field", 0}}).value();
         QVERIFY(f.db.markGroupDeleted("fieldsbank", group));
-        QCOMPARE(f.db.row("fieldsbank", group)->value("isdelete").toInt(), 1);
-        QCOMPARE(f.db.row("fieldsbank", other)->value("isdelete").toInt(), 0);
-        QCOMPARE(f.db.row("bank", in1)->value("isdelete").toInt(), 1);
-        QCOMPARE(f.db.row("bank", in2)->value("isdelete").toInt(), 1);
-        QCOMPARE(f.db.row("bank", out)->value("isdelete").toInt(), 0);
-        QCOMPARE(f.db.row("bank", root)->value("isdelete").toInt(), 0);
+        QCOMPARE(f.db.row("fieldsbank", group).value()->value("isdelete").toInt(), 1);
+        QCOMPARE(f.db.row("fieldsbank", other).value()->value("isdelete").toInt(), 0);
+        QCOMPARE(f.db.row("bank", in1).value()->value("isdelete").toInt(), 1);
+        QCOMPARE(f.db.row("bank", in2).value()->value("isdelete").toInt(), 1);
+        QCOMPARE(f.db.row("bank", out).value()->value("isdelete").toInt(), 0);
+        QCOMPARE(f.db.row("bank", root).value()->value("isdelete").toInt(), 0);
 
         // When the elements cannot be marked, the group is not marked either.
         QVERIFY(f.db.execute("CREATE TRIGGER refuse BEFORE UPDATE OF isdelete ON bank "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        QVERIFY(!f.db.markGroupDeleted("fieldsbank", other));
-        QCOMPARE(f.db.takeError().number, int(Database::StatementFailed));
-        QCOMPARE(f.db.row("fieldsbank", other)->value("isdelete").toInt(), 0);
-        QCOMPARE(f.db.row("bank", out)->value("isdelete").toInt(), 0);
+        QCOMPARE(f.db.markGroupDeleted("fieldsbank", other).error().number,
+                 int(Database::StatementFailed));
+        QCOMPARE(f.db.row("fieldsbank", other).value()->value("isdelete").toInt(), 0);
+        QCOMPARE(f.db.row("bank", out).value()->value("isdelete").toInt(), 0);
         // ... and the connection is usable again afterwards, outside any transaction.
         QVERIFY(f.db.transaction());
         QVERIFY(f.db.commit());
 
         // A group that is not there is an error, and nothing is marked.
-        const qint64 c = f.db.insert("contractor", {{"id_field", 77}});
-        QVERIFY(!f.db.markGroupDeleted("fieldscontractor", 77));
-        QCOMPARE(f.db.takeError().number, int(Database::NoCurrentRecord));
-        QCOMPARE(f.db.row("contractor", c)->value("isdelete").toInt(), 0);
+        const qint64 c = f.db.insert("contractor", {{"id_field", 77}}).value();
+        QCOMPARE(f.db.markGroupDeleted("fieldscontractor", 77).error().number,
+                 int(Database::NoCurrentRecord));
+        QCOMPARE(f.db.row("contractor", c).value()->value("isdelete").toInt(), 0);
     }
 
     // ---- dates --------------------------------------------------------------------------
@@ -616,13 +606,15 @@ private slots:
         // A bound QDate is stored as ISO text and reads back as the same date.
         Fixture f;
         QVERIFY(f.made);
-        const qint64 id = f.db.insert("payment", {{"data_plat", QDate(2002, 11, 5)}});
-        QCOMPARE(
-            f.db.scalar("SELECT typeof(data_plat) || ' ' || data_plat FROM payment").toString(),
-            QString("text 2002-11-05"));
-        QCOMPARE(Database::toDate(f.db.row("payment", id)->value("data_plat")), QDate(2002, 11, 5));
-        const qint64 none = f.db.insert("payment", {{"data_plat", QDate()}});
-        QVERIFY(f.db.row("payment", none)->value("data_plat").isNull());
+        const qint64 id = f.db.insert("payment", {{"data_plat", QDate(2002, 11, 5)}}).value();
+        QCOMPARE(f.db.scalar("SELECT typeof(data_plat) || ' ' || data_plat FROM payment")
+                     .value()
+                     .toString(),
+                 QString("text 2002-11-05"));
+        QCOMPARE(Database::toDate(f.db.row("payment", id).value()->value("data_plat")),
+                 QDate(2002, 11, 5));
+        const qint64 none = f.db.insert("payment", {{"data_plat", QDate()}}).value();
+        QVERIFY(f.db.row("payment", none).value()->value("data_plat").isNull());
     }
 
     void inclusiveDateRange_data() {
@@ -648,12 +640,13 @@ private slots:
                                     QDate(2003, 1, 1),   QDate(2003, 2, 1),  QDate(2012, 11, 5)};
         QList<qint64> expected;
         for (const QDate& d : dates) {
-            const qint64 id = f.db.insert("payment", {{"data_plat", d}});
+            const qint64 id = f.db.insert("payment", {{"data_plat", d}}).value();
             // What the Jet query "data_plat BETWEEN #from# AND #to#" selects.
             if (d >= from && d <= to)
                 expected << id;
         }
-        auto ids = [](QSqlQuery q) {
+        auto ids = [](DbResult<QSqlQuery> result) {
+            QSqlQuery& q = result.value();
             QList<qint64> list;
             while (q.next())
                 list << q.value(0).toLongLong();
@@ -689,9 +682,9 @@ private slots:
                                           QFile::ExeOther));
 
         Database db;
-        QVERIFY2(db.connect(dir.path()), qPrintable(db.lastError().description));
+        QVERIFY(db.connect(dir.path()));
         for (const QString& table : Database::tableNames())
-            QCOMPARE(db.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0);
+            QCOMPARE(db.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).value().toInt(), 0);
     }
 
     void makerLeavesExistingFilesAlone_data() {
@@ -804,7 +797,7 @@ private slots:
         QCOMPARE(f.count("contractor", "type=0 AND (_number<>'' OR data IS NOT NULL)"), 0);
 
         // Banks and accounts look right: 9-digit BIK, 20-digit accounts with a correct key.
-        QSqlQuery banks = f.db.query("SELECT bik, k_account FROM bank");
+        QSqlQuery banks = f.db.query("SELECT bik, k_account FROM bank").value();
         while (banks.next()) {
             QVERIFY(allDigits(banks.value(0).toString(), 9));
             QVERIFY2(accountKeyValid(banks.value(0).toString(), banks.value(1).toString(), true),
@@ -812,7 +805,8 @@ private slots:
         }
         QSqlQuery accounts =
             f.db.query("SELECT bank.bik, account.r_account FROM account JOIN bank ON "
-                       "bank.id=account.id_bank");
+                       "bank.id=account.id_bank")
+                .value();
         int accountCount = 0;
         while (accounts.next()) {
             ++accountCount;
@@ -831,7 +825,8 @@ private slots:
                  0);
         QCOMPARE(f.count("payment", "id_org NOT IN (SELECT id FROM contractor)"), 0);
         QSqlQuery p = f.db.query("SELECT number, data_plat, sum, nds, nds_sum, auto, isdelete, "
-                                 "queue, commenting FROM payment ORDER BY number");
+                                 "queue, commenting FROM payment ORDER BY number")
+                          .value();
         int expectedNumber = 1;
         QDate last(2003, 1, 1);
         QSet<QDate> days;
@@ -868,7 +863,8 @@ private slots:
             Fixture f(options);
             QStringList rows;
             QSqlQuery q = f.db.query("SELECT number, data_plat, sum, id_org, commenting FROM "
-                                     "payment ORDER BY id");
+                                     "payment ORDER BY id")
+                              .value();
             while (q.next())
                 rows << QString("%1|%2|%3|%4|%5")
                             .arg(q.value(0).toString(), q.value(1).toString(),
@@ -913,9 +909,10 @@ private slots:
         {
             Database db;
             QVERIFY(db.connect(dir.path()));
-            QCOMPARE(db.scalar("SELECT COUNT(*) FROM payment").toInt(), 30);
-            QCOMPARE(db.scalar("SELECT MIN(substr(data_plat, 1, 4)) FROM payment").toString(),
-                     QString("2025"));
+            QCOMPARE(db.scalar("SELECT COUNT(*) FROM payment").value().toInt(), 30);
+            QCOMPARE(
+                db.scalar("SELECT MIN(substr(data_plat, 1, 4)) FROM payment").value().toString(),
+                QString("2025"));
         }
         QVERIFY(!QFile::permissions(path).testAnyFlags(QFile::ReadGroup | QFile::WriteGroup |
                                                        QFile::ReadOther | QFile::WriteOther));
@@ -932,7 +929,7 @@ private slots:
         QCOMPARE(run({other}), 0);
         Database db;
         QVERIFY(db.connectFile(other));
-        QCOMPARE(db.scalar("SELECT COUNT(*) FROM payment").toInt(), 0);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM payment").value().toInt(), 0);
 
         // Bad arguments are refused without making anything.
         QVERIFY(run({"--payments", "x", "--demo", dir.filePath("x.mdb")}) != 0);

@@ -62,19 +62,21 @@ private slots:
         const QByteArray before = fileHash(path);
 
         Database db;
-        QVERIFY2(db.connect(dir.path()), qPrintable(db.lastError().description));
-        QCOMPARE(db.scalar("PRAGMA user_version").toInt(), Database::SchemaVersion);
-        QCOMPARE(db.scalar("SELECT COUNT(*) FROM bic_directory").toInt(), 0);
-        QCOMPARE(db.columns("bic_directory"), Schema::columnsOf("bic_directory"));
-        QCOMPARE(db.scalar("SELECT k_account FROM bank").toString(),
+        {
+            const DbResult<void> opened = db.connect(dir.path());
+            QVERIFY2(opened, qPrintable(opened.error().description));
+        }
+        QCOMPARE(db.scalar("PRAGMA user_version").value().toInt(), Database::SchemaVersion);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM bic_directory").value().toInt(), 0);
+        QCOMPARE(db.columns("bic_directory").value(), Schema::columnsOf("bic_directory"));
+        QCOMPARE(db.scalar("SELECT k_account FROM bank").value().toString(),
                  QString("30101810400000000225"));
-        QCOMPARE(db.scalar("SELECT r_account FROM account").toString(),
+        QCOMPARE(db.scalar("SELECT r_account FROM account").value().toString(),
                  QString("40702810938000012345"));
-        QCOMPARE(db.scalar("SELECT sum FROM payment WHERE number=7").toDouble(), 1234.5);
+        QCOMPARE(db.scalar("SELECT sum FROM payment WHERE number=7").value().toDouble(), 1234.5);
         // The new table's index came with it: a BIK is there once.
         QVERIFY(db.execute("INSERT INTO bic_directory (bik) VALUES ('044525225')"));
         QVERIFY(!db.execute("INSERT INTO bic_directory (bik) VALUES ('044525225')"));
-        db.clearError();
 
         // The copy is the file as it was, for its owner only.
         const QString copy = path + ".v1";
@@ -98,7 +100,10 @@ private slots:
         earlier.close();
 
         Database db;
-        QVERIFY2(db.connect(dir.path()), qPrintable(db.lastError().description));
+        {
+            const DbResult<void> opened = db.connect(dir.path());
+            QVERIFY2(opened, qPrintable(opened.error().description));
+        }
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), QByteArray("an earlier copy"));
         QVERIFY(QFile::exists(path + ".v1.2"));
@@ -112,9 +117,10 @@ private slots:
         const QByteArray before = fileHash(path);
 
         Database db;
-        QVERIFY(!db.connect(dir.path()));
-        QCOMPARE(db.lastError().number, int(Database::UpgradeFailed));
-        const QString text = db.lastError().description;
+        const DbResult<void> opened = db.connect(dir.path());
+        QVERIFY(!opened);
+        QCOMPARE(opened.error().number, int(Database::UpgradeFailed));
+        const QString text = opened.error().description;
         QVERIFY2(text.contains("с версии 1 до версии 2") && text.contains("bic_directory") &&
                      text.contains("оставлен без изменений"),
                  qPrintable(text));

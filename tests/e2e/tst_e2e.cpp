@@ -3,7 +3,7 @@
 // order itself, the journal, the preview and a PDF file printed through the built-in PDF
 // printer of the real printer system. Every step goes through the menus, toolbars, buttons and
 // keys of the real main window, and the rows it stores are checked as it goes.
-#include "../printing/PdfCheck.h"
+#include "PdfCheck.h"
 #include "TestSupport.h"
 #include "app/ChildWindow.h"
 #include "app/ListView.h"
@@ -99,7 +99,7 @@ bool shown(ChildWindow* w) {
 // The values of the first row a query gives, in column order.
 QVariantList row(Database& db, const QString& sql, const QVariantList& params = {}) {
     QVariantList values;
-    QSqlQuery q = db.query(sql, params);
+    QSqlQuery q = db.query(sql, params).value();
     if (q.next())
         for (int i = 0; i < q.record().count(); ++i)
             values << q.value(i);
@@ -258,7 +258,7 @@ private:
         QVERIFY(!app->windows.find("frmMeInfo"));
         QCOMPARE(row(app->db, "SELECT name, full_title, inn, kpp FROM org_info"),
                  (QVariantList{OwnName, OwnFullName, OwnInn, OwnKpp}));
-        QCOMPARE(app->db.scalar("SELECT COUNT(*) FROM org_info").toInt(), 1);
+        QCOMPARE(app->db.scalar("SELECT COUNT(*) FROM org_info").value().toInt(), 1);
     }
 
     // "Справочники" / "Банки", "Новый элемент", the six fields typed, "Да".
@@ -280,7 +280,8 @@ private:
         QApplication::processEvents();
         QVERIFY(!app->windows.find("frmAddBank"));
         QVERIFY(shown(book));
-        bankId = app->db.scalar("SELECT id FROM bank WHERE name=?", {BankName}).toLongLong();
+        bankId =
+            app->db.scalar("SELECT id FROM bank WHERE name=?", {BankName}).value().toLongLong();
         QVERIFY(bankId > 0);
         QCOMPARE(row(app->db,
                      "SELECT id_field, name, sity, bik, k_account, isdelete FROM bank WHERE id=?",
@@ -306,7 +307,7 @@ private:
         click(e->cmbBank);
         auto* book = app->windows.find<frmBank>("frmBank");
         QVERIFY(book);
-        QCOMPARE(book->tag(), QString("ADDACCOUNT"));
+        QCOMPARE(book->choosingFor(), e);
         QVERIFY(!shown(e));
         choose(book, BankName);
         QApplication::processEvents();
@@ -317,8 +318,9 @@ private:
         click(e->cmbOk);
         QVERIFY(!app->windows.find("frmAddAccount"));
         QVERIFY(shown(list));
-        ownAccountId =
-            app->db.scalar("SELECT id FROM account WHERE r_account=?", {OwnNumber}).toLongLong();
+        ownAccountId = app->db.scalar("SELECT id FROM account WHERE r_account=?", {OwnNumber})
+                           .value()
+                           .toLongLong();
         QVERIFY(ownAccountId > 0);
         QCOMPARE(row(app->db,
                      "SELECT name, r_account, id_bank, id_org, isdefault, isdelete FROM account "
@@ -340,7 +342,7 @@ private:
         click(me->cmbMyAccount);
         auto* list = app->windows.find<frmAccount>("frmAccount");
         QVERIFY(list);
-        QCOMPARE(list->tag(), QString("ME"));
+        QCOMPARE(list->choosingFor(), me);
         QVERIFY(shown(me));
         choose(list, OwnAccountName);
         QApplication::processEvents();
@@ -373,8 +375,9 @@ private:
         clickTab(e->tab, "Расчетные счета");
         app->dialogs.answers << Dialogs::Answer::Yes;
         click(e->cmbAdd);
-        payeeId =
-            app->db.scalar("SELECT id FROM contractor WHERE name=?", {PayeeName}).toLongLong();
+        payeeId = app->db.scalar("SELECT id FROM contractor WHERE name=?", {PayeeName})
+                      .value()
+                      .toLongLong();
         QVERIFY(payeeId > 0);
         QCOMPARE(e->tag(), QString::number(payeeId));
 
@@ -386,7 +389,7 @@ private:
         click(a->cmbBank);
         auto* banks = app->windows.find<frmBank>("frmBank");
         QVERIFY(banks);
-        QCOMPARE(banks->tag(), QString("ADDACCOUNTCONTRACTOR"));
+        QCOMPARE(banks->choosingFor(), a);
         choose(banks, BankName);
         QVERIFY(shown(a));
         QCOMPARE(a->bankId(), bankId);
@@ -399,12 +402,13 @@ private:
         click(e->cmbOk);
         QVERIFY(!app->windows.find("frmAddContractor"));
         QVERIFY(shown(book));
-        QCOMPARE(app->db.scalar("SELECT COUNT(*) FROM contractor").toInt(), 1);
+        QCOMPARE(app->db.scalar("SELECT COUNT(*) FROM contractor").value().toInt(), 1);
         QCOMPARE(row(app->db, "SELECT id_field, name, full_name, inn FROM contractor WHERE id=?",
                      {payeeId}),
                  (QVariantList{0, PayeeName, PayeeFullName, PayeeInn}));
-        payeeAccountId =
-            app->db.scalar("SELECT id FROM account WHERE r_account=?", {PayeeNumber}).toLongLong();
+        payeeAccountId = app->db.scalar("SELECT id FROM account WHERE r_account=?", {PayeeNumber})
+                             .value()
+                             .toLongLong();
         QCOMPARE(row(app->db, "SELECT name, id_bank, id_org, isdefault FROM account WHERE id=?",
                      {payeeAccountId}),
                  (QVariantList{PayeeAccountName, bankId, payeeId, 0}));
@@ -427,7 +431,7 @@ private:
         click(e->cmbReceive);
         auto* book = app->windows.find<frmContractor>("frmContractor");
         QVERIFY(book);
-        QCOMPARE(book->tag(), QString("ADDPAYMENT"));
+        QCOMPARE(book->choosingFor(), e);
         QVERIFY(!shown(e));
         choose(book, PayeeName);
         QApplication::processEvents();
@@ -449,7 +453,7 @@ private:
         click(e->cmbOk);
         QVERIFY2(!app->windows.find("frmAddPayment"), qPrintable(app->main->statusText()));
 
-        QCOMPARE(app->db.scalar("SELECT COUNT(*) FROM payment").toInt(), 1);
+        QCOMPARE(app->db.scalar("SELECT COUNT(*) FROM payment").value().toInt(), 1);
         const QVariantList stored =
             row(app->db, "SELECT id, number, my_account, id_org, org_account, data_plat, "
                          "commenting, sum, isdelete FROM payment");
@@ -486,7 +490,7 @@ private:
         QCOMPARE(view->windowTitle(), QString("Просмотр: Платежное поручение 100%"));
         QCOMPARE(app->main->workspace()->activeSubWindow(), view->subWindow());
 
-        const std::optional<PaymentDocument> doc = LoadPaymentDocument(app->db, paymentId);
+        const std::optional<PaymentDocument> doc = LoadPaymentDocument(app->db, paymentId).value();
         QVERIFY(doc);
         RecordingSurface recording;
         mOutput::DrawPaymentOrder(recording, *doc, mOutput::Target::Preview);

@@ -61,11 +61,10 @@ struct ExchangeFixture {
     }
 
     qint64 add(const QString& table, const QVariantMap& values) {
-        const qint64 id = db.insert(table, values);
-        if (id <= 0)
-            qFatal("cannot add to %s: %s", qPrintable(table),
-                   qPrintable(db.lastError().description));
-        return id;
+        const DbResult<qint64> id = db.insert(table, values);
+        if (!id)
+            qFatal("cannot add to %s: %s", qPrintable(table), qPrintable(id.error().description));
+        return id.value();
     }
 
     // A valid order to Vector from the main account; `overrides` replace its columns.

@@ -22,6 +22,7 @@
 #include "payments/PaymentEditor.h"
 #include "printing/PrintSettings.h"
 
+#include "data/RowKey.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -891,10 +892,11 @@ private:
         for (ChildWindow* w : loaded)
             if (auto* list = qobject_cast<ListWindow*>(w);
                 list && list->isChoosing() != list->tb->isEnabled(14))
-                return fail(QStringLiteral("%1: \"Выбрать\" is %2 with the tag \"%3\"")
+                return fail(QStringLiteral("%1: \"Выбрать\" is %2 while it chooses for %3")
                                 .arg(list->formName(),
                                      list->tb->isEnabled(14) ? "enabled" : "disabled",
-                                     list->tag()));
+                                     list->choosingFor() ? list->choosingFor()->formName()
+                                                         : QStringLiteral("nobody")));
         for (ChildWindow* w : loaded)
             if (auto* editor = qobject_cast<PaymentEditor*>(w))
                 checkPaymentEditor(editor);
@@ -920,15 +922,15 @@ private:
     void checkPaymentEditor(PaymentEditor* e) {
         if (!m_withDatabase)
             return;
-        const qint64 payer = ListWindow::idFromKey(e->payerKey());
+        const qint64 payer = RowKey::toId(e->payerKey());
         if (payer && count(QStringLiteral("SELECT COUNT(*) FROM account WHERE id=%1 AND id_org=0")
                                .arg(payer)) != 1)
             return fail(QStringLiteral("%1: the payer account %2 is not an own account")
                             .arg(e->formName())
                             .arg(payer));
-        const qint64 payee = ListWindow::idFromKey(e->payeeKey());
+        const qint64 payee = RowKey::toId(e->payeeKey());
         for (int i = 0; i < e->cbAccount->count(); ++i) {
-            const qint64 account = ListWindow::idFromKey(e->cbAccount->itemData(i).toString());
+            const qint64 account = RowKey::toId(e->cbAccount->itemData(i).toString());
             if (count(QStringLiteral("SELECT COUNT(*) FROM account WHERE id=%1 AND id_org=%2")
                           .arg(account)
                           .arg(payee)) != 1)
@@ -942,9 +944,9 @@ private:
     // A hidden window waits for a window it opened; that one brings it back when it is done.
     bool hiddenFor(ChildWindow* w) const {
         const auto open = [this](const char* form) { return m_app.windows.find(form) != nullptr; };
-        const auto choosingFor = [this](const char* form, const char* caller) {
-            ChildWindow* chooser = m_app.windows.find(form);
-            return chooser && chooser->tag() == QLatin1String(caller);
+        const auto choosingFor = [this, w](const char* form) {
+            auto* chooser = m_app.windows.find<ListWindow>(form);
+            return chooser && chooser->choosingFor() == w;
         };
         const QString& form = w->formName();
         if (form == QLatin1String("frmPayment"))
@@ -952,27 +954,25 @@ private:
                    (open("frmAddPayment") &&
                     m_app.windows.find("frmAddPayment")->tag() == QLatin1String("PAYMENT"));
         if (form == QLatin1String("frmAddPayment"))
-            return choosingFor("frmAccount", "ADDPAYMENT") ||
-                   choosingFor("frmContractor", "ADDPAYMENT");
+            return choosingFor("frmAccount") || choosingFor("frmContractor");
         if (form == QLatin1String("frmEditPayment"))
-            return choosingFor("frmAccount", "EDITPAYMENT") ||
-                   choosingFor("frmContractor", "EDITPAYMENT");
+            return choosingFor("frmAccount") || choosingFor("frmContractor");
         if (form == QLatin1String("frmBank"))
             return open("frmAddBank") || open("frmEditBank");
         if (form == QLatin1String("frmAccount"))
             return open("frmAddAccount") || open("frmEditAccount");
         if (form == QLatin1String("frmAddAccount"))
-            return choosingFor("frmBank", "ADDACCOUNT");
+            return choosingFor("frmBank");
         if (form == QLatin1String("frmEditAccount"))
-            return choosingFor("frmBank", "EDITACCOUNT");
+            return choosingFor("frmBank");
         if (form == QLatin1String("frmAddAccountContractor"))
-            return choosingFor("frmBank", "ADDACCOUNTCONTRACTOR");
+            return choosingFor("frmBank");
         if (form == QLatin1String("frmContractor"))
             return open("frmAddContractor") || open("frmEditContractor");
         if (form == QLatin1String("frmAddContractor"))
-            return choosingFor("frmAddAccountContractor", "ADDCONTRACTOR");
+            return open("frmAddAccountContractor");
         if (form == QLatin1String("frmEditContractor"))
-            return choosingFor("frmAddAccountContractor", "EDITCONTRACTOR");
+            return open("frmAddAccountContractor");
         return false;
     }
 
@@ -983,23 +983,25 @@ private:
 
     void readCounts(Counts& c) {
         for (const QString& table : AllTables)
-            c.rows[table] =
-                m_app.db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+            c.rows[table] = m_app.db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table)
+                                .value()
+                                .toLongLong();
         for (const QString& table : MarkedTables)
             c.marked[table] =
                 m_app.db
                     .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE isdelete=1").arg(table))
+                    .value()
                     .toLongLong();
     }
 
     qint64 count(const QString& sql) {
-        const QVariant v = m_app.db.scalar(sql);
-        if (!v.isValid()) {
+        const DbResult<QVariant> v = m_app.db.scalar(sql);
+        if (!v || !v.value().isValid()) {
             fail(QStringLiteral("query failed: ") + sql + QStringLiteral(": ") +
-                 m_app.db.lastError().description);
+                 v.error().description);
             return 0;
         }
-        return v.toLongLong();
+        return v.value().toLongLong();
     }
 
     void rule(const QString& what, const QString& sql) {
@@ -1014,12 +1016,12 @@ private:
             return;
         if (!m_app.db.isOpen())
             return fail(QStringLiteral("the database is closed"));
-        m_app.db.clearError();
         for (const QString& table : MarkedTables)
             rule(table + QStringLiteral(": a mark other than 0 or 1"),
                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE isdelete NOT IN (0, 1)").arg(table));
         // Every amount is stored as exactly the value of a whole number of kopecks.
-        QSqlQuery amounts = m_app.db.query(QStringLiteral("SELECT id, sum, nds_sum FROM payment"));
+        QSqlQuery amounts =
+            m_app.db.query(QStringLiteral("SELECT id, sum, nds_sum FROM payment")).value();
         while (amounts.next() && failure.isEmpty())
             for (int column : {1, 2}) {
                 const double stored = amounts.value(column).toDouble();

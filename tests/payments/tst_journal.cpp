@@ -268,7 +268,7 @@ private slots:
         QApplication::processEvents();
         auto* accounts = app.windows.find<ListWindow>("frmAccount");
         QVERIFY(accounts);
-        QCOMPARE(accounts->tag(), "EDITPAYMENT");
+        QCOMPARE(accounts->choosingFor(), e);
         QVERIFY(!shown(e));
         QVERIFY(accounts->lvTable->selectByKey(key(SpareAccount)));
         QTest::keyClick(accounts->lvTable, Qt::Key_Return);

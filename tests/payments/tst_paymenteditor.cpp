@@ -1,9 +1,11 @@
 // The payment order editor driven through the main window: the payer account and number it
 // proposes, choosing payer and payee in the reference windows, the amount, rate and VAT boxes
 // with their preview, the key filters and Enter walk, and what "Ok" stores or refuses.
+#include "HeldLock.h"
 #include "PaymentFixture.h"
 #include "app/ListWindow.h"
 #include "payments/PaymentPreview.h"
+#include "reference/frmMeInfo.h"
 
 #include <QMdiArea>
 
@@ -209,6 +211,78 @@ private slots:
         QCOMPARE(e->txt[1]->text(), "Наименование организации");
     }
 
+    // A chooser hidden behind one of its own editors is asked to choose: it comes forward, the
+    // asking window hides only then, and after the choice the asker has its answer, the
+    // chooser hides again and its editor is still open with what was typed in it.
+    void hiddenChooserChooses_data() {
+        QTest::addColumn<QString>("chooser");
+        QTest::addColumn<QString>("chooserMenu");
+        QTest::addColumn<QString>("ownEditor");
+        QTest::addColumn<QString>("asker");
+        QTest::newRow("payer behind a new account") << "frmAccount"
+                                                    << "mnuDirectoryBankAccountNumber"
+                                                    << "frmAddAccount"
+                                                    << "frmAddPayment";
+        QTest::newRow("payee behind a new contractor") << "frmContractor"
+                                                       << "mnuDirectoryContractor"
+                                                       << "frmAddContractor"
+                                                       << "frmAddPayment";
+        QTest::newRow("own details behind a new account") << "frmAccount"
+                                                          << "mnuDirectoryBankAccountNumber"
+                                                          << "frmAddAccount"
+                                                          << "frmMeInfo";
+    }
+    void hiddenChooserChooses() {
+        QFETCH(QString, chooser);
+        QFETCH(QString, chooserMenu);
+        QFETCH(QString, ownEditor);
+        QFETCH(QString, asker);
+        TestApp app;
+        fill(app);
+        start(app);
+        app.menu(chooserMenu);
+        auto* book = app.windows.find<ListWindow>(chooser);
+        QVERIFY(shown(book));
+        clickButton(book->tb, 1);
+        ChildWindow* editor = app.windows.find(ownEditor);
+        QVERIFY(shown(editor));
+        QVERIFY(!shown(book));
+        auto* typed = control<QLineEdit>(editor, "txt(0)");
+        QVERIFY(typed);
+        typed->setText("Набранное");
+
+        ChildWindow* w = nullptr;
+        if (asker == "frmMeInfo") {
+            app.menu("mnuToolsInfo");
+            w = app.windows.find(asker);
+        } else {
+            w = newPayment(app);
+        }
+        QVERIFY(w);
+        QVERIFY(pressButton(w, chooser == "frmContractor" ? "cmbReceive" : "cmbMyAccount"));
+        QVERIFY(shown(book));
+        QCOMPARE(app.main->workspace()->activeSubWindow(), book->subWindow());
+        QCOMPARE(book->choosingFor(), w);
+        QCOMPARE(shown(w), asker == "frmMeInfo");
+        QCOMPARE(app.windows.find(ownEditor), editor);
+
+        QVERIFY(selectText(book->lvTable,
+                           chooser == "frmContractor" ? "ООО \"Ромашка\"" : "Резервный счет"));
+        QTest::keyClick(book->lvTable, Qt::Key_Return);
+        QApplication::processEvents();
+        QVERIFY(shown(w));
+        if (auto* e = qobject_cast<PaymentEditor*>(w))
+            QCOMPARE(chooser == "frmContractor" ? e->payeeKey() : e->payerKey(),
+                     "id" + QString::number(chooser == "frmContractor" ? Romashka : SpareAccount));
+        else
+            QCOMPARE(qobject_cast<frmMeInfo*>(w)->myAccountId(), SpareAccount);
+        QCOMPARE(app.windows.find(chooser), book);
+        QVERIFY(!shown(book));
+        QVERIFY(!book->isChoosing());
+        QCOMPARE(app.windows.find(ownEditor), editor);
+        QCOMPARE(typed->text(), QString("Набранное"));
+    }
+
     // A chooser that waits for one editor and is then called by another window gives the first
     // editor back as it was, and chooses for the second one.
     void chooserCalledByAnother_data() {
@@ -254,7 +328,7 @@ private slots:
         }
         auto* book = app.windows.find<ListWindow>(chooser);
         QVERIFY(book);
-        QCOMPARE(book->tag(), second == "frmMeInfo" ? QString("ME") : QString("EDITPAYMENT"));
+        QCOMPARE(book->choosingFor()->formName(), second);
         QVERIFY(shown(book));
         QVERIFY(shown(first));
         QCOMPARE(first->txt[3]->text(), "500,00");
@@ -281,7 +355,7 @@ private slots:
         TestApp app;
         fill(app);
         start(app);
-        app.db.markDeleted("account", RomashkaSecond);
+        QVERIFY(app.db.markDeleted("account", RomashkaSecond));
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
         e->receiveContractor(contractor(app, Romashka));
@@ -551,7 +625,7 @@ private slots:
         o.contractorAccountFirst = contractorFirst;
         fill(app, o);
         if (markFirst)
-            app.db.markDeleted("account", 1);
+            QVERIFY(app.db.markDeleted("account", 1));
         start(app);
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
@@ -622,7 +696,7 @@ private slots:
         e->receiveContractor(contractor(app, Romashka));
         typeAndEnter(e->txt[3], "100");
         {
-            ExclusiveLock lock(app.databasePath());
+            HeldLock lock(app.databasePath());
             QVERIFY(lock.held());
             clickOk(e);
         }
@@ -713,6 +787,31 @@ private slots:
         QVERIFY(edit);
         QCOMPARE(edit->txt[3]->text(), shown);
         QCOMPARE(edit->txt[5]->text(), vat.toScreen());
+    }
+
+    // An order that cannot be read past another program's lock is reported and no edit window
+    // is left open to save empty fields over it.
+    void lockedOrderIsNotOfferedForEditing() {
+        TestApp app;
+        fill(app);
+        start(app);
+        const qint64 id = addPayment(app, 7, QDate(2026, 5, 14), 150.0);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QCOMPARE(j->lvTable->rowCount(), 1);
+        j->lvTable->selectRow(0);
+        const QSqlRecord before = payment(app, id);
+        {
+            HeldLock other(app.databasePath());
+            QVERIFY(other.held());
+            clickButton(j->tb, 7);
+            QVERIFY(!app.windows.find("frmEditPayment"));
+            QVERIFY(!app.dialogs.texts().isEmpty());
+            for (const QString& text : app.dialogs.texts())
+                QCOMPARE(text, Database::BusyText);
+        }
+        QVERIFY(shown(j));
+        QCOMPARE(payment(app, id), before);
     }
 
     // Enter moves through the fields in the window's order; in the purpose text it goes to

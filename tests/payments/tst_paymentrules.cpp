@@ -5,6 +5,7 @@
 #include "payments/MoneyBoxValidator.h"
 #include "payments/PaymentOrder.h"
 #include "payments/PaymentPreview.h"
+#include "payments/PaymentRules.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -16,6 +17,40 @@ const QString nb = QString(QChar(0x00A0)); // the group separator of formatted a
 class tst_paymentrules : public QObject {
     Q_OBJECT
 private slots:
+    // The save checks, first failure first.
+    void saveChecks_data() {
+        QTest::addColumn<bool>("payer");
+        QTest::addColumn<bool>("payee");
+        QTest::addColumn<int>("accounts");
+        QTest::addColumn<bool>("accountChosen");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing chosen")
+            << false << false << 0 << false << int(PaymentRules::PayerAccount)
+            << PaymentRules::PayerMissing;
+        QTest::newRow("no payee") << true << false << 2 << true << int(PaymentRules::Payee)
+                                  << PaymentRules::PayeeMissing;
+        QTest::newRow("payee without accounts")
+            << true << true << 0 << false << int(PaymentRules::PayeeHasNoAccount)
+            << PaymentRules::PayeeWithoutAccount;
+        QTest::newRow("no account chosen")
+            << true << true << 2 << false << int(PaymentRules::PayeeAccount)
+            << PaymentRules::PayeeAccountMissing;
+        QTest::newRow("complete") << true << true << 1 << true << -1 << QString();
+    }
+    void saveChecks() {
+        QFETCH(bool, payer);
+        QFETCH(bool, payee);
+        QFETCH(int, accounts);
+        QFETCH(bool, accountChosen);
+        QFETCH(int, field);
+        QFETCH(QString, error);
+        const EditorVerdict verdict = PaymentRules::check(payer, payee, accounts, accountChosen);
+        QCOMPARE(verdict.field, field);
+        QCOMPARE(verdict.error, error);
+        QCOMPARE(verdict.ok(), field < 0);
+    }
+
     void preview_data() {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("rate");

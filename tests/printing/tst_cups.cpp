@@ -153,7 +153,7 @@ struct CupsApp {
         app.start();
         // The stored name in another case finds the queue all the same.
         app.settings->setValue("Zelvano", "Setting", "Printer", Queue.toLower());
-        QSqlQuery q = app.db.query("SELECT id FROM payment ORDER BY id LIMIT 1");
+        QSqlQuery q = app.db.query("SELECT id FROM payment ORDER BY id LIMIT 1").value();
         if (!q.next())
             qFatal("the demo database has no payment order");
         id = q.value(0).toLongLong();

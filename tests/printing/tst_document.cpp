@@ -65,14 +65,14 @@ class tst_document : public QObject {
                       {"auto", "Сумму платежа и НДС"}};
         for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
             v[it.key()] = it.value();
-        const qint64 id = m_db.insert("payment", v);
-        if (id <= 0)
-            qFatal("cannot add a payment: %s", qPrintable(m_db.lastError().description));
-        return id;
+        const DbResult<qint64> id = m_db.insert("payment", v);
+        if (!id)
+            qFatal("cannot add a payment: %s", qPrintable(id.error().description));
+        return id.value();
     }
 
     PaymentDocument load(qint64 id) {
-        const std::optional<PaymentDocument> doc = LoadPaymentDocument(m_db, id);
+        const std::optional<PaymentDocument> doc = LoadPaymentDocument(m_db, id).value();
         if (!doc)
             qFatal("payment %lld not assembled", static_cast<long long>(id));
         return *doc;
@@ -85,30 +85,35 @@ private slots:
         QString error;
         QVERIFY2(DatabaseMaker::create(path, DatabaseMaker::Options(), &error), qPrintable(error));
         QVERIFY(m_db.connectFile(path));
-        QVERIFY(m_db.insert(
-                    "org_info",
-                    {{"name", "ООО Ромашка"}, {"inn", "7701234567"}, {"kpp", "123456789"}}) > 0);
+        QVERIFY(m_db.insert("org_info",
+                            {{"name", "ООО Ромашка"}, {"inn", "7701234567"}, {"kpp", "123456789"}})
+                    .value() > 0);
         m_ownBank = m_db.insert("bank", {{"name", "ПАО Банк"},
                                          {"sity", "г. Москва"},
                                          {"bik", "044525225"},
-                                         {"k_account", "30101810400000000225"}});
+                                         {"k_account", "30101810400000000225"}})
+                        .value();
         m_payeeBank = m_db.insert("bank", {{"name", "АО Северный банк"},
                                            {"sity", "г. Санкт-Петербург"},
                                            {"bik", "044030653"},
                                            {"k_account", "30101810500000000653"},
-                                           {"isdelete", 1}});
+                                           {"isdelete", 1}})
+                          .value();
         m_ownAccount = m_db.insert("account", {{"name", "Основной"},
                                                {"r_account", "40702810900000000001"},
                                                {"id_bank", m_ownBank},
-                                               {"isdefault", 1}});
+                                               {"isdefault", 1}})
+                           .value();
         m_contractor = m_db.insert("contractor", {{"name", "Лютик"},
                                                   {"full_name", "АО \"Лютик\""},
                                                   {"inn", "7802345678"},
-                                                  {"isdelete", 1}});
+                                                  {"isdelete", 1}})
+                           .value();
         m_payeeAccount = m_db.insert("account", {{"name", "Расчетный"},
                                                  {"r_account", "40702810500000000002"},
                                                  {"id_bank", m_payeeBank},
-                                                 {"id_org", m_contractor}});
+                                                 {"id_org", m_contractor}})
+                             .value();
         QVERIFY(m_ownBank > 0 && m_payeeBank > 0 && m_ownAccount > 0 && m_contractor > 0 &&
                 m_payeeAccount > 0);
     }
@@ -463,9 +468,10 @@ private slots:
         QVERIFY(SplitLines(smaller.Purpose).last().startsWith("Сумма 1" + nb + "200="));
 
         const qint64 bank =
-            m_db.insert("bank", {{"name", QString(150, u'Щ')}, {"sity", "г. Омск"}});
+            m_db.insert("bank", {{"name", QString(150, u'Щ')}, {"sity", "г. Омск"}}).value();
         const qint64 account =
-            m_db.insert("account", {{"r_account", "40702810000000000077"}, {"id_bank", bank}});
+            m_db.insert("account", {{"r_account", "40702810000000000077"}, {"id_bank", bank}})
+                .value();
         const PaymentDocument refused =
             load(addPayment({{"commenting", QString(700, u'Ш')}, {"org_account", account}}));
         QCOMPARE(refused.Unfit, QStringList({"Банк получателя", "Назначение платежа"}));
@@ -476,10 +482,12 @@ private slots:
     }
 
     void longNamesAreWrapped() {
-        const qint64 c = m_db.insert(
-            "contractor", {{"full_name", "Общество с ограниченной ответственностью \"Торговый "
-                                         "дом Северо-Западный федеральный округ\""},
-                           {"inn", "7802345678"}});
+        const qint64 c =
+            m_db.insert("contractor",
+                        {{"full_name", "Общество с ограниченной ответственностью \"Торговый "
+                                       "дом Северо-Западный федеральный округ\""},
+                         {"inn", "7802345678"}})
+                .value();
         const PaymentDocument d = load(addPayment({{"id_org", c}}));
         QVERIFY(SplitLines(d.PayeeText).size() >= 2);
         for (const QString& line : SplitLines(d.PayeeText))
@@ -490,7 +498,8 @@ private slots:
     // Rows that are gone, and NULL text columns, leave their fields empty.
     void missingRowsLeaveFieldsEmpty() {
         const qint64 orphanAccount =
-            m_db.insert("account", {{"r_account", "40702810000000000099"}, {"id_bank", 9999}});
+            m_db.insert("account", {{"r_account", "40702810000000000099"}, {"id_bank", 9999}})
+                .value();
         const qint64 id = addPayment({{"my_account", 9999},
                                       {"id_org", 8888},
                                       {"org_account", orphanAccount},
@@ -512,7 +521,6 @@ private slots:
         QCOMPARE(d.Payee.Bank.NameCity, QString());
         QCOMPARE(d.Payee.Bank.CorrAccount, QString());
         QCOMPARE(d.Purpose, "\r\nСумма 1" + nb + "200=.");
-        QVERIFY(!m_db.hasError());
     }
 
     void withoutOwnDetails() {
@@ -521,8 +529,8 @@ private slots:
         QVERIFY(DatabaseMaker::create(path, DatabaseMaker::Options(), nullptr));
         Database db;
         QVERIFY(db.connectFile(path));
-        const qint64 id = db.insert("payment", {{"number", 3}, {"sum", 10.0}});
-        const std::optional<PaymentDocument> d = LoadPaymentDocument(db, id);
+        const qint64 id = db.insert("payment", {{"number", 3}, {"sum", 10.0}}).value();
+        const std::optional<PaymentDocument> d = LoadPaymentDocument(db, id).value();
         QVERIFY(d);
         QCOMPARE(d->Number, 3);
         QCOMPARE(d->Payer.Name, QString());
@@ -532,9 +540,13 @@ private slots:
     }
 
     void unknownPaymentIsNotAssembled() {
-        QVERIFY(!LoadPaymentDocument(m_db, 123456));
+        const auto unknown = LoadPaymentDocument(m_db, 123456);
+        QVERIFY(unknown.ok());
+        QVERIFY(!unknown.value());
         Database closed;
-        QVERIFY(!LoadPaymentDocument(closed, 1));
+        const auto failed = LoadPaymentDocument(closed, 1);
+        QCOMPARE(failed.error().number, int(Database::NotOpen));
+        QVERIFY(!failed.value());
     }
 };
 

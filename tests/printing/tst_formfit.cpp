@@ -55,14 +55,15 @@ Expected expectedTexts(Database& db, qint64 id) {
     Expected e;
     QSqlQuery p = db.query("SELECT sum, iskpp, id_org, my_account, org_account, commenting, auto, "
                            "nds, nds_sum FROM payment WHERE id = ?",
-                           {id});
+                           {id})
+                      .value();
     if (!p.next())
         qFatal("no payment %lld", static_cast<long long>(id));
     const Money sum = Money::fromReal(p.value(0).toDouble());
     QString words = mFigures::SumInWords(sum);
     words[0] = words[0].toUpper();
     e.byField[0] = words;
-    QSqlQuery org = db.query("SELECT name, inn, kpp FROM org_info ORDER BY id LIMIT 1");
+    QSqlQuery org = db.query("SELECT name, inn, kpp FROM org_info ORDER BY id LIMIT 1").value();
     org.next();
     e.byField[1] = "ИНН " + org.value(1).toString() +
                    (p.value(1).toInt() == 1 && !org.value(2).toString().isEmpty()
@@ -72,12 +73,14 @@ Expected expectedTexts(Database& db, qint64 id) {
     const auto bank = [&db](const QVariant& account) {
         QSqlQuery b = db.query("SELECT bank.name, bank.sity FROM account JOIN bank ON bank.id = "
                                "account.id_bank WHERE account.id = ?",
-                               {account});
+                               {account})
+                          .value();
         return b.next() ? b.value(0).toString() + " " + b.value(1).toString() : QString();
     };
     e.byField[2] = bank(p.value(3));
     e.byField[3] = bank(p.value(4));
-    QSqlQuery c = db.query("SELECT inn, full_name FROM contractor WHERE id = ?", {p.value(2)});
+    QSqlQuery c =
+        db.query("SELECT inn, full_name FROM contractor WHERE id = ?", {p.value(2)}).value();
     c.next();
     e.byField[4] = "ИНН " + c.value(0).toString() + " " + c.value(1).toString();
     const double nds = p.value(7).toDouble();
@@ -90,7 +93,7 @@ Expected expectedTexts(Database& db, qint64 id) {
 
 // What is wrong with the drawing of the order, or nothing.
 QString drawingFault(Database& db, qint64 id) {
-    const std::optional<PaymentDocument> doc = LoadPaymentDocument(db, id);
+    const std::optional<PaymentDocument> doc = LoadPaymentDocument(db, id).value();
     if (!doc)
         return "not assembled";
     if (!doc->Unfit.isEmpty())
@@ -154,27 +157,33 @@ class tst_formfit : public QObject {
         const qint64 bank = m_db.insert("bank", {{"name", bankName},
                                                  {"sity", "г. Москва"},
                                                  {"bik", "044525225"},
-                                                 {"k_account", "30101810400000000225"}});
+                                                 {"k_account", "30101810400000000225"}})
+                                .value();
         const qint64 contractor =
-            m_db.insert("contractor", {{"name", "x"}, {"full_name", payee}, {"inn", "7701234567"}});
-        const qint64 account = m_db.insert(
-            "account",
-            {{"r_account", "40702810900000000001"}, {"id_bank", bank}, {"id_org", contractor}});
-        QSqlQuery q = m_db.query("SELECT my_account FROM payment WHERE id = ?", {m_demo.first()});
+            m_db.insert("contractor", {{"name", "x"}, {"full_name", payee}, {"inn", "7701234567"}})
+                .value();
+        const qint64 account = m_db.insert("account", {{"r_account", "40702810900000000001"},
+                                                       {"id_bank", bank},
+                                                       {"id_org", contractor}})
+                                   .value();
+        QSqlQuery q =
+            m_db.query("SELECT my_account FROM payment WHERE id = ?", {m_demo.first()}).value();
         q.next();
-        return m_db.insert("payment", {{"number", 9001},
-                                       {"my_account", q.value(0)},
-                                       {"id_org", contractor},
-                                       {"org_account", account},
-                                       {"data_plat", "2026-05-15"},
-                                       {"aspect", "Электронно"},
-                                       {"iskpp", 1},
-                                       {"queue", 5},
-                                       {"commenting", purpose},
-                                       {"sum", 9999999999999.99},
-                                       {"nds", 20},
-                                       {"nds_sum", 1666666666666.67},
-                                       {"auto", autoMode}});
+        return m_db
+            .insert("payment", {{"number", 9001},
+                                {"my_account", q.value(0)},
+                                {"id_org", contractor},
+                                {"org_account", account},
+                                {"data_plat", "2026-05-15"},
+                                {"aspect", "Электронно"},
+                                {"iskpp", 1},
+                                {"queue", 5},
+                                {"commenting", purpose},
+                                {"sum", 9999999999999.99},
+                                {"nds", 20},
+                                {"nds_sum", 1666666666666.67},
+                                {"auto", autoMode}})
+            .value();
     }
 
 private slots:
@@ -188,7 +197,7 @@ private slots:
         QString error;
         QVERIFY2(DatabaseMaker::create(path, options, &error), qPrintable(error));
         QVERIFY(m_db.connectFile(path));
-        QSqlQuery q = m_db.query("SELECT id FROM payment ORDER BY id");
+        QSqlQuery q = m_db.query("SELECT id FROM payment ORDER BY id").value();
         while (q.next())
             m_demo << q.value(0).toLongLong();
         QCOMPARE(m_demo.size(), 300);
@@ -267,7 +276,7 @@ private slots:
     void tooLongIsRefused() {
         const qint64 id =
             hardCase("ООО Ромашка", QString(200, u'Щ'), "Оплата", "Не изменять текст");
-        const std::optional<PaymentDocument> doc = LoadPaymentDocument(m_db, id);
+        const std::optional<PaymentDocument> doc = LoadPaymentDocument(m_db, id).value();
         QVERIFY(doc);
         QCOMPARE(doc->Unfit, QStringList({"Банк получателя"}));
         QVERIFY(UnfitMessage(*doc).startsWith("Платежное поручение N 9001 не может быть "
@@ -284,7 +293,7 @@ private slots:
             "ПАО " + QString(40, u'Ш'),
             "ОПЛАТА ПО СЧЕТУ " + QString(60, u'Ш') + " ЗА ШИРОКОФОРМАТНОЕ ОБОРУДОВАНИЕ",
             "Сумму платежа и НДС");
-        const std::optional<PaymentDocument> doc = LoadPaymentDocument(m_db, id);
+        const std::optional<PaymentDocument> doc = LoadPaymentDocument(m_db, id).value();
         QVERIFY(doc && doc->Unfit.isEmpty());
         const QString file = m_dir.filePath("hard.pdf");
         QString error;

@@ -18,7 +18,7 @@ namespace {
 
 QList<qint64> paymentIds(Database& db) {
     QList<qint64> ids;
-    QSqlQuery q = db.query("SELECT id FROM payment ORDER BY id LIMIT 2");
+    QSqlQuery q = db.query("SELECT id FROM payment ORDER BY id LIMIT 2").value();
     while (q.next())
         ids << q.value(0).toLongLong();
     if (ids.size() < 2)
@@ -150,11 +150,11 @@ private slots:
         QVERIFY(p.app.dialogs.asked.isEmpty());
     }
 
-    // The preview's load sets its flag without testing it: a flag left set does not keep the
-    // window from opening, and closing clears it.
-    void opensWhateverItsFlagSays() {
+    // The preview's flag is the registry's record of it: set while it is open, clear once it
+    // has closed.
+    void flagFollowsTheWindow() {
         PreviewApp p;
-        p.app.openForms.set("frmPreview", true);
+        QVERIFY(!p.app.openForms.isOpen("frmPreview"));
         frmPreview* w = p.open();
         QVERIFY(w);
         QVERIFY(w->subWindow()->isVisible());

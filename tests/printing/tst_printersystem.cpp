@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
-#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,7 +49,7 @@ struct PdfApp {
         app.start();
         app.settings->setValue("Zelvano", "Setting", "Printer",
                                printers.printers().last().deviceName);
-        QSqlQuery q = app.db.query("SELECT id, number FROM payment ORDER BY id LIMIT 1");
+        QSqlQuery q = app.db.query("SELECT id, number FROM payment ORDER BY id LIMIT 1").value();
         if (!q.next())
             qFatal("the demo database has no payment order");
         id = q.value(0).toLongLong();

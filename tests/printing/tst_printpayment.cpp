@@ -23,7 +23,7 @@ void store(SettingsStore& s, const QString& key, const QString& value) {
 
 // The first demo payment order: its id and number.
 QPair<qint64, qint64> firstPayment(Database& db) {
-    QSqlQuery q = db.query("SELECT id, number FROM payment ORDER BY id LIMIT 1");
+    QSqlQuery q = db.query("SELECT id, number FROM payment ORDER BY id LIMIT 1").value();
     if (!q.next())
         qFatal("the demo database has no payment order");
     return {q.value(0).toLongLong(), q.value(1).toLongLong()};

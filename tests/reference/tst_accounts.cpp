@@ -1,5 +1,6 @@
 // Own bank accounts: the accounts list, its editors with the bank chosen through the bank book,
 // and the list as a chooser for a waiting window, driven through the main window's menu.
+#include "HeldLock.h"
 #include "ReferenceTestHelpers.h"
 #include "app/ListView.h"
 #include "app/WindowRegistry.h"
@@ -55,8 +56,9 @@ void chooseBank(TestApp& app, qint64 bankId, const QString& how = "button") {
         const QString key = "id" + QString::number(bankId);
         if (book->lvTable->findRow(key) < 0) {
             // The bank is in a group: open the group first.
-            const qint64 group =
-                app.db.scalar("SELECT id_field FROM bank WHERE id=?", {bankId}).toLongLong();
+            const qint64 group = app.db.scalar("SELECT id_field FROM bank WHERE id=?", {bankId})
+                                     .value()
+                                     .toLongLong();
             book->rootNode()->setExpanded(true);
             QTreeWidgetItem* node = book->findNode("id" + QString::number(group));
             QVERIFY(node);
@@ -78,19 +80,28 @@ void chooseBank(TestApp& app, qint64 bankId, const QString& how = "button") {
 }
 
 // Stand-ins for the windows that open the accounts list or the contractor account editor.
-class AccountCaller : public ChildWindow, public AccountReceiver {
+class AccountCaller : public ChildWindow {
 public:
     AccountCaller(AppContext& ctx, const QString& form) : ChildWindow(ctx, form, {}) {}
     QList<ChosenAccount> received;
-    void receiveAccount(const ChosenAccount& account) override { received << account; }
+    void ask(frmAccount* list, bool hide) {
+        list->choose({this, [this](const ChosenAccount& a) { received << a; }, {}, hide});
+    }
 };
 
-class ContractorCaller : public ChildWindow, public ContractorAccountReceiver {
+class ContractorCaller : public ChildWindow {
 public:
     explicit ContractorCaller(AppContext& ctx) : ChildWindow(ctx, "frmAddContractor", {}) {}
     QList<QPair<qint64, QString>> added;
-    void receiveNewAccount(qint64 id, const QString& text) override {
-        added << qMakePair(id, text);
+    // Opens frmAddAccountContractor for the contractor `id`, as the contractor editor does.
+    AccountEditor* addAccount(WindowRegistry& windows, qint64 id) {
+        auto* e = windows.create<AccountEditor>("frmAddAccountContractor");
+        if (e)
+            e->addForContractor(
+                id, {this,
+                     [this](const NewContractorAccount& a) { added << qMakePair(a.id, a.text); },
+                     {}});
+        return e;
     }
 };
 
@@ -107,7 +118,7 @@ private slots:
         const qint64 main = addAccount(app.db, "Основной", Twenty, bank);
         const qint64 second = addAccount(app.db, "Валютный", "123", other);
         addAccount(app.db, "Счет контрагента", Twenty, bank, 5);
-        app.db.markDeleted("account", addAccount(app.db, "Закрытый", Twenty, bank));
+        QVERIFY(app.db.markDeleted("account", addAccount(app.db, "Закрытый", Twenty, bank)));
 
         frmAccount* w = openAccounts(app);
         QVERIFY(w);
@@ -161,7 +172,7 @@ private slots:
         QApplication::processEvents();
         frmBank* book = open<frmBank>(app, "frmBank");
         QVERIFY(book);
-        QCOMPARE(book->tag(), QString("ADDACCOUNT"));
+        QCOMPARE(book->choosingFor(), e);
         QVERIFY(!shown(e));
         QVERIFY(shown(book));
 
@@ -169,7 +180,7 @@ private slots:
         QVERIFY(!book->unload());
         QCOMPARE(open<frmBank>(app, "frmBank"), book);
         QVERIFY(shown(book));
-        QCOMPARE(book->tag(), QString("ADDACCOUNT"));
+        QCOMPARE(book->choosingFor(), e);
 
         chooseBank(app, tver);
         QVERIFY(!open<frmBank>(app, "frmBank"));
@@ -233,7 +244,7 @@ private slots:
         QVERIFY(e);
         click(e->cmbBank);
         frmBank* book = open<frmBank>(app, "frmBank");
-        QCOMPARE(book->tag(), QString("EDITACCOUNT"));
+        QCOMPARE(book->choosingFor(), e);
         book->rootNode()->setExpanded(true);
         QTest::mouseClick(
             book->tvTree->viewport(), Qt::LeftButton, {},
@@ -275,28 +286,85 @@ private slots:
         QCOMPARE(app.main->workspace()->subWindowList().size(), 2);
     }
 
-    // A waiting window that knows only the list window asks the bank book through
-    // startChoosing: the book hides it all the same, refuses to close and hands the bank back.
-    void bankChooserStartedAsAListWindow() {
+    // The bank book hidden behind its own new-bank editor is asked by an account editor: it
+    // comes forward (the bank editor and its typing stay), the account editor hides only then,
+    // and after the choice the book hides again instead of closing.
+    void bankBookHiddenBehindItsEditorChooses() {
+        TestApp app;
+        startApp(app);
+        const qint64 bank = addBank(app.db, 0, "Сбербанк");
+        app.menu("mnuDirectoryBank");
+        frmBank* book = open<frmBank>(app, "frmBank");
+        QVERIFY(book);
+        press(book->tb, 1);
+        auto* bankEditor = open<ChildWindow>(app, "frmAddBank");
+        QVERIFY(shown(bankEditor));
+        QVERIFY(!shown(book));
+        auto* bankName = bankEditor->findChild<QLineEdit*>("txt(0)");
+        type(bankName, "Новый банк");
+
+        frmAccount* w = openAccounts(app);
+        press(w->tb, 1);
+        AccountEditor* e = editor(app, "frmAddAccount");
+        QVERIFY(e);
+        click(e->cmbBank);
+        QCOMPARE(open<frmBank>(app, "frmBank"), book);
+        QVERIFY(shown(book));
+        QCOMPARE(app.main->workspace()->activeSubWindow(), book->subWindow());
+        QCOMPARE(book->choosingFor(), e);
+        QVERIFY(!shown(e));
+        QVERIFY(shown(bankEditor));
+
+        chooseBank(app, bank);
+        QVERIFY(shown(e));
+        QCOMPARE(e->bankId(), bank);
+        QCOMPARE(open<frmBank>(app, "frmBank"), book);
+        QVERIFY(!shown(book));
+        QVERIFY(!book->isChoosing());
+        QCOMPARE(open<ChildWindow>(app, "frmAddBank"), bankEditor);
+        QCOMPARE(bankName->text(), QString("Новый банк"));
+    }
+
+    // The list read past another program's lock fails: the failure is reported, never shown as
+    // an empty book without a word.
+    void lockedListIsReported() {
+        TestApp app;
+        startApp(app);
+        addAccount(app.db, "Основной", Twenty, addBank(app.db, 0, "Сбербанк"));
+        {
+            HeldLock other(app.databasePath());
+            QVERIFY(other.held());
+            frmAccount* w = openAccounts(app);
+            QVERIFY(w);
+            QCOMPARE(w->lvTable->rowCount(), 0);
+            QCOMPARE(app.dialogs.texts(), QStringList{Database::BusyText});
+        }
+        openAccounts(app)->ShowRecord();
+        QCOMPARE(openAccounts(app)->lvTable->rowCount(), 1);
+    }
+
+    // A receiver that closes before the answer: the book chooses for nobody, hands nothing over
+    // and may be closed again.
+    void closedReceiverGetsNothing() {
         TestApp app;
         startApp(app);
         const qint64 bank = addBank(app.db, 0, "Сбербанк");
         frmAccount* w = openAccounts(app);
         press(w->tb, 1);
-        AccountEditor* e = editor(app, "frmAddAccount");
+        QPointer<AccountEditor> e = editor(app, "frmAddAccount");
         QVERIFY(e);
-        auto* book = app.windows.show<ListWindow>("frmBank");
-        QVERIFY(book);
-        book->startChoosing("ADDACCOUNT");
-        QCOMPARE(book->tag(), QString("ADDACCOUNT"));
-        QVERIFY(book->tb->isEnabled(14));
-        QVERIFY(!shown(e));
-        QVERIFY(!book->unload());
-        chooseBank(app, bank);
-        QVERIFY(!open<frmBank>(app, "frmBank"));
-        QVERIFY(shown(e));
-        QCOMPARE(e->bankId(), bank);
-        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->cmbOk));
+        click(e->cmbBank);
+        frmBank* book = open<frmBank>(app, "frmBank");
+        QCOMPARE(book->choosingFor(), e.data());
+        QVERIFY(e->unload());
+        QTRY_VERIFY(!e);
+        QVERIFY(!book->isChoosing());
+        QVERIFY(!book->tb->isEnabled(14));
+        QVERIFY(book->lvTable->selectByKey("id" + QString::number(bank)));
+        QTest::keyClick(book->lvTable, Qt::Key_Return);
+        QVERIFY(open<frmBank>(app, "frmBank"));
+        QVERIFY(book->unload());
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM account"), 0);
     }
 
     // The bank book that chooses for one account editor and is then called by another gives
@@ -310,11 +378,9 @@ private slots:
         const qint64 bank = addBank(app.db, 0, "Сбербанк");
         auto* contractor = dynamic_cast<ContractorCaller*>(app.windows.show("frmAddContractor"));
         QVERIFY(contractor);
-        contractor->setTag("17");
-        auto* first = app.windows.show<AccountEditor>("frmAddAccountContractor");
+        auto* first = contractor->addAccount(app.windows, 17);
         QVERIFY(first);
-        first->setTag("ADDCONTRACTOR");
-        contractor->hideWindow();
+        QVERIFY(!shown(contractor));
         type(first->txt[0], "Счет контрагента");
         click(first->cmbBank);
         QVERIFY(!shown(first));
@@ -325,7 +391,7 @@ private slots:
         QVERIFY(second);
         click(second->cmbBank);
         frmBank* book = open<frmBank>(app, "frmBank");
-        QCOMPARE(book->tag(), QString("ADDACCOUNT"));
+        QCOMPARE(book->choosingFor(), second);
         QVERIFY(shown(book));
         QVERIFY(!shown(second));
         QVERIFY(shown(first));
@@ -490,7 +556,7 @@ private slots:
         QCOMPARE(e->bankId(), sber);
         QVERIFY(!shown(w));
         click(e->cmbBank);
-        QCOMPARE(open<frmBank>(app, "frmBank")->tag(), QString("EDITACCOUNT"));
+        QCOMPARE(open<frmBank>(app, "frmBank")->choosingFor(), e);
         chooseBank(app, vtb);
         e->txt[1]->clear();
         click(e->cmbOk);
@@ -569,17 +635,9 @@ private slots:
         // choice brings it back with nothing handed over.
         auto* payment = dynamic_cast<AccountCaller*>(app.windows.show("frmAddPayment"));
         QVERIFY(payment);
-        auto chooseFor = [&](ChildWindow* caller, const QString& callerString, bool hide) {
-            auto* list = app.windows.show<frmAccount>("frmAccount");
-            if (callerString == "ME") {
-                list->SelectAccount();
-                list->setTag(callerString);
-            } else {
-                list->setTag(callerString);
-                list->SelectAccount();
-            }
-            if (hide)
-                caller->hideWindow();
+        auto chooseFor = [&](AccountCaller* caller, const QString&, bool hide) {
+            auto* list = app.windows.create<frmAccount>("frmAccount");
+            caller->ask(list, hide);
             return list;
         };
         frmAccount* list = chooseFor(payment, "ADDPAYMENT", true);
@@ -606,6 +664,7 @@ private slots:
 
         // The own organisation stays visible and gets the account by a double click.
         auto* me = dynamic_cast<AccountCaller*>(app.windows.show("frmMeInfo"));
+        QVERIFY(me);
         list = chooseFor(me, "ME", false);
         QVERIFY(shown(me));
         QTest::mouseDClick(
@@ -616,7 +675,7 @@ private slots:
         QCOMPARE(me->received[0].id, account);
 
         // A marked account can no longer be chosen; an empty list hands back nothing.
-        app.db.markDeleted("account", account);
+        QVERIFY(app.db.markDeleted("account", account));
         list = chooseFor(payment, "EDITPAYMENT", true);
         QCOMPARE(list->lvTable->rowCount(), 0);
         QTest::keyClick(list->lvTable, Qt::Key_Return);
@@ -635,11 +694,9 @@ private slots:
 
         auto* contractor = dynamic_cast<ContractorCaller*>(app.windows.show("frmAddContractor"));
         QVERIFY(contractor);
-        contractor->setTag("17");
-        auto* e = app.windows.show<AccountEditor>("frmAddAccountContractor");
+        auto* e = contractor->addAccount(app.windows, 17);
         QVERIFY(e);
-        e->setTag("ADDCONTRACTOR");
-        contractor->hideWindow();
+        QVERIFY(!shown(contractor));
         QCOMPARE(e->windowTitle(), QString("Добавление нового счета"));
         // Unlike the own-account editors it leaves the accounts list alone.
         QVERIFY(shown(w));
@@ -647,7 +704,7 @@ private slots:
         type(e->txt[0], "Расчетный");
         type(e->txt[1], Twenty);
         click(e->cmbBank);
-        QCOMPARE(open<frmBank>(app, "frmBank")->tag(), QString("ADDACCOUNTCONTRACTOR"));
+        QCOMPARE(open<frmBank>(app, "frmBank")->choosingFor(), e);
         QVERIFY(!shown(e));
         chooseBank(app, bank);
         QVERIFY(shown(e));

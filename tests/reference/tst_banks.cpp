@@ -499,7 +499,7 @@ private slots:
         const qint64 group = addGroup(app.db, "Удаляемая");
         const qint64 b1 = addBank(app.db, group, "Один");
         const qint64 b2 = addBank(app.db, group, "Два");
-        app.db.markDeleted("bank", b2);
+        QVERIFY(app.db.markDeleted("bank", b2));
         const qint64 other = addBank(app.db, keep, "Другой");
         const qint64 root = addBank(app.db, 0, "Корневой");
         frmBank* w = openBanks(app);
@@ -611,7 +611,6 @@ private slots:
         QCOMPARE(w->lvTable->selectedRow(), 1);
         QVERIFY(!open<BankEditor>(app, "frmAddBank"));
         QVERIFY(!open<BankEditor>(app, "frmEditBank"));
-        QVERIFY(!app.db.hasError());
     }
 
     void splitterBoundsAndPersistence() {

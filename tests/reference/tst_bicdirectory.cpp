@@ -138,8 +138,8 @@ private slots:
         const BicDirectoryLoad::Result r = BicDirectoryLoad::run(f.db, f.file("bad", bytes));
         QVERIFY(!r.ok);
         QVERIFY2(r.message.contains(message), qPrintable(r.message));
-        QCOMPARE(BicDirectoryRecords::count(f.db), 5);
-        QCOMPARE(BicDirectoryRecords::date(f.db), QDate(2026, 3, 11));
+        QCOMPARE(BicDirectoryRecords::count(f.db).value(), 5);
+        QCOMPARE(BicDirectoryRecords::date(f.db).value(), QDate(2026, 3, 11));
     }
 
     void loadReplacesTheDirectory() {
@@ -164,15 +164,16 @@ private slots:
             });
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(r.message, QString("Загружено банков: 4 (дата справочника 01.04.2026)"));
-        QCOMPARE(BicDirectoryRecords::count(f.db), 4);
-        QVERIFY(!BicDirectoryRecords::find(f.db, "044525974"));
+        QCOMPARE(BicDirectoryRecords::count(f.db).value(), 4);
+        QVERIFY(!BicDirectoryRecords::find(f.db, "044525974").value());
         QVERIFY(!steps.empty());
         QCOMPARE(steps.back(), 100);
         QVERIFY(std::is_sorted(steps.begin(), steps.end()));
-        const auto treasury = BicDirectoryRecords::find(f.db, "017003983");
+        const auto treasury = BicDirectoryRecords::find(f.db, "017003983").value();
         QVERIFY(treasury);
         QCOMPARE(treasury->corrAccount, QString("40102810445370000059"));
-        QCOMPARE(BicDirectoryRecords::find(f.db, "044525225")->name, QString("ПАО СБЕРБАНК"));
+        QCOMPARE(BicDirectoryRecords::find(f.db, "044525225").value()->name,
+                 QString("ПАО СБЕРБАНК"));
     }
 
     void stoppedLoadChangesNothing() {
@@ -190,10 +191,10 @@ private slots:
         const BicDirectoryLoad::Result r = BicDirectoryLoad::run(
             f.db, f.file("big.xml", big), [](int percent) { return percent < 60; });
         QVERIFY(!r.ok);
-        QCOMPARE(BicDirectoryRecords::count(f.db), 0);
+        QCOMPARE(BicDirectoryRecords::count(f.db).value(), 0);
         QVERIFY(f.db.isOpen());
         QVERIFY(BicDirectoryLoad::run(f.db, f.file("big.xml", big)).ok);
-        QCOMPARE(BicDirectoryRecords::count(f.db), 600);
+        QCOMPARE(BicDirectoryRecords::count(f.db).value(), 600);
     }
 
     void commandLine() {
@@ -222,7 +223,7 @@ private slots:
         QVERIFY(output.contains("--load-bic"));
 
         QVERIFY(f.db.connect(f.dir.path()));
-        QCOMPARE(BicDirectoryRecords::count(f.db), 5);
+        QCOMPARE(BicDirectoryRecords::count(f.db).value(), 5);
     }
 };
 

@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Information);
         QCOMPARE(app.dialogs.asked[0].text,
                  QString("Загружено банков: 5 (дата справочника 11.03.2026)"));
-        QCOMPARE(BicDirectoryRecords::count(app.db), 5);
+        QCOMPARE(BicDirectoryRecords::count(app.db).value(), 5);
 
         // A truncated file is refused and the directory stays.
         app.dialogs.files = {fixtureCopy(app, "cut_ED807_full.xml", 1500)};
@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(app.dialogs.asked[1].icon, Dialogs::Icon::Critical);
         QVERIFY2(app.dialogs.asked[1].text.contains("поврежден"),
                  qPrintable(app.dialogs.asked[1].text));
-        QCOMPARE(BicDirectoryRecords::count(app.db), 5);
+        QCOMPARE(BicDirectoryRecords::count(app.db).value(), 5);
     }
 
     void bankEditorFillsFromTheDirectory() {

@@ -39,13 +39,13 @@ ContractorEditor* editor(TestApp& app, const QString& form) {
 }
 
 qint64 addContractorGroup(Database& db, const QString& name) {
-    return db.insert("fieldscontractor", {{"name", name}});
+    return db.insert("fieldscontractor", {{"name", name}}).value();
 }
 
 qint64 addContractor(Database& db, qint64 group, const QString& name, QVariantMap more = {}) {
-    more.insert("id_field", group);
-    more.insert("name", name);
-    return db.insert("contractor", more);
+    more.insert("id_field", group).value();
+    more.insert("name", name).value();
+    return db.insert("contractor", more).value();
 }
 
 // id_field, name, type, full_name, phone, inn, post_address, _number, number, data, ovd
@@ -109,7 +109,7 @@ void addAccountInEditor(TestApp& app, const QString& name, const QString& number
     click(a->cmbBank);
     auto* banks = open<frmBank>(app, "frmBank");
     QVERIFY(banks);
-    QCOMPARE(banks->tag(), QString("ADDACCOUNTCONTRACTOR"));
+    QCOMPARE(banks->choosingFor(), a);
     QVERIFY(!shown(a));
     QVERIFY(banks->lvTable->selectByKey(key(bank)));
     press(banks->tb, 14);
@@ -127,13 +127,15 @@ void addAccountInEditor(TestApp& app, const QString& name, const QString& number
 }
 
 // A stand-in for a payment editor waiting for its payee.
-class PaymentCaller : public ChildWindow, public ContractorReceiver {
+class PaymentCaller : public ChildWindow {
 public:
     PaymentCaller(AppContext& ctx, const QString& form) : ChildWindow(ctx, form, {}) {}
     QList<ChosenContractor> received;
     int closed = 0;
-    void receiveContractor(const ChosenContractor& contractor) override { received << contractor; }
-    void contractorChooserClosed() override { ++closed; }
+    void ask(frmContractor* book) {
+        book->choose(
+            {this, [this](const ChosenContractor& c) { received << c; }, [this] { ++closed; }});
+    }
 };
 
 } // namespace
@@ -183,7 +185,7 @@ private slots:
         const qint64 beta =
             addContractor(app.db, 0, "Бета", {{"inn", QVariant()}, {"post_address", QVariant()}});
         addContractor(app.db, group, "Гамма", {{"inn", "5000"}});
-        app.db.markDeleted("contractor", addContractor(app.db, 0, "Удаленный"));
+        QVERIFY(app.db.markDeleted("contractor", addContractor(app.db, 0, "Удаленный")));
 
         frmContractor* w = openBook(app);
         QVERIFY(w);
@@ -277,7 +279,7 @@ private slots:
         typeText(e->txt[4], "7701234560");
         click(e->cmbRecord);
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor"), 1);
-        const qint64 id = app.db.scalar("SELECT id FROM contractor").toLongLong();
+        const qint64 id = app.db.scalar("SELECT id FROM contractor").value().toLongLong();
         QCOMPARE(e->tag(), QString::number(id));
         QVERIFY(e->isWritten());
         QVERIFY(e->cmbOk->isEnabled());
@@ -291,8 +293,7 @@ private slots:
         click(e->cmbAdd);
         QVERIFY(app.dialogs.asked.isEmpty());
         QVERIFY(!shown(e));
-        QCOMPARE(open<AccountEditor>(app, "frmAddAccountContractor")->tag(),
-                 QString("ADDCONTRACTOR"));
+        QVERIFY(shown(open<AccountEditor>(app, "frmAddAccountContractor")));
         addAccountInEditor(app, "Расчетный", Twenty, bank);
         QVERIFY(shown(e));
         click(e->cmbAdd);
@@ -382,7 +383,7 @@ private slots:
         }
 
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor"), 1);
-        const qint64 id = app.db.scalar("SELECT id FROM contractor").toLongLong();
+        const qint64 id = app.db.scalar("SELECT id FROM contractor").value().toLongLong();
         QCOMPARE(contractorRow(app, id).mid(0, 2), (QVariantList{0, "Новая организация"}));
         QCOMPARE(e->tag(), QString::number(id));
         QVERIFY(!shown(e));
@@ -449,7 +450,7 @@ private slots:
         e->dtp->setDate(QDate(2010, 6, 15));
         typeText(e->txt[7], "ОВД Арбат");
         click(e->cmbRecord);
-        const qint64 id = app.db.scalar("SELECT id FROM contractor").toLongLong();
+        const qint64 id = app.db.scalar("SELECT id FROM contractor").value().toLongLong();
         QCOMPARE(contractorRow(app, id).mid(7),
                  (QVariantList{"4501", "123456", "2010-06-15", "ОВД Арбат"}));
         QCOMPARE(contractorRow(app, id).value(2).toInt(), 1);
@@ -489,7 +490,7 @@ private slots:
                                          {"ovd", "ОВД"}});
         const qint64 last = addContractor(app.db, group, "Бета");
         addAccount(app.db, "Первый", "111", bank, id);
-        app.db.markDeleted("account", addAccount(app.db, "Закрытый", "222", bank, id));
+        QVERIFY(app.db.markDeleted("account", addAccount(app.db, "Закрытый", "222", bank, id)));
         addAccount(app.db, "Третий", "333", bank, id);
         addAccount(app.db, "Чужой", "444", bank, last);
 
@@ -516,8 +517,7 @@ private slots:
 
         click(e->cmbAdd);
         QVERIFY(app.dialogs.asked.isEmpty());
-        QCOMPARE(open<AccountEditor>(app, "frmAddAccountContractor")->tag(),
-                 QString("EDITCONTRACTOR"));
+        QVERIFY(shown(open<AccountEditor>(app, "frmAddAccountContractor")));
         addAccountInEditor(app, "Четвертый", Twenty, bank);
         QVERIFY(shown(e));
         QCOMPARE(e->lvTable->rowCount(), 3);
@@ -602,7 +602,7 @@ private slots:
         QVERIFY(e->tag().isEmpty());
         QVERIFY(!e->cmbOk->isEnabled());
         click(e->cmbRecord);
-        const qint64 copy = app.db.scalar("SELECT MAX(id) FROM contractor").toLongLong();
+        const qint64 copy = app.db.scalar("SELECT MAX(id) FROM contractor").value().toLongLong();
         QVERIFY(copy != id);
         QCOMPARE(contractorRow(app, copy), contractorRow(app, id));
         QCOMPARE(accountsOf(app, copy).size(), 0);
@@ -679,17 +679,16 @@ private slots:
         const qint64 beta = addContractor(app.db, 0, "Бета");
         const qint64 a1 = addAccount(app.db, "Первый", "111", bank, alpha);
         const qint64 a2 = addAccount(app.db, "Закрытый", "222", bank, alpha);
-        app.db.markDeleted("account", a2);
+        QVERIFY(app.db.markDeleted("account", a2));
         addAccount(app.db, "Свой", "333", bank, 0);
         const qint64 a3 = addAccount(app.db, "Третий", "444", bank, alpha);
 
         auto* payment = dynamic_cast<PaymentCaller*>(app.windows.show("frmAddPayment"));
         QVERIFY(payment);
-        auto choose = [&](PaymentCaller* caller, const QString& callerString) {
+        auto choose = [&](PaymentCaller* caller, const QString&) {
             app.menu("mnuDirectoryContractor");
             auto* book = app.windows.find<frmContractor>("frmContractor");
-            book->startChoosing(callerString);
-            caller->hideWindow();
+            caller->ask(book);
             return book;
         };
 

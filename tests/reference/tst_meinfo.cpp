@@ -1,5 +1,6 @@
 // The organisation's own details: the one org_info row on three pages, its checks and keys, and
 // the main account chosen from the own accounts, driven through the main window's menu.
+#include "HeldLock.h"
 #include "ReferenceTestHelpers.h"
 #include "app/ListView.h"
 #include "reference/frmAccount.h"
@@ -111,7 +112,7 @@ private slots:
             addBank(app.db, 0, "Сбербанк", "Москва", "044525225", "30101810400000000225");
         // A contractor's account with a lower id must never stand in for the main one.
         addAccount(app.db, "Чужой", Other, bank, 7);
-        app.db.markDeleted("account", addAccount(app.db, "Закрытый", Other, bank));
+        QVERIFY(app.db.markDeleted("account", addAccount(app.db, "Закрытый", Other, bank)));
         const qint64 own = addAccount(app.db, "Основной", Twenty, bank);
 
         frmMeInfo* w = openMeInfo(app);
@@ -201,8 +202,8 @@ private slots:
         const qint64 first = addAccount(app.db, "Основной", Twenty, bank);
         const qint64 contractors = addAccount(app.db, "Счет поставщика", Other, bank2, 3);
         const qint64 second = addAccount(app.db, "Валютный", Other, bank2);
-        app.db.execute("UPDATE account SET isdefault=1 WHERE id=?", {first});
-        app.db.insert("org_info", {{"name", "Ромашка"}, {"full_title", "ООО Ромашка"}});
+        QVERIFY(app.db.execute("UPDATE account SET isdefault=1 WHERE id=?", {first}));
+        app.db.insert("org_info", {{"name", "Ромашка"}, {"full_title", "ООО Ромашка"}}).value();
 
         frmMeInfo* w = openMeInfo(app);
         QCOMPARE(w->lblInfo[0]->text(), QString("Основной в Сбербанк"));
@@ -214,7 +215,7 @@ private slots:
         QVERIFY(w->cmbRecord->isEnabled());
         auto* list = open<frmAccount>(app, "frmAccount");
         QVERIFY(list);
-        QCOMPARE(list->tag(), QString("ME"));
+        QCOMPARE(list->choosingFor(), w);
         QVERIFY(list->tb->isEnabled(14));
         // The organisation's window stays visible meanwhile; only own accounts are offered.
         QVERIFY(shown(w));
@@ -235,7 +236,9 @@ private slots:
         click(w->cmbOk);
         QVERIFY(!open<frmMeInfo>(app, "frmMeInfo"));
         QCOMPARE(defaultAccount(app), second);
-        QCOMPARE(app.db.scalar("SELECT isdefault FROM account WHERE id=?", {contractors}).toInt(),
+        QCOMPARE(app.db.scalar("SELECT isdefault FROM account WHERE id=?", {contractors})
+                     .value()
+                     .toInt(),
                  0);
     }
 
@@ -246,9 +249,9 @@ private slots:
         const qint64 bank = addBank(app.db, 0, "Сбербанк");
         const qint64 flagged = addAccount(app.db, "Закрытый", Twenty, bank);
         const qint64 open = addAccount(app.db, "Открытый", Other, bank);
-        app.db.execute("UPDATE account SET isdefault=1 WHERE id=?", {flagged});
-        app.db.markDeleted("account", flagged);
-        app.db.insert("org_info", {{"name", "Ромашка"}, {"full_title", "ООО Ромашка"}});
+        QVERIFY(app.db.execute("UPDATE account SET isdefault=1 WHERE id=?", {flagged}));
+        QVERIFY(app.db.markDeleted("account", flagged));
+        app.db.insert("org_info", {{"name", "Ромашка"}, {"full_title", "ООО Ромашка"}}).value();
 
         frmMeInfo* w = openMeInfo(app);
         QCOMPARE(w->lblInfo[0]->text(), QString("Открытый в Сбербанк"));
@@ -256,7 +259,7 @@ private slots:
         QCOMPARE(defaultAccount(app), open);
 
         // With no unmarked own account the page keeps its captions and the flags stay alone.
-        app.db.markDeleted("account", open);
+        QVERIFY(app.db.markDeleted("account", open));
         w = openMeInfo(app);
         QCOMPARE(infoTexts(w).mid(2), (QStringList{"Банк", "№", "Корр", "БИК"}));
         QCOMPARE(w->myAccountId(), 0);
@@ -389,9 +392,11 @@ private slots:
     void closeStoresNothing() {
         TestApp app;
         startApp(app);
-        app.db.insert(
-            "org_info",
-            {{"reg_date", "2010-02-03"}, {"name", "Ромашка"}, {"full_title", "ООО Ромашка"}});
+        app.db
+            .insert(
+                "org_info",
+                {{"reg_date", "2010-02-03"}, {"name", "Ромашка"}, {"full_title", "ООО Ромашка"}})
+            .value();
         const QVariantList before = orgRow(app);
         frmMeInfo* w = openMeInfo(app);
         QCOMPARE(w->txt[0]->text(), QString("Ромашка"));
@@ -402,6 +407,27 @@ private slots:
         QVERIFY(!open<frmMeInfo>(app, "frmMeInfo"));
         QCOMPARE(orgRow(app), before);
         QVERIFY(app.dialogs.asked.isEmpty());
+    }
+
+    // Another program holds the database locked past the busy wait: the failed read is
+    // reported and the window does not open, so nothing unread can be saved over the row.
+    void lockedDatabaseOffersNothingToSave() {
+        TestApp app;
+        startApp(app);
+        QVERIFY(app.db.insert("org_info", {{"name", "Ромашка"}, {"full_title", "ООО Ромашка"}}));
+        const QVariantList before = orgRow(app);
+        {
+            HeldLock other(app.databasePath());
+            QVERIFY(other.held());
+            QVERIFY(!openMeInfo(app));
+            QCOMPARE(app.dialogs.texts(), QStringList{Database::BusyText});
+            QVERIFY(!app.openForms.isOpen("frmMeInfo"));
+        }
+        QCOMPARE(orgRow(app), before);
+        // Once the lock is gone the window opens with the stored details.
+        frmMeInfo* w = openMeInfo(app);
+        QVERIFY(w);
+        QCOMPARE(w->txt[0]->text(), QString("Ромашка"));
     }
 };
 

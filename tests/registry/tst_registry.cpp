@@ -1,8 +1,8 @@
 // The registry of payment orders driven through the main window: the parameters dialog, the
 // orders it lists for a period and an organisation, the window's columns, and its printing on
 // the configured printer, with the progress of a long registry and the built-in PDF printer.
-#include "../printing/PdfCheck.h"
 #include "FakePrinterSystem.h"
+#include "PdfCheck.h"
 #include "TestSupport.h"
 #include "app/ListView.h"
 #include "app/MainWindow.h"
@@ -38,7 +38,7 @@ const QString AllOf2026 = QStringLiteral("Реестр документов: В�
 enum : qint64 { Romashka = 1, Lyutik = 2, Sidorov = 3, Berezka = 4, Missing = 99 };
 
 qint64 add(TestApp& app, const QString& table, const QVariantMap& values) {
-    const qint64 id = app.db.insert(table, values);
+    const qint64 id = app.db.insert(table, values).valueOr(-1);
     if (id < 0)
         qFatal("fixture insert into %s failed", qPrintable(table));
     return id;
@@ -413,10 +413,10 @@ private slots:
         RegistryApp r;
         r.app.printers.installed = {FakePrinterSystem::laser()};
         usePrinter(r.app, "HP LaserJet 1020");
-        r.app.db.transaction();
+        QVERIFY(r.app.db.transaction());
         for (int i = 0; i < 200; ++i)
             addPayment(r.app, 100 + i, Lyutik, "2026-07-01");
-        r.app.db.commit();
+        QVERIFY(r.app.db.commit());
         frmRegistry* w = list(r.app);
         QVERIFY(w);
         QCOMPARE(w->lvRegistry->rowCount(), 205);
@@ -448,10 +448,10 @@ private slots:
         QtPrinterSystem printers(chooser);
         r.app.ctx.printers = &printers;
         usePrinter(r.app, printers.printers().last().deviceName);
-        r.app.db.transaction();
+        QVERIFY(r.app.db.transaction());
         for (int i = 0; i < 65; ++i)
             addPayment(r.app, 100 + i, Lyutik, "2026-07-01", 10, "Оплата по договору поставки");
-        r.app.db.commit();
+        QVERIFY(r.app.db.commit());
         frmRegistry* w = list(r.app);
         QVERIFY(w);
         QCOMPARE(w->lvRegistry->rowCount(), 70);
@@ -470,10 +470,10 @@ private slots:
         QVERIFY(text.contains("Реестр документов: Все организации"));
 
         // Many pages, cancelled: the earlier file stays as it was and nothing else is left.
-        r.app.db.transaction();
+        QVERIFY(r.app.db.transaction());
         for (int i = 0; i < 200; ++i)
             addPayment(r.app, 300 + i, Lyutik, "2026-08-01");
-        r.app.db.commit();
+        QVERIFY(r.app.db.commit());
         w = list(r.app);
         QFile old(chooser.path);
         QVERIFY(old.open(QIODevice::ReadOnly));

@@ -1,5 +1,4 @@
 // Window placement and column widths kept in the settings store.
-#include "app/ListView.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowPersistence.h"
 
@@ -147,11 +146,8 @@ private slots:
         QCOMPARE(w.windowState(), Qt::WindowNoState);
         QCOMPARE(w.geometry(), QRect(0, qRound(200 / 15.0), 5400 / 15, qRound(4000 / 15.0)));
 
-        ListView list;
-        list.setColumns({"Наименование", "Номер счета", "Банк"});
         store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "2", text);
-        LoadColumnWidths(*store, &list, "frmAccount");
-        QCOMPARE(list.columnWidthTwips(1), 1000);
+        QCOMPARE(LoadColumnWidths(*store, "frmAccount", 3).value(1), 1000);
     }
 
     // The store's file is its owner's alone, from the first write on and after each rewrite,
@@ -258,16 +254,12 @@ private slots:
     }
 
     void columnWidths() {
-        ListView list;
-        list.setColumns({"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа"});
-        LoadColumnWidths(*store, &list, "frmPayment");
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(list.columnWidthTwips(i), 1000);
-        list.setColumnWidthTwips(2, 3000);
-        SaveColumnWidths(*store, &list, "frmPayment");
+        QCOMPARE(LoadColumnWidths(*store, "frmPayment", 5), QList<int>(5, 1000));
+        SaveColumnWidths(*store, "frmPayment", {1000, 1000, 3000, 1000, 1234});
         QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "3"), QString("3000"));
-        QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "5"),
-                 QString::number(list.columnWidthTwips(4)));
+        QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "5"), QString("1234"));
+        QCOMPARE(LoadColumnWidths(*store, "frmPayment", 5),
+                 (QList<int>{1000, 1000, 3000, 1000, 1234}));
         QVERIFY(!store->contains("Zelvano\\Window\\frmPayment", "ColumnWidth", "6"));
     }
 };

@@ -1,15 +1,15 @@
 #include "TestSupport.h"
 
 #include "app/MainWindow.h"
-#include "app/Startup.h"
 #include "data/DatabaseMaker.h"
+#include "program/Startup.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 
 Dialogs::Answer ScriptedDialogs::message(Icon icon, const QString& title, const QString& text,
@@ -129,30 +129,11 @@ void answerNextModal(std::function<void(QWidget*)> action, int timeoutMs) {
     timer->start(20);
 }
 
-ExclusiveLock::ExclusiveLock(const QString& path) {
-    static int counter = 0;
-    m_name = QStringLiteral("exclusive-lock-%1").arg(++counter);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setDatabaseName(path);
-    if (db.open()) {
-        QSqlQuery q(db);
-        m_held = q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    }
-}
-
-ExclusiveLock::~ExclusiveLock() {
-    release();
-    QSqlDatabase::removeDatabase(m_name);
-}
-
-void ExclusiveLock::release() {
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!db.isValid())
-        return;
-    if (m_held) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("ROLLBACK"));
-        m_held = false;
-    }
-    db.close();
+bool pressButton(QWidget* window, const QString& name) {
+    auto* button = control<QAbstractButton>(window, name);
+    if (!button || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    return true;
 }

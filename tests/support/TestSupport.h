@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,19 +92,14 @@ public:
     MainWindow* main = nullptr;
 };
 
-// Another program holding the database: a connection of its own that has begun an exclusive
-// transaction on the file, until it is released or destroyed.
-class ExclusiveLock {
-public:
-    explicit ExclusiveLock(const QString& path);
-    ~ExclusiveLock();
-    bool held() const { return m_held; }
-    void release();
-
-private:
-    QString m_name;
-    bool m_held = false;
-};
+// A control of a window by its objectName ("txt(0)", "cmbOk"), as tests of a Qt application
+// find it; nothing when the window has no such control.
+template <class T = QWidget> T* control(QWidget* window, const QString& name) {
+    return window ? window->findChild<T*>(name) : nullptr;
+}
+// Clicks the named button of a window with the mouse, as the user does, and lets the events
+// run; false when the window has no such button or it is disabled.
+bool pressButton(QWidget* window, const QString& name);
 
 // Runs `action` on the next modal dialog that opens (queued, as a user would answer it).
 void answerNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);

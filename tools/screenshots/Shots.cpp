@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
+#include "data/RowKey.h"
 #include "payments/frmBankExport.h"
 #include "payments/frmPayment.h"
 #include "payments/frmRage.h"
@@ -227,7 +228,7 @@ void Shots::payments() {
         bank.setPeriod(payments->start(), payments->end());
         QList<qint64> ids;
         for (int row = 0; row < 3 && row < journal->lvTable->rowCount(); ++row)
-            ids << ListWindow::idFromKey(journal->lvTable->rowKey(row));
+            ids << RowKey::toId(journal->lvTable->rowKey(row));
         bank.setSelection(ids);
         bank.show();
         save(&bank, "bank-export");

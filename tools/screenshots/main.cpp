@@ -5,10 +5,10 @@
 #include "app/MainWindow.h"
 #include "app/ProgramServices.h"
 #include "app/SilentDialogs.h"
-#include "app/Startup.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 #include "printing/QtPrinterSystem.h"
+#include "program/Startup.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>

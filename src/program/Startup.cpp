@@ -1,11 +1,11 @@
-#include "app/Startup.h"
+#include "program/Startup.h"
 
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
-#include "app/ProgramWindows.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
+#include "program/ProgramWindows.h"
 #include "settings/SettingsStore.h"
 #include "tools/Version.h"
 #include "tools/frmSplash.h"
@@ -42,14 +42,13 @@ MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
     main->load();
 
     // 3-5. The database; a failure is reported and the program goes on without it.
-    if (!ctx.db->connect(ctx.programFolder)) {
-        const Database::Error error = ctx.db->lastError();
+    if (const DbResult<void> opened = ctx.db->connect(ctx.programFolder); !opened) {
+        const DbError& error = opened.error();
         ctx.dialogs->message(Dialogs::Icon::Critical, "Критическая ошибка",
                              QString::number(error.number) + ": \r\n" + error.description +
                                  " mMain.Main");
         ctx.dialogs->message(Dialogs::Icon::Information, "Информация пользователю",
                              supportMessage(ctx));
-        ctx.db->clearError();
     }
 
     // 6.

@@ -1,7 +1,8 @@
-#include "app/ProgramWindows.h"
+#include "program/ProgramWindows.h"
 
 #include "admin/mDataBaseAdmin.h"
 #include "app/AppContext.h"
+#include "app/Forms.h"
 #include "app/MainWindow.h"
 #include "app/WindowRegistry.h"
 #include "payments/PaymentEditor.h"
@@ -39,20 +40,20 @@ template <class T> void addModes(AppContext& ctx, std::initializer_list<typename
 } // namespace
 
 void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
-    add<frmCalendar>(ctx, "frmCalendar");
-    add<frmCalc>(ctx, "frmCalc");
-    add<frmPreview>(ctx, "frmPreview");
-    add<frmBank>(ctx, "frmBank");
+    add<frmCalendar>(ctx, Forms::frmCalendar);
+    add<frmCalc>(ctx, Forms::frmCalc);
+    add<frmPreview>(ctx, Forms::frmPreview);
+    add<frmBank>(ctx, Forms::frmBank);
     addModes<BankEditor>(ctx, {BankEditor::Mode::Add, BankEditor::Mode::Edit});
-    add<frmAccount>(ctx, "frmAccount");
+    add<frmAccount>(ctx, Forms::frmAccount);
     addModes<AccountEditor>(ctx, {AccountEditor::Mode::Add, AccountEditor::Mode::Edit,
                                   AccountEditor::Mode::AddForContractor});
-    add<frmContractor>(ctx, "frmContractor");
+    add<frmContractor>(ctx, Forms::frmContractor);
     addModes<ContractorEditor>(ctx, {ContractorEditor::Mode::Add, ContractorEditor::Mode::Edit});
-    add<frmMeInfo>(ctx, "frmMeInfo");
-    add<frmPayment>(ctx, "frmPayment");
+    add<frmMeInfo>(ctx, Forms::frmMeInfo);
+    add<frmPayment>(ctx, Forms::frmPayment);
     addModes<PaymentEditor>(ctx, {PaymentEditor::Mode::Add, PaymentEditor::Mode::Edit});
-    add<frmRegistry>(ctx, "frmRegistry");
+    add<frmRegistry>(ctx, Forms::frmRegistry);
 
     main.setCommand("mnuAdminSave",
                     [&ctx, &main] { mDataBaseAdmin::ShowCreateBackup(ctx, &main); });

@@ -48,11 +48,11 @@ struct Options {
 };
 
 inline qint64 add(TestApp& app, const QString& table, const QVariantMap& values) {
-    const qint64 id = app.db.insert(table, values);
-    if (id < 0)
+    const DbResult<qint64> id = app.db.insert(table, values);
+    if (!id)
         qFatal("fixture insert into %s failed: %s", qPrintable(table),
-               qPrintable(app.db.lastError().description));
-    return id;
+               qPrintable(id.error().description));
+    return id.value();
 }
 
 // Fills the empty database (before or after start()).
@@ -136,15 +136,15 @@ inline qint64 addPayment(TestApp& app, qint64 number, const QDate& date, double 
 }
 
 inline QSqlRecord payment(TestApp& app, qint64 id) {
-    return app.db.row("payment", id).value_or(QSqlRecord());
+    return app.db.row("payment", id).value().value_or(QSqlRecord());
 }
 
 inline int paymentCount(TestApp& app) {
-    return app.db.scalar("SELECT COUNT(*) FROM payment").toInt();
+    return app.db.scalar("SELECT COUNT(*) FROM payment").value().toInt();
 }
 
 inline qint64 lastPaymentId(TestApp& app) {
-    return app.db.scalar("SELECT MAX(id) FROM payment").toLongLong();
+    return app.db.scalar("SELECT MAX(id) FROM payment").value().toLongLong();
 }
 
 // Whether a child window is shown in the workspace (its sub-window visible).
@@ -193,8 +193,9 @@ inline void typeAndEnter(QWidget* box, const QString& text, bool clear = true) {
 inline ChosenContractor contractor(TestApp& app, qint64 id) {
     ChosenContractor c;
     c.id = id;
-    c.name = app.db.scalar("SELECT name FROM contractor WHERE id=?", {id}).toString();
-    QSqlQuery q = app.db.query("SELECT id, name FROM account WHERE id_org=? ORDER BY id", {id});
+    c.name = app.db.scalar("SELECT name FROM contractor WHERE id=?", {id}).value().toString();
+    QSqlQuery q =
+        app.db.query("SELECT id, name FROM account WHERE id_org=? ORDER BY id", {id}).value();
     while (q.next())
         c.accounts.append({q.value(0).toLongLong(), q.value(1).toString()});
     return c;

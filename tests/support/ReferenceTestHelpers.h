@@ -22,31 +22,35 @@ inline void startApp(TestApp& app) {
 }
 
 inline qint64 addGroup(Database& db, const QString& name) {
-    return db.insert("fieldsbank", {{"name", name}});
+    return db.insert("fieldsbank", {{"name", name}}).value();
 }
 
 inline qint64 addBank(Database& db, qint64 group, const QString& name, const QString& city = {},
                       const QString& bik = {}, const QString& corr = {},
                       const QString& address = {}, const QString& phones = {}) {
-    return db.insert("bank", {{"id_field", group},
-                              {"name", name},
-                              {"sity", city},
-                              {"bik", bik},
-                              {"k_account", corr},
-                              {"address", address},
-                              {"phones", phones}});
+    return db
+        .insert("bank", {{"id_field", group},
+                         {"name", name},
+                         {"sity", city},
+                         {"bik", bik},
+                         {"k_account", corr},
+                         {"address", address},
+                         {"phones", phones}})
+        .value();
 }
 
 inline qint64 addAccount(Database& db, const QString& name, const QString& number, qint64 bank,
                          qint64 owner = 0) {
-    return db.insert("account",
-                     {{"name", name}, {"r_account", number}, {"id_bank", bank}, {"id_org", owner}});
+    return db
+        .insert("account",
+                {{"name", name}, {"r_account", number}, {"id_bank", bank}, {"id_org", owner}})
+        .value();
 }
 
 // The rows a query gives, each as its values in column order.
 inline QList<QVariantList> rows(Database& db, const QString& sql, const QVariantList& params = {}) {
     QList<QVariantList> result;
-    QSqlQuery q = db.query(sql, params);
+    QSqlQuery q = db.query(sql, params).value();
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < q.record().count(); ++i)
@@ -57,7 +61,7 @@ inline QList<QVariantList> rows(Database& db, const QString& sql, const QVariant
 }
 
 inline int count(Database& db, const QString& sql, const QVariantList& params = {}) {
-    return db.scalar(sql, params).toInt();
+    return db.scalar(sql, params).value().toInt();
 }
 
 // Types text into a control key by key, as the user does (letters of any alphabet).

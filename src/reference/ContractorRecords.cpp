@@ -1,0 +1,24 @@
+#include "reference/ContractorRecords.h"
+
+#include "data/Database.h"
+#include "reference/AccountRecords.h"
+
+DbResult<qint64> ContractorRecords::insert(Database& db, const QVariantMap& values) {
+    return db.insert(QStringLiteral("contractor"), values);
+}
+
+DbResult<void> ContractorRecords::update(Database& db, qint64 id, const QVariantMap& values) {
+    return db.update(QStringLiteral("contractor"), id, values);
+}
+
+DbResult<ChosenContractor> ContractorRecords::asPayee(Database& db, qint64 id,
+                                                      const QString& name) {
+    DbResult<QList<ChosenContractor::Account>> accounts = AccountRecords::allOf(db, id);
+    if (!accounts)
+        return accounts.error();
+    ChosenContractor chosen;
+    chosen.id = id;
+    chosen.name = name;
+    chosen.accounts = accounts.value();
+    return chosen;
+}
