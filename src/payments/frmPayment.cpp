@@ -110,7 +110,7 @@ PaymentEditor* frmPayment::openEditor(const QString& formName) {
 
 void frmPayment::AddItem() {
     if (PaymentEditor* editor = openEditor(Forms::frmAddPayment))
-        editor->setTag(QStringLiteral("PAYMENT"));
+        editor->setOpenedByJournal(true);
 }
 
 void frmPayment::AddItemPlus() {
@@ -120,7 +120,7 @@ void frmPayment::AddItemPlus() {
         return;
     }
     if (PaymentEditor* editor = openEditor(Forms::frmAddPayment)) {
-        editor->setTag(QStringLiteral("PAYMENT"));
+        editor->setOpenedByJournal(true);
         editor->fillFromPayment(id);
     }
 }
