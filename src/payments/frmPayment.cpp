@@ -173,7 +173,7 @@ void frmPayment::DeleteRecord() {
 
 void frmPayment::SelectRage() {
     frmRage dialog(m_ctx, m_ctx.mainWindow);
-    dialog.setTag(QStringLiteral("PAYMENT"));
+    dialog.setJournal(this);
     dialog.dtIn->setDate(m_start);
     dialog.dtOut->setDate(m_end);
     dialog.exec();
