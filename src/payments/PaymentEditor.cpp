@@ -617,7 +617,7 @@ void PaymentEditor::onUnload() {
                               : nullptr;
     if (!journal)
         return;
-    if (m_mode == Mode::Edit || tag() == QLatin1String("PAYMENT"))
+    if (m_mode == Mode::Edit || m_openedByJournal)
         journal->showWindow();
     journal->ShowRecord();
 }

@@ -68,6 +68,10 @@ public:
     void setViewMode();
     // Puts the focus on the number box (the journal's edit command).
     void focusNumber();
+    // The journal opened this window (and waits hidden for it when it is an edit window or a
+    // new order made from the journal).
+    void setOpenedByJournal(bool opened) { m_openedByJournal = opened; }
+    bool openedByJournal() const { return m_openedByJournal; }
 
     // Recomputes the VAT amount (unless it is to be kept as typed) and the preview label.
     void GetPrice(bool recalculate);
@@ -96,6 +100,7 @@ private:
     void showPurposeCount();
 
     const Mode m_mode;
+    bool m_openedByJournal = false;
     QString m_payerKey;
     QString m_payeeKey;
     QPointer<QWidget> m_focusOnShow;

@@ -123,7 +123,7 @@ PaymentEditor* frmPayment::openEditor(const QString& formName) {
 
 void frmPayment::AddItem() {
     if (PaymentEditor* editor = openEditor(Forms::frmAddPayment))
-        editor->setTag(QStringLiteral("PAYMENT"));
+        editor->setOpenedByJournal(true);
 }
 
 void frmPayment::AddItemPlus() {
@@ -133,7 +133,7 @@ void frmPayment::AddItemPlus() {
         return;
     }
     if (PaymentEditor* editor = openEditor(Forms::frmAddPayment)) {
-        editor->setTag(QStringLiteral("PAYMENT"));
+        editor->setOpenedByJournal(true);
         editor->fillFromPayment(id);
     }
 }
@@ -186,7 +186,7 @@ void frmPayment::DeleteRecord() {
 
 void frmPayment::SelectRage() {
     frmRage dialog(m_ctx, m_ctx.mainWindow);
-    dialog.setTag(QStringLiteral("PAYMENT"));
+    dialog.setJournal(this);
     dialog.dtIn->setDate(m_start);
     dialog.dtOut->setDate(m_end);
     dialog.exec();

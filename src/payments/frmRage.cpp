@@ -83,9 +83,8 @@ void frmRage::done(int result) {
 }
 
 void frmRage::apply() {
-    if (m_tag != QLatin1String("PAYMENT"))
+    if (!m_journal)
         return;
-    if (auto* journal = m_ctx.windows->find<frmPayment>(Forms::frmPayment))
-        journal->SetRage(dtIn->date(), dtOut->date());
+    m_journal->SetRage(dtIn->date(), dtOut->date());
     accept();
 }

@@ -1,22 +1,24 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 struct AppContext;
 class QDateEdit;
 class QLabel;
 class QPushButton;
+class frmPayment;
 
 // "Временной интервал журнала": the modal dialog in which the journal's interval is set.
-// "Задать" hands the two dates to the journal that wrote "PAYMENT" into the tag.
+// "Задать" hands the two dates to the journal that opened it.
 class frmRage : public QDialog {
     Q_OBJECT
 public:
     frmRage(AppContext& ctx, QWidget* parent = nullptr);
     ~frmRage() override;
 
-    const QString& tag() const { return m_tag; }
-    void setTag(const QString& tag) { m_tag = tag; }
+    // The journal the dates are for; nothing is handed over once it has closed.
+    void setJournal(frmPayment* journal) { m_journal = journal; }
 
     QLabel* lbl[3];
     QDateEdit* dtIn;
@@ -32,5 +34,5 @@ private:
     void apply();
 
     AppContext& m_ctx;
-    QString m_tag;
+    QPointer<frmPayment> m_journal;
 };

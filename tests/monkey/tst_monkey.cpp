@@ -952,7 +952,7 @@ private:
         if (form == QLatin1String("frmPayment"))
             return open("frmEditPayment") ||
                    (open("frmAddPayment") &&
-                    m_app.windows.find("frmAddPayment")->tag() == QLatin1String("PAYMENT"));
+                    m_app.windows.find<PaymentEditor>("frmAddPayment")->openedByJournal());
         if (form == QLatin1String("frmAddPayment"))
             return choosingFor("frmAccount") || choosingFor("frmContractor");
         if (form == QLatin1String("frmEditPayment"))

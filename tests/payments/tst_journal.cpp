@@ -162,7 +162,7 @@ private slots:
         QVERIFY(e);
         QVERIFY(!shown(j));
         QVERIFY(shown(e));
-        QCOMPARE(e->tag(), "PAYMENT");
+        QVERIFY(e->openedByJournal());
         QCOMPARE(e->txt[0]->text(), "42");
         QCOMPARE(e->txt[1]->text(), "ООО \"Ромашка\"");
         QCOMPARE(e->cbAccount->count(), 2);
@@ -338,7 +338,7 @@ private slots:
         clickButton(j->tb, 1);
         auto* e = app.windows.find<PaymentEditor>("frmAddPayment");
         QVERIFY(e);
-        QCOMPARE(e->tag(), "PAYMENT");
+        QVERIFY(e->openedByJournal());
         QVERIFY(!shown(j));
         e->receiveContractor(contractor(app, Romashka));
         QTest::mouseClick(e->cmbOk, Qt::LeftButton);
@@ -348,7 +348,7 @@ private slots:
 
         e = newPayment(app);
         QVERIFY(e);
-        QCOMPARE(e->tag(), "");
+        QVERIFY(!e->openedByJournal());
         QVERIFY(shown(j));
         e->receiveContractor(contractor(app, Sidorov));
         QTest::mouseClick(e->cmbOk, Qt::LeftButton);
