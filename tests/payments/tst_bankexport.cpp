@@ -137,7 +137,7 @@ private slots:
         addPayment(app, 2, QDate(2026, 5, 5), 200.5);
         const qint64 c = addPayment(app, 3, QDate(2026, 5, 6), 300.0);
         const qint64 spare = addPayment(app, 4, QDate(2026, 5, 6), 50.0);
-        app.db.update("payment", spare, {{"my_account", SpareAccount}});
+        QVERIFY(app.db.update("payment", spare, {{"my_account", SpareAccount}}));
         addPayment(app, 5, QDate(2026, 6, 1), 1.0);
         start(app);
         frmPayment* j = journal(app);
@@ -201,7 +201,7 @@ private slots:
         fill(app);
         addPayment(app, 1, QDate(2026, 5, 4));
         const qint64 bad = addPayment(app, 2, QDate(2026, 5, 5));
-        app.db.update("payment", bad, {{"queue", 6}, {"commenting", ""}});
+        QVERIFY(app.db.update("payment", bad, {{"queue", 6}, {"commenting", ""}}));
         start(app);
         frmPayment* j = journal(app);
         const QString file = app.folder() + "/to_bank.txt";
@@ -238,7 +238,7 @@ private slots:
         QFile::remove(file);
         app.dialogs.asked.clear();
         select(j->lvTable, {0, 1});
-        app.db.update("payment", 1, {{"number", 0}});
+        QVERIFY(app.db.update("payment", 1, {{"number", 0}}));
         onExportDialog([&](frmBankExport* d) {
             d->txtFile->setText(file);
             QTest::mouseClick(d->cmbOk, Qt::LeftButton);
