@@ -1,13 +1,18 @@
 #include "app/EditorWindow.h"
 
 #include "app/AppContext.h"
+#include "app/Dialogs.h"
 #include "app/MainWindow.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedLayout>
@@ -15,6 +20,77 @@
 void EditorWindow::digitsOnly(QLineEdit* box) {
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
     box->setValidator(new QRegularExpressionValidator(digits, box));
+}
+
+void EditorWindow::setTabChain(const QList<QWidget*>& chain) {
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+QString EditorWindow::fieldState(const QWidget* control) const {
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->text();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(control))
+        return text->toPlainText();
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return QString::number(combo->currentIndex()) + u'|' + combo->currentText();
+    if (const auto* date = qobject_cast<const QDateEdit*>(control))
+        return date->date().toString(Qt::ISODate);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->isCheckable() ? QString::number(button->isChecked()) : QString();
+    return {};
+}
+
+QStringList EditorWindow::inputState() const {
+    QStringList state;
+    // The parts of a date or combo box (its line edit, its calendar) are read through their
+    // owner.
+    const auto isPart = [this](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget())
+            if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
+                return true;
+        return false;
+    };
+    for (const QWidget* w : findChildren<QWidget*>()) {
+        if (isPart(w))
+            continue;
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+            qobject_cast<const QComboBox*>(w) || qobject_cast<const QDateEdit*>(w) ||
+            qobject_cast<const QAbstractButton*>(w))
+            state << w->objectName() + u'=' + fieldState(w);
+    }
+    state << extraState();
+    return state;
+}
+
+void EditorWindow::markClean() {
+    m_savedState = inputState();
+}
+
+bool EditorWindow::hasUnsavedChanges() const {
+    return canSave() && inputState() != m_savedState;
+}
+
+void EditorWindow::afterLoad() {
+    markClean();
+}
+
+bool EditorWindow::settleUnsaved() {
+    if (!hasUnsavedChanges())
+        return true;
+    switch (m_ctx.dialogs->message(Dialogs::Icon::Question, windowTitle(),
+                                   QStringLiteral("Сохранить изменения?"),
+                                   Dialogs::Buttons::YesNoCancel)) {
+    case Dialogs::Answer::Yes:
+        if (!saveChanges())
+            return false;
+        markClean();
+        return true;
+    case Dialogs::Answer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QPushButton* EditorWindow::makeButton(const QString& name, const QString& text,

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,6 +42,7 @@ QString AccountEditor::bankCallerOf(Mode mode) {
 
 AccountEditor::AccountEditor(AppContext& ctx, Mode mode)
     : EditorWindow(ctx, formNameOf(mode), {true, 0, 200, 8500, 4500}), m_mode(mode) {
+    setNoMinimizeButton();
     setWindowTitle(mode == Mode::Edit ? QStringLiteral("Изменение элемента")
                                       : QStringLiteral("Добавление нового счета"));
     static const char* const captions[3] = {
@@ -93,13 +93,10 @@ AccountEditor::AccountEditor(AppContext& ctx, Mode mode)
 
     connect(cmbBank, &QPushButton::clicked, this, &AccountEditor::SelectBank);
     connect(cmbOk, &QPushButton::clicked, this, &AccountEditor::okClicked);
-    connect(cmbCancel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmbCancel, &QPushButton::clicked, this, [this] { closeWithoutAsking(); });
 }
 
 void AccountEditor::onLoad() {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->setWindowFlags(sub->windowFlags() &
-                            ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     if (m_mode != Mode::AddForContractor) {
         if (ChildWindow* list = m_ctx.windows->find(QStringLiteral("frmAccount")))
             list->hideWindow();
@@ -115,24 +112,43 @@ void AccountEditor::onUnload() {
         back->showWindow();
 }
 
-ChildWindow* AccountEditor::contractorEditor() const {
+QString AccountEditor::ownerForm() const {
+    if (m_mode != Mode::AddForContractor)
+        return QStringLiteral("frmAccount");
     const QString tagText = tag();
     if (tagText != QLatin1String("ADDCONTRACTOR") && tagText != QLatin1String("EDITCONTRACTOR"))
-        return nullptr;
-    return m_ctx.windows->find(ListWindow::callerForm(tagText));
+        return {};
+    return ListWindow::callerForm(tagText);
+}
+
+ChildWindow* AccountEditor::contractorEditor() const {
+    const QString form = m_mode == Mode::AddForContractor ? ownerForm() : QString();
+    return form.isEmpty() ? nullptr : m_ctx.windows->find(form);
+}
+
+void AccountEditor::showBank(const QString& name) {
+    // A long bank name shows from its beginning, and whole in the tool tip.
+    txt[2]->setText(name);
+    txt[2]->setCursorPosition(0);
+    txt[2]->setToolTip(name);
 }
 
 void AccountEditor::fill(const QString& name, const QString& number, const QString& bankName,
                          qint64 bankId) {
     txt[0]->setText(name);
     txt[1]->setText(number);
-    txt[2]->setText(bankName);
+    showBank(bankName);
     m_bankId = bankId;
+    markClean();
 }
 
 void AccountEditor::receiveBank(const QString& name, qint64 bankId) {
-    txt[2]->setText(name);
+    showBank(name);
     m_bankId = bankId;
+}
+
+QStringList AccountEditor::extraState() const {
+    return {QString::number(m_bankId)};
 }
 
 void AccountEditor::bankChooserClosed() {
@@ -188,6 +204,11 @@ bool AccountEditor::SaveRecord() {
 }
 
 void AccountEditor::okClicked() {
+    if (saveChanges())
+        closeWithoutAsking();
+}
+
+bool AccountEditor::saveChanges() {
     resetLabels();
     const EditorVerdict verdict =
         AccountRules::check(txt[0]->text(), txt[1]->text(), txt[2]->text(), m_bankId);
@@ -196,14 +217,13 @@ void AccountEditor::okClicked() {
     if (!verdict.ok()) {
         QWidget* focus = verdict.field == AccountRules::Bank ? static_cast<QWidget*>(cmbBank)
                                                              : txt[verdict.field];
-        fail(lbl[verdict.field], focus, verdict.error);
-        return;
+        return fail(lbl[verdict.field], focus, verdict.error);
     }
     if (!SaveRecord())
-        return;
+        return false;
     if (m_mode != Mode::AddForContractor) {
         if (auto* list = m_ctx.windows->find<frmAccount>(QStringLiteral("frmAccount")))
             list->ShowRecord();
     }
-    unload();
+    return true;
 }

@@ -41,6 +41,8 @@ public:
     qint64 bankId() const { return m_bankId; }
 
     void receiveBank(const QString& name, qint64 bankId) override;
+    // The account list, or the contractor editor the account is added for.
+    QString ownerForm() const override;
     void bankChooserClosed() override;
 
     // Stores the account; false when the database refused (reported; nothing is written).
@@ -55,8 +57,12 @@ public slots:
 protected:
     void onLoad() override;
     void onUnload() override;
+    // Checks and saves; the editor stays open.
+    bool saveChanges() override;
+    QStringList extraState() const override;
 
 private:
+    void showBank(const QString& name);
     // The contractor editor this account is added for (contractor mode), if it is open.
     ChildWindow* contractorEditor() const;
 

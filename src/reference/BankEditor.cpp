@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -27,6 +26,7 @@ const QStringList& BankEditor::fieldColumns() {
 
 BankEditor::BankEditor(AppContext& ctx, Mode mode)
     : EditorWindow(ctx, formNameOf(mode), {true, 0, 200, 8500, 4500}), m_mode(mode) {
+    setNoMinimizeButton();
     setWindowTitle(mode == Mode::Add ? QStringLiteral("Добавление нового элемента")
                                      : QStringLiteral("Изменение элемента"));
     static const char* const captions[6] = {
@@ -80,13 +80,10 @@ BankEditor::BankEditor(AppContext& ctx, Mode mode)
     setEnterOrder({txt[0], txt[1], txt[2], txt[3], txt[4], txt[5]}, cmbOk);
 
     connect(cmbOk, &QPushButton::clicked, this, &BankEditor::okClicked);
-    connect(cmbCancel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmbCancel, &QPushButton::clicked, this, [this] { closeWithoutAsking(); });
 }
 
 void BankEditor::onLoad() {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->setWindowFlags(sub->windowFlags() &
-                            ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     if (ChildWindow* book = m_ctx.windows->find(QStringLiteral("frmBank")))
         book->hideWindow();
     txt[0]->setFocus();
@@ -101,6 +98,7 @@ void BankEditor::fillFrom(const QSqlRecord& record) {
     const QStringList& columns = fieldColumns();
     for (int i = 0; i < 6; ++i)
         txt[i]->setText(record.value(columns[i]).toString());
+    markClean();
 }
 
 void BankEditor::setViewMode() {
@@ -127,22 +125,33 @@ bool BankEditor::SaveRecord() {
 }
 
 void BankEditor::okClicked() {
+    if (saveChanges())
+        closeWithoutAsking();
+}
+
+bool BankEditor::saveChanges() {
     if (!cmbOk->isEnabled())
-        return;
+        return false;
     resetLabels();
     QStringList fields;
     for (QLineEdit* box : txt)
         fields << box->text();
     const EditorVerdict verdict = BankRules::check(fields);
-    if (!verdict.ok()) {
-        fail(lbl[verdict.field], txt[verdict.field], verdict.error);
-        return;
-    }
+    if (!verdict.ok())
+        return fail(lbl[verdict.field], txt[verdict.field], verdict.error);
     if (!verdict.warning.isEmpty())
         warn(verdict.warning);
     if (!SaveRecord())
-        return;
+        return false;
     if (auto* book = m_ctx.windows->find<frmBank>(QStringLiteral("frmBank")))
         book->refreshAndReselect();
-    unload();
+    return true;
+}
+
+bool BankEditor::canSave() const {
+    return cmbOk->isEnabled();
+}
+
+QString BankEditor::ownerForm() const {
+    return QStringLiteral("frmBank");
 }

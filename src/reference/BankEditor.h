@@ -33,6 +33,7 @@ public:
     QPushButton* cmbCancel;
 
     void fillFrom(const QSqlRecord& record) override;
+    QString ownerForm() const override;
     // "Просмотр элемента.": the fields show the bank, "Да" is disabled.
     void setViewMode() override;
 
@@ -47,6 +48,9 @@ public slots:
 protected:
     void onLoad() override;
     void onUnload() override;
+    bool canSave() const override;
+    // Checks, saves and refreshes the bank book; the editor stays open.
+    bool saveChanges() override;
 
 private:
     Mode m_mode;

@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTabBar>
@@ -53,6 +52,7 @@ QString ContractorEditor::accountCallerOf(Mode mode) {
 
 ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
     : EditorWindow(ctx, formNameOf(mode), {true, 0, 200, 7200, 4800}), m_mode(mode) {
+    setNoMinimizeButton();
     setWindowTitle(mode == Mode::Add ? QStringLiteral("Добавление нового контрагента")
                                      : QStringLiteral("Изменение элемента"));
 
@@ -150,6 +150,9 @@ ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
     layout->addWidget(pageArea, 1);
     layout->addWidget(picButton);
     setMinimumSize(480, 280);
+    // The window is as wide for an organisation (two tabs) as for an entrepreneur (three): the
+    // pages are at least as wide as the three tabs, so the width never follows the type.
+    pageArea->setMinimumWidth(tab->sizeHint().width());
 
     // Enter moves to the field with the next index; INN, the passport number and the last
     // field have rules of their own (onEnterIn).
@@ -158,6 +161,10 @@ ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
     setEnterTarget(txt[6], dtp);
     setEnterTarget(cbType, txt[0]);
     setEnterTarget(dtp, txt[7]);
+
+    // Tab walks the controls as they are seen: the tabs, then the page, then the buttons.
+    setTabChain({tab, cbType, txt[0], txt[1], txt[2], txt[3], txt[4], lvTable, cmbAdd, cmbModify,
+                 cmbDelete, txt[5], txt[6], dtp, txt[7], cmbOk, cmbRecord, cmbCalcel, cmbHelp});
 
     connect(tab, &QTabBar::currentChanged, this, &ContractorEditor::showPage);
     connect(cbType, &QComboBox::currentIndexChanged, this, &ContractorEditor::applyPassportRule);
@@ -175,10 +182,15 @@ frmContractor* ContractorEditor::book() const {
     return m_ctx.windows->find<frmContractor>(QStringLiteral("frmContractor"));
 }
 
+QString ContractorEditor::ownerForm() const {
+    return QStringLiteral("frmContractor");
+}
+
+bool ContractorEditor::canSave() const {
+    return cmbOk->isEnabled() || cmbRecord->isEnabled();
+}
+
 void ContractorEditor::onLoad() {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->setWindowFlags(sub->windowFlags() &
-                            ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     cbType->setCurrentIndex(ContractorRules::Organisation);
     if (frmContractor* b = book())
         b->hideWindow();
@@ -240,6 +252,7 @@ void ContractorEditor::fillFrom(const QSqlRecord& record) {
     // Long texts show from their beginning.
     for (QLineEdit* box : txt)
         box->setCursorPosition(0);
+    markClean();
 }
 
 void ContractorEditor::fillAccounts(qint64 contractorId) {
@@ -304,6 +317,7 @@ bool ContractorEditor::recordClicked() {
     m_written = true;
     cmbRecord->setEnabled(false);
     cmbOk->setEnabled(true);
+    markClean();
     return true;
 }
 
@@ -318,19 +332,27 @@ bool ContractorEditor::nameMissing() {
 }
 
 void ContractorEditor::okClicked() {
-    if (!cmbOk->isEnabled() || nameMissing())
+    if (!cmbOk->isEnabled())
         return;
-    if (m_written) {
-        m_ctx.db->clearError();
-        if (!m_ctx.db->update(QStringLiteral("contractor"), tag().toLongLong(), columnValues())) {
-            // A row that has gone from the database is not written again; any other failure
-            // keeps the editor open with everything typed.
-            if (m_ctx.db->lastError().number != Database::NoCurrentRecord) {
-                ReportDatabaseFailure(m_ctx);
-                return;
-            }
-            m_ctx.db->clearError();
+    if (saveChanges())
+        closeWithoutAsking();
+}
+
+bool ContractorEditor::saveChanges() {
+    if (!canSave() || nameMissing())
+        return false;
+    // A new contractor not written yet is written first, as "Записать" does.
+    if (!m_written && !recordClicked())
+        return false;
+    m_ctx.db->clearError();
+    if (!m_ctx.db->update(QStringLiteral("contractor"), tag().toLongLong(), columnValues())) {
+        // A row that has gone from the database is not written again; any other failure keeps
+        // the editor open with everything typed.
+        if (m_ctx.db->lastError().number != Database::NoCurrentRecord) {
+            ReportDatabaseFailure(m_ctx);
+            return false;
         }
+        m_ctx.db->clearError();
     }
     if (frmContractor* b = book()) {
         if (m_mode == Mode::Edit)
@@ -338,13 +360,13 @@ void ContractorEditor::okClicked() {
         else
             b->ShowRecord();
     }
-    unload();
+    return true;
 }
 
 void ContractorEditor::closeClicked() {
     if (frmContractor* b = book())
         b->ShowRecord();
-    unload();
+    closeWithoutAsking();
 }
 
 // Accounts

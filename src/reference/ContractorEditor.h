@@ -68,6 +68,7 @@ public:
     void fillAccounts(qint64 contractorId);
 
     void receiveNewAccount(qint64 accountId, const QString& text) override;
+    QString ownerForm() const override;
 
     // The columns of the contractor's row as the fields give them.
     QVariantMap columnValues() const;
@@ -88,6 +89,9 @@ protected:
     void onLoad() override;
     void onUnload() override;
     bool onEnterIn(QWidget* control) override;
+    bool canSave() const override;
+    // Checks the name and writes the row (a new one first, as "Записать"); stays open.
+    bool saveChanges() override;
 
 private:
     frmContractor* book() const;

@@ -22,6 +22,13 @@ int toPixels(double twips) {
     return static_cast<int>(std::lround(twips / TwipsPerPixel));
 }
 
+// Whether the window's title bar has the button: a window that sets its own buttons may leave
+// out minimise or maximise; one that does not has all of them.
+bool hasButton(const QWidget* window, Qt::WindowType button) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    return !flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(button);
+}
+
 int stateOf(const QWidget* window) {
     if (window->isMinimized())
         return 1;
@@ -36,11 +43,12 @@ void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
                          const PlacementDefaults& defaults) {
     const QString& path = SettingsPaths::Window;
     const double state = store.number(path, formName, "WindowsState", 0);
-    if (state == 1) {
+    // A state the window has no button for cannot be left again and counts as normal.
+    if (state == 1 && hasButton(window, Qt::WindowMinimizeButtonHint)) {
         window->setWindowState(Qt::WindowMinimized);
         return;
     }
-    if (state == 2) {
+    if (state == 2 && !defaults.fixedSize && hasButton(window, Qt::WindowMaximizeButtonHint)) {
         window->setWindowState(Qt::WindowMaximized);
         return;
     }
@@ -73,7 +81,10 @@ void SaveWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
 void LoadColumnWidths(SettingsStore& store, ListView* list, const QString& formName) {
     const QString path = SettingsPaths::columns(formName);
     for (int i = 0; i < list->columnCount(); ++i) {
-        const double twips = twipsValue(store, path, "ColumnWidth", QString::number(i + 1), 1000);
+        double twips = twipsValue(store, path, "ColumnWidth", QString::number(i + 1), 1000);
+        // A negative width cannot be applied: it counts as missing.
+        if (twips < 0)
+            twips = 1000;
         list->setColumnWidthTwips(i, static_cast<int>(std::lround(twips)));
     }
 }

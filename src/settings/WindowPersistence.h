@@ -27,6 +27,6 @@ void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
 void SaveWindowPlacement(SettingsStore& store, QWidget* window, const QString& formName);
 
 // Column widths under "Zelvano\Window\<form>", section "ColumnWidth", keys "1", "2", ...;
-// a missing key gives 1000 twips.
+// a missing key, or a negative width, gives 1000 twips.
 void LoadColumnWidths(SettingsStore& store, ListView* list, const QString& formName);
 void SaveColumnWidths(SettingsStore& store, ListView* list, const QString& formName);

@@ -36,7 +36,8 @@ public:
     bool input(const QString& prompt, const QString& title, const QString& proposed,
                QString& answer) override;
 
-    // The next answers, in order; without one a Yes/No box answers Yes and others Ok.
+    // The next answers, in order; without one a Yes/No box answers Yes, a Yes/No/Cancel box No
+    // and others Ok.
     QList<Answer> answers;
     // The next input box answers; nullopt cancels the box.
     QList<std::optional<QString>> inputs;
