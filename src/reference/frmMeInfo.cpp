@@ -87,6 +87,11 @@ frmMeInfo::frmMeInfo(AppContext& ctx)
         lblInfo[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     lblInfo[1]->setFrameStyle(QFrame::NoFrame);
+    // An account number and a correspondent account (20 digits) fit whole.
+    const int twentyDigits = lblInfo[3]->fontMetrics().horizontalAdvance(QString(20, u'0')) +
+                             2 * lblInfo[3]->frameWidth() + 6;
+    for (int i = 3; i <= 4; ++i)
+        lblInfo[i]->setMinimumWidth(twentyDigits);
 
     dtRegDate = new QDateEdit(this);
     dtRegDate->setObjectName("dtRegDate");
