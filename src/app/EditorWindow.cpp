@@ -57,8 +57,11 @@ QStringList EditorWindow::inputState() const {
         if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
             qobject_cast<const QComboBox*>(w) || qobject_cast<const QDateEdit*>(w) ||
             qobject_cast<const QAbstractButton*>(w))
-            state << w->objectName() + u'=' + fieldState(w);
+            state << QString::number(quintptr(w), 16) + u' ' + w->objectName() + u'=' +
+                         fieldState(w);
     }
+    // Showing a page changes the order of the children, not what they hold.
+    state.sort();
     state << extraState();
     return state;
 }

@@ -405,6 +405,188 @@ private slots:
         checkInside(w, form);
     }
 
+    // Closing an editor with unsaved typing asks first, whichever way it is closed: "Да"
+    // saves and closes, "Нет" closes without saving, "Отмена" keeps the editor (and the
+    // program) open with what was typed.
+    void unsavedChangesAsk_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("answer");
+        const QList<QPair<const char*, Dialogs::Answer>> answers = {
+            {"Да", Dialogs::Answer::Yes},
+            {"Нет", Dialogs::Answer::No},
+            {"Отмена", Dialogs::Answer::Cancel}};
+        for (const char* way : {"Esc", "close box", "Выход", "closing the list"})
+            for (const auto& [name, answer] : answers)
+                QTest::newRow(qPrintable(QString("%1, %2").arg(way, name))) << way << int(answer);
+    }
+    void unsavedChangesAsk() {
+        QFETCH(QString, way);
+        QFETCH(int, answer);
+        TestApp app;
+        const Ids ids = fillLong(app);
+        startApp(app);
+        app.menu("mnuDirectoryBank");
+        auto* banks = open<GroupedReferenceWindow>(app, "frmBank");
+        QVERIFY(banks);
+        selectRootRow(banks, ListWindow::keyFromId(ids.bank));
+        press(banks->tb, 7);
+        QPointer<BankEditor> e = open<BankEditor>(app, "frmEditBank");
+        QVERIFY(e);
+        e->txt[5]->setFocus();
+        e->txt[5]->selectAll();
+        type(e->txt[5], "112");
+        QVERIFY(app.dialogs.asked.isEmpty());
+
+        app.dialogs.answers = {Dialogs::Answer(answer)};
+        if (way == "Esc")
+            QTest::keyClick(e->txt[5], Qt::Key_Escape);
+        else if (way == "close box")
+            e->subWindow()->close();
+        else if (way == "Выход")
+            app.main->menuAction("mnuFileExit")->trigger();
+        else
+            banks->unload();
+        QApplication::processEvents();
+
+        QCOMPARE(app.dialogs.texts(), QStringList{"Сохранить изменения?"});
+        QCOMPARE(app.dialogs.asked.first().buttons, Dialogs::Buttons::YesNoCancel);
+        const QString phones =
+            app.db.scalar("SELECT phones FROM bank WHERE id=?", {ids.bank}).toString();
+        if (Dialogs::Answer(answer) == Dialogs::Answer::Cancel) {
+            QVERIFY(e && e->isLoaded());
+            QCOMPARE(e->txt[5]->text(), QString("112"));
+            QVERIFY(app.main && app.main->isVisible());
+            QVERIFY(app.windows.find("frmBank"));
+            QCOMPARE(phones, QString("(812) 329-83-83, (812) 329-83-84"));
+            return;
+        }
+        QVERIFY(!e || !e->isLoaded());
+        QCOMPARE(phones, Dialogs::Answer(answer) == Dialogs::Answer::Yes
+                             ? QString("112")
+                             : QString("(812) 329-83-83, (812) 329-83-84"));
+        if (way == "Выход")
+            QVERIFY(!app.main);
+    }
+
+    // Each editor asks only when something was typed, and "Да" stores it as "Ok" would. The
+    // buttons that close without saving ("Закрыть", "Отмена") never ask.
+    void unsavedChangesEveryEditor() {
+        TestApp app;
+        const Ids ids = fillLong(app);
+        startApp(app);
+        int opened = 0;
+        everyEditor(app, ids, [&](ChildWindow* w, const QString& what) {
+            ++opened;
+            auto* editor = qobject_cast<EditorWindow*>(w);
+            QVERIFY(editor);
+            // The two that were handed a bank or a payee before the check hold a change.
+            const bool handed = what == "frmAddAccountContractor" || what == "frmAddPayment";
+            QVERIFY2(editor->hasUnsavedChanges() == handed, qPrintable(what));
+        });
+        QCOMPARE(opened, 13);
+        QVERIFY(app.dialogs.asked.isEmpty());
+
+        const auto escape = [](QWidget* w) {
+            QTest::keyClick(w, Qt::Key_Escape);
+            QApplication::processEvents();
+        };
+        // Own details: the telephones.
+        app.menu("mnuToolsInfo");
+        auto* info = open<frmMeInfo>(app, "frmMeInfo");
+        QVERIFY(info);
+        info->txt[4]->setText("555-55-55");
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        escape(info->txt[4]);
+        QVERIFY(!app.windows.find("frmMeInfo"));
+        QCOMPARE(app.db.scalar("SELECT phones FROM org_info").toString(), QString("555-55-55"));
+
+        // An own account's name.
+        app.menu("mnuDirectoryBankAccountNumber");
+        auto* accounts = open<ListWindow>(app, "frmAccount");
+        QVERIFY(accounts);
+        press(accounts->tb, 7);
+        auto* account = open<AccountEditor>(app, "frmEditAccount");
+        QVERIFY(account);
+        account->txt[0]->setText("Счет");
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        escape(account->txt[0]);
+        QVERIFY(!app.windows.find("frmEditAccount"));
+        QCOMPARE(app.db.scalar("SELECT name FROM account WHERE id=?", {ids.account}).toString(),
+                 QString("Счет"));
+        accounts->unload();
+
+        // A new contractor, not written yet: "Да" writes it.
+        app.menu("mnuDirectoryContractor");
+        auto* contractors = open<GroupedReferenceWindow>(app, "frmContractor");
+        QVERIFY(contractors);
+        press(contractors->tb, 1);
+        auto* contractor = open<ContractorEditor>(app, "frmAddContractor");
+        QVERIFY(contractor);
+        contractor->txt[0]->setText("ООО «Новый»");
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        escape(contractor->txt[0]);
+        QVERIFY(!app.windows.find("frmAddContractor"));
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor WHERE name=?", {"ООО «Новый»"}), 1);
+        contractors->unload();
+
+        // A new payment order: "Да" with no payee is refused and the editor stays open.
+        app.menu("mnuFileCreateAccount");
+        auto* payment = open<PaymentEditor>(app, "frmAddPayment");
+        QVERIFY(payment);
+        payment->txt[3]->setText("1200");
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        escape(payment->txt[3]);
+        QVERIFY(app.windows.find("frmAddPayment"));
+        QCOMPARE(app.dialogs.texts().last(),
+                 QString("Вы не выбрали организацию, которой нужно перечислить деньги!"));
+        // Chosen, it saves.
+        ChosenContractor payee;
+        payee.id = ids.contractor;
+        payee.name = LongContractor;
+        payee.accounts = {{ids.contractorAccount, LongAccount}};
+        payment->receiveContractor(payee);
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        payment->subWindow()->close();
+        QApplication::processEvents();
+        QVERIFY(!app.windows.find("frmAddPayment"));
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM payment WHERE sum=1200"), 1);
+
+        // "Закрыть" drops typing without a question.
+        const qsizetype asked = app.dialogs.asked.size();
+        app.menu("mnuFileCreateAccount");
+        payment = open<PaymentEditor>(app, "frmAddPayment");
+        QVERIFY(payment);
+        payment->txt[3]->setText("77");
+        click(payment->cmbCalcel);
+        QVERIFY(!app.windows.find("frmAddPayment"));
+        QCOMPARE(app.dialogs.asked.size(), asked);
+    }
+
+    // "Выход" with two editors holding typing: "Отмена" in the second keeps the program and
+    // both editors; the next "Выход" asks both again.
+    void exitAsksEveryEditor() {
+        TestApp app;
+        fillLong(app);
+        startApp(app);
+        app.menu("mnuToolsInfo");
+        auto* info = open<frmMeInfo>(app, "frmMeInfo");
+        QVERIFY(info);
+        info->txt[4]->setText("1");
+        app.menu("mnuFileCreateAccount");
+        auto* payment = open<PaymentEditor>(app, "frmAddPayment");
+        QVERIFY(payment);
+        payment->txt[3]->setText("5");
+        app.dialogs.answers = {Dialogs::Answer::No, Dialogs::Answer::Cancel};
+        QVERIFY(!app.exit());
+        QCOMPARE(app.dialogs.asked.size(), 2);
+        QVERIFY(app.windows.find("frmMeInfo"));
+        QVERIFY(app.windows.find("frmAddPayment"));
+        app.dialogs.answers = {Dialogs::Answer::No, Dialogs::Answer::No};
+        QVERIFY(app.exit());
+        QCOMPARE(app.dialogs.asked.size(), 4);
+        QVERIFY(!app.main);
+    }
+
     // The main window's first start shows its whole menu bar; the accounts list its enabled
     // buttons up to the last one.
     void firstStartShowsMenusAndButtons() {

@@ -57,6 +57,32 @@ private slots:
         QCOMPARE(w.pos(), QPoint(7, 7));
     }
 
+    // A window without a maximise (or minimise) button cannot be left in that state: the stored
+    // state counts as normal and the window comes back at its stored place.
+    void stateWithoutItsButton_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("fixedSize");
+        QTest::addColumn<int>("flags");
+        const int noButtons = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint;
+        QTest::newRow("maximised, fixed size") << "2" << true << int(Qt::Window);
+        QTest::newRow("maximised, no button") << "2" << false << noButtons;
+        QTest::newRow("minimised, no button") << "1" << false << noButtons;
+    }
+    void stateWithoutItsButton() {
+        QFETCH(QString, state);
+        QFETCH(bool, fixedSize);
+        QFETCH(int, flags);
+        store->setValue("Zelvano\\Window", "frmCalendar", "WindowsState", state);
+        store->setValue("Zelvano\\Window", "frmCalendar", "X", "1500");
+        store->setValue("Zelvano\\Window", "frmCalendar", "Y", "3000");
+        QWidget w;
+        w.setWindowFlags(Qt::WindowFlags(flags));
+        LoadWindowPlacement(*store, &w, "frmCalendar", {fixedSize, 0, 200, 8500, 4500});
+        QCOMPARE(w.windowState(), Qt::WindowNoState);
+        QCOMPARE(w.pos(), QPoint(100, 200));
+    }
+
     void fixedSizeKeepsDesignedSize() {
         store->setValue("Zelvano\\Window", "frmAddBank", "X", "1500");
         store->setValue("Zelvano\\Window", "frmAddBank", "Y", "3000");
@@ -108,6 +134,19 @@ private slots:
         store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "2", text);
         LoadColumnWidths(*store, &list, "frmAccount");
         QCOMPARE(list.columnWidthTwips(1), 1000);
+    }
+
+    // A negative stored width counts as missing; zero and positive widths are kept.
+    void negativeColumnWidthCountsAsMissing() {
+        ListView list;
+        list.setColumns({"Наименование", "Номер счета", "Банк"});
+        store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "1", "-1");
+        store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "2", "-3000");
+        store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "3", "2400");
+        LoadColumnWidths(*store, &list, "frmAccount");
+        QCOMPARE(list.columnWidthTwips(0), 1000);
+        QCOMPARE(list.columnWidthTwips(1), 1000);
+        QCOMPARE(list.columnWidthTwips(2), 2400);
     }
 
     void columnWidths() {
