@@ -126,6 +126,10 @@ QFrame* EditorWindow::makePageArea(QFrame** pages, int count, QStackedLayout*& s
         pages[i] = new QFrame(area);
         pages[i]->setObjectName(QStringLiteral("fra(%1)").arg(i));
         pages[i]->setFrameStyle(QFrame::NoFrame);
+        // A hidden page still counts for the area's size, so the window holds every page.
+        QSizePolicy policy = pages[i]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        pages[i]->setSizePolicy(policy);
         stack->addWidget(pages[i]);
     }
     return area;

@@ -5,7 +5,7 @@
 #include <QStyleOption>
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setText(text);
 }
 
@@ -27,7 +27,7 @@ QSize ElidedLabel::sizeHint() const {
     // Tall enough for one line; as wide as a short text, never as wide as a long one.
     const QSize full = QLabel::sizeHint();
     const int width = qMin(full.width(), fontMetrics().horizontalAdvance(QLatin1Char('x')) * 20);
-    return {width, full.height()};
+    return QSize(width, full.height()).expandedTo(minimumSize());
 }
 
 QSize ElidedLabel::minimumSizeHint() const {

@@ -54,8 +54,8 @@ Ids fillLong(TestApp& app) {
                            {"kpp", "780101001"},
                            {"activity", "Оптовая торговля прочими машинами и оборудованием"},
                            {"legal_form", LongFull}});
-    ids.bank = addBank(db, 0, LongBank, "г. Санкт-Петербург", "044030786",
-                       "30101810600000000786", "191186, г. Санкт-Петербург, Невский пр., д. 1",
+    ids.bank = addBank(db, 0, LongBank, "г. Санкт-Петербург", "044030786", "30101810600000000786",
+                       "191186, г. Санкт-Петербург, Невский пр., д. 1",
                        "(812) 329-83-83, (812) 329-83-84");
     addBank(db, 0, LongBank2, "г. Санкт-Петербург", "044030653", "30101810500000000653");
     ids.account = addAccount(db, LongAccount, Number, ids.bank);
@@ -97,18 +97,29 @@ bool isInnerPart(const QWidget* w, const QWidget* window) {
     return false;
 }
 
-// Every shown control lies inside the window, the window inside its frame, and no button or
-// box is squeezed below the size it needs.
+// Every shown control lies inside the window, the window inside its frame, no two controls
+// lie over each other, and no button or box is squeezed below the size it needs.
 void checkInside(ChildWindow* window, const QString& what) {
     QApplication::processEvents();
     QMdiSubWindow* sub = window->subWindow();
     QVERIFY2(sub && sub->isVisible(), qPrintable(what));
     const QRect inFrame(window->mapTo(sub, QPoint(0, 0)), window->size());
     QVERIFY2(sub->rect().contains(inFrame), qPrintable(what + ": the window is outside its frame"));
-    for (QWidget* c : window->findChildren<QWidget*>()) {
-        if (c->isWindow() || !c->isVisibleTo(window) || isInnerPart(c, window))
-            continue;
-        const QRect r(c->mapTo(window, QPoint(0, 0)), c->size());
+    QList<QWidget*> shown;
+    for (QWidget* c : window->findChildren<QWidget*>())
+        if (!c->isWindow() && c->isVisibleTo(window) && !isInnerPart(c, window))
+            shown << c;
+    const auto place = [window](QWidget* c) {
+        return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
+    };
+    for (QWidget* a : shown)
+        for (QWidget* b : shown)
+            if (a < b && !a->isAncestorOf(b) && !b->isAncestorOf(a))
+                QVERIFY2(!place(a).intersects(place(b)),
+                         qPrintable(QString("%1: %2 and %3 overlap")
+                                        .arg(what, a->objectName(), b->objectName())));
+    for (QWidget* c : shown) {
+        const QRect r = place(c);
         QVERIFY2(window->rect().contains(r),
                  qPrintable(QString("%1: %2 at %3,%4 %5x%6 is outside the window %7x%8")
                                 .arg(what, c->objectName())
@@ -150,9 +161,9 @@ void checkTabOrder(ChildWindow* window, const QString& what) {
         const int overlap = qMin(a.bottom(), b.bottom()) - qMax(a.top(), b.top());
         const bool sameRow = overlap > qMin(a.height(), b.height()) / 2;
         const bool inOrder = sameRow ? b.left() > a.left() : b.center().y() > a.center().y();
-        QVERIFY2(inOrder, qPrintable(QString("%1: Tab goes from %2 to %3")
-                                         .arg(what, chain[i]->objectName(),
-                                              chain[i + 1]->objectName())));
+        QVERIFY2(inOrder,
+                 qPrintable(QString("%1: Tab goes from %2 to %3")
+                                .arg(what, chain[i]->objectName(), chain[i + 1]->objectName())));
     }
 }
 
@@ -374,10 +385,18 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("state");
-        QTest::newRow("calendar maximised") << "mnuToolsCalendar" << "frmCalendar" << "2";
-        QTest::newRow("own details maximised") << "mnuToolsInfo" << "frmMeInfo" << "2";
-        QTest::newRow("own details minimised") << "mnuToolsInfo" << "frmMeInfo" << "1";
-        QTest::newRow("new payment maximised") << "mnuFileCreateAccount" << "frmAddPayment" << "2";
+        QTest::newRow("calendar maximised") << "mnuToolsCalendar"
+                                            << "frmCalendar"
+                                            << "2";
+        QTest::newRow("own details maximised") << "mnuToolsInfo"
+                                               << "frmMeInfo"
+                                               << "2";
+        QTest::newRow("own details minimised") << "mnuToolsInfo"
+                                               << "frmMeInfo"
+                                               << "1";
+        QTest::newRow("new payment maximised") << "mnuFileCreateAccount"
+                                               << "frmAddPayment"
+                                               << "2";
     }
     void fixedWindows() {
         QFETCH(QString, menu);

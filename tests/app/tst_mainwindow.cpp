@@ -276,7 +276,8 @@ private slots:
         QApplication::processEvents();
         auto* status = qobject_cast<ElidedLabel*>(panels[0]);
         QVERIFY(status);
-        const QString longText = QString("Возможно, что кор.счет или БИК введены неверно. ").repeated(8);
+        const QString longText =
+            QString("Возможно, что кор.счет или БИК введены неверно. ").repeated(8);
         main->showStatus(longText);
         QApplication::processEvents();
         QCOMPARE(main->statusText(), longText);

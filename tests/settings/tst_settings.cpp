@@ -63,8 +63,8 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("fixedSize");
         QTest::addColumn<int>("flags");
-        const int noButtons = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint;
+        const int noButtons =
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
         QTest::newRow("maximised, fixed size") << "2" << true << int(Qt::Window);
         QTest::newRow("maximised, no button") << "2" << false << noButtons;
         QTest::newRow("minimised, no button") << "1" << false << noButtons;
