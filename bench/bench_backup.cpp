@@ -60,7 +60,7 @@ double floorRun(Database& db, const QString& folder) {
     const int dir = ::open(QFile::encodeName(folder + "/backup").constData(), O_RDONLY);
     ::fsync(dir);
     ::close(dir);
-    db.connect(folder);
+    (void)db.connect(folder);
     return ms(timer);
 }
 
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         }
         QElapsedTimer timer;
         timer.start();
-        db.connect(dir.path());
+        (void)db.connect(dir.path());
         opens << ms(timer);
         timer.restart();
         QSqlQuery q(db.connection());

@@ -32,19 +32,69 @@ bool ChildWindow::load() {
     m_loaded = true;
     QWidget* target = placementTarget();
     if (m_placement.fixedSize) {
-        if (layout())
-            layout()->setSizeConstraint(QLayout::SetFixedSize);
-        target->adjustSize();
-        if (QMdiSubWindow* sub = subWindow())
-            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                Qt::WindowCloseButtonHint);
+        // A fixed window has no maximise button, so a stored maximised state cannot apply.
+        if (QMdiSubWindow* sub = subWindow()) {
+            Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (m_minimizeButton)
+                flags |= Qt::WindowMinimizeButtonHint;
+            sub->setWindowFlags(flags);
+        }
+        fixSize();
     }
     LoadWindowPlacement(*m_ctx.settings, target, m_formName, m_placement);
     onLoad();
     if (m_loadFailed) {
         m_unloaded = true;
         return false;
+    }
+    if (m_placement.fixedSize)
+        fixSize();
+    afterLoad();
+    return true;
+}
+
+void ChildWindow::fixSize() {
+    // The window takes the size its layout asks for, and its frame keeps that size: the user
+    // cannot stretch it and nothing inside is clipped.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (layout())
+        layout()->activate();
+    const QSize size = sizeHint().expandedTo(minimumSizeHint());
+    setFixedSize(size);
+    if (QMdiSubWindow* sub = subWindow()) {
+        sub->setMinimumSize(0, 0);
+        sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        sub->adjustSize();
+        sub->setFixedSize(sub->sizeHint().expandedTo(sub->size()));
+    }
+}
+
+bool ChildWindow::settleBeforeClose() {
+    if (m_settled || !m_loaded || m_unloaded)
+        return true;
+    if (!settleUnsaved())
+        return false;
+    m_settled = true;
+    return true;
+}
+
+void ChildWindow::closeWithoutAsking() {
+    m_settled = true;
+    unload();
+}
+
+bool ChildWindow::closeOwnedWindows() {
+    QMdiSubWindow* own = subWindow();
+    QMdiArea* area = own ? own->mdiArea() : nullptr;
+    if (!area)
+        return true;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        auto* child = qobject_cast<ChildWindow*>(sub->widget());
+        if (child && child != this && child->isLoaded() && child->ownerForm() == m_formName &&
+            !child->unload())
+            return false;
     }
     return true;
 }
@@ -69,7 +119,7 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!canUnload()) {
+    if (!canUnload() || !closeOwnedWindows() || !settleBeforeClose()) {
         event->ignore();
         return;
     }

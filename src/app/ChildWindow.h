@@ -34,6 +34,14 @@ public:
 
     // Whether the window would let itself be closed now.
     bool mayUnload() { return canUnload(); }
+    // Asks now, as closing would, what becomes of unsaved input; false when the user keeps the
+    // window open. A window settled this way closes without asking again, unless
+    // forgetSettled() is called because the close did not happen after all.
+    bool settleBeforeClose();
+    void forgetSettled() { m_settled = false; }
+    // The form name of the window this one belongs to (the list an editor was opened from);
+    // closing that window closes this one first. Empty when it belongs to none.
+    virtual QString ownerForm() const { return {}; }
     // Closes the window (its unload); false when the window refused.
     bool unload();
 
@@ -51,6 +59,17 @@ protected:
     virtual bool canUnload() { return true; }
     // Saves what the window keeps besides its placement.
     virtual void onUnload() {}
+    // Runs once load() is done (the window's fields hold what it opened with).
+    virtual void afterLoad() {}
+    // Unsaved input, asked about before the window closes; false keeps the window open.
+    virtual bool settleUnsaved() { return true; }
+    // The next close does not ask about unsaved input (the window saved, or its own
+    // close-without-saving button was pressed).
+    void closeWithoutAsking();
+    // A wider first-start width than the one the window was made with.
+    void widenDefaultWidth(int twips) { m_placement.width = qMax(m_placement.width, twips); }
+    // A fixed-size window without a minimise button (dialog-like editors).
+    void setNoMinimizeButton() { m_minimizeButton = false; }
     // Windows whose load sets the flag without testing it first.
     void setSkipFlagTest(bool skip) { m_skipFlagTest = skip; }
     // Called from onLoad() when the window cannot open (what it shows could not be read): load()
@@ -65,6 +84,9 @@ protected:
 
 private:
     QWidget* placementTarget() const;
+    void fixSize();
+    // Closes the windows that belong to this one; false when one of them stays open.
+    bool closeOwnedWindows();
 
     QString m_formName;
     PlacementDefaults m_placement;
@@ -74,4 +96,6 @@ private:
     bool m_skipFlagTest = false;
     bool m_noFlag = false;
     bool m_loadFailed = false;
+    bool m_minimizeButton = true;
+    bool m_settled = false;
 };

@@ -9,7 +9,7 @@ class QWidget;
 class Dialogs {
 public:
     enum class Icon { Critical, Warning, Information, Question };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel };
     enum class Answer { Ok, Cancel, Yes, No };
 
     virtual ~Dialogs() = default;

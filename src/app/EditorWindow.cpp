@@ -1,14 +1,19 @@
 #include "app/EditorWindow.h"
 
 #include "app/AppContext.h"
+#include "app/Dialogs.h"
 #include "app/LengthLimitValidator.h"
 #include "app/MainWindow.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedLayout>
@@ -31,6 +36,80 @@ void EditorWindow::limitLength(QLineEdit* box, int characters) {
     box->setValidator(new LengthLimitValidator(characters, inner, box));
     // Text already in the box is held to the limit too.
     box->setText(box->text());
+}
+
+void EditorWindow::setTabChain(const QList<QWidget*>& chain) {
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+QString EditorWindow::fieldState(const QWidget* control) const {
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->text();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(control))
+        return text->toPlainText();
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return QString::number(combo->currentIndex()) + u'|' + combo->currentText();
+    if (const auto* date = qobject_cast<const QDateEdit*>(control))
+        return date->date().toString(Qt::ISODate);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->isCheckable() ? QString::number(button->isChecked()) : QString();
+    return {};
+}
+
+QStringList EditorWindow::inputState() const {
+    QStringList state;
+    // The parts of a date or combo box (its line edit, its calendar) are read through their
+    // owner.
+    const auto isPart = [this](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget())
+            if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
+                return true;
+        return false;
+    };
+    for (const QWidget* w : findChildren<QWidget*>()) {
+        if (isPart(w))
+            continue;
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+            qobject_cast<const QComboBox*>(w) || qobject_cast<const QDateEdit*>(w) ||
+            qobject_cast<const QAbstractButton*>(w))
+            state << QString::number(quintptr(w), 16) + u' ' + w->objectName() + u'=' +
+                         fieldState(w);
+    }
+    // Showing a page changes the order of the children, not what they hold.
+    state.sort();
+    state << extraState();
+    return state;
+}
+
+void EditorWindow::markClean() {
+    m_savedState = inputState();
+}
+
+bool EditorWindow::hasUnsavedChanges() const {
+    return canSave() && inputState() != m_savedState;
+}
+
+void EditorWindow::afterLoad() {
+    markClean();
+}
+
+bool EditorWindow::settleUnsaved() {
+    if (!hasUnsavedChanges())
+        return true;
+    switch (m_ctx.dialogs->message(Dialogs::Icon::Question, windowTitle(),
+                                   QStringLiteral("Сохранить изменения?"),
+                                   Dialogs::Buttons::YesNoCancel)) {
+    case Dialogs::Answer::Yes:
+        if (!saveChanges())
+            return false;
+        markClean();
+        return true;
+    case Dialogs::Answer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QPushButton* EditorWindow::makeButton(const QString& name, const QString& text,
@@ -63,6 +142,10 @@ QFrame* EditorWindow::makePageArea(QFrame** pages, int count, QStackedLayout*& s
         pages[i] = new QFrame(area);
         pages[i]->setObjectName(QStringLiteral("fra(%1)").arg(i));
         pages[i]->setFrameStyle(QFrame::NoFrame);
+        // A hidden page still counts for the area's size, so the window holds every page.
+        QSizePolicy policy = pages[i]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        pages[i]->setSizePolicy(policy);
         stack->addWidget(pages[i]);
     }
     return area;

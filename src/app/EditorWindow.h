@@ -25,6 +25,9 @@ public:
     // set before or after.
     static void limitLength(QLineEdit* box, int characters);
 
+    // Something typed or chosen since the window opened or was last saved.
+    bool hasUnsavedChanges() const;
+
 protected:
     // A push button named after its control; Enter on it presses it.
     QPushButton* makeButton(const QString& name, const QString& text,
@@ -53,10 +56,35 @@ protected:
     // What Enter in a control does when it is not a plain move.
     virtual bool onEnterIn(QWidget* /*control*/) { return false; }
 
+    // Tab walks these controls in this order (the order they are seen in).
+    static void setTabChain(const QList<QWidget*>& chain);
+
+    // Unsaved input. The fields as they stand now count as saved (after the window was filled,
+    // after a save).
+    void markClean();
+    // Whether the window can store anything now (false in a read-only view).
+    virtual bool canSave() const { return true; }
+    // Stores what was typed as "Ok" does, without closing; false when a check or the database
+    // refused (the window then stays open with everything typed).
+    virtual bool saveChanges() { return false; }
+    // The value of one input control as far as saving is concerned; a window whose boxes are
+    // re-formatted on leaving compares them by what they mean.
+    virtual QString fieldState(const QWidget* control) const;
+    // What the window keeps besides its controls (a chosen account's id, ...).
+    virtual QStringList extraState() const { return {}; }
+
+    void afterLoad() override;
+    // Closing with unsaved input asks "Сохранить изменения?": "Да" saves as "Ok" does and
+    // closes only when that succeeded, "Нет" drops the input, "Отмена" keeps the window open.
+    bool settleUnsaved() override;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Esc closes the window.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QStringList inputState() const;
+
     QHash<QWidget*, QWidget*> m_next;
+    QStringList m_savedState;
 };

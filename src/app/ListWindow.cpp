@@ -10,6 +10,7 @@
 
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QVBoxLayout>
 
 ListWindow::ListWindow(AppContext& ctx, const Design& design)
@@ -31,6 +32,15 @@ ListWindow::ListWindow(AppContext& ctx, const Design& design)
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->addWidget(lvTable);
     layout->addLayout(m_body, 1);
+
+    // The first start shows every button the window enables, up to the last one.
+    int lastEnabled = 0;
+    for (int position = 1; position <= Toolbar::PositionCount; ++position)
+        if (!Toolbar::isSeparator(position) && !design.disabledButtons.contains(position))
+            lastEnabled = position;
+    // The sub-window's frame on both sides.
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    widenDefaultWidth((tb->widthThrough(lastEnabled) + frame + 4) * TwipsPerPixel);
 
     connect(tb, &Toolbar::clicked, this, [this](int position) { onToolbar(position); });
     connect(lvTable, &ListView::activated, this, [this] { onEnter(); });

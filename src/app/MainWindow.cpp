@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ChildWindow.h"
 #include "app/Clock.h"
+#include "app/ElidedLabel.h"
 #include "app/Forms.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
@@ -192,8 +193,13 @@ void MainWindow::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName("stbMain");
     bar->setSizeGripEnabled(true);
+    // Panel 1 carries messages of any length: one that does not fit ends in "…" and is whole in
+    // the panel's tool tip.
+    m_status = new ElidedLabel(QString(), this);
+    m_panels[0] = m_status;
     for (int i = 0; i < 4; ++i) {
-        m_panels[i] = new QLabel(this);
+        if (i > 0)
+            m_panels[i] = new QLabel(this);
         m_panels[i]->setObjectName(QString("stbMain(%1)").arg(i + 1));
         m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_panels[i]->setMargin(1);
@@ -219,11 +225,15 @@ void MainWindow::updateClock() {
 }
 
 void MainWindow::load() {
-    LoadWindowPlacement(*m_ctx.settings, this, Forms::frmMain, {false, 200, 200, 7300, 5800});
+    // The first start's width holds the whole menu bar, so no menu hides behind the overflow
+    // button; 7300 twips is too narrow for it with today's fonts.
+    const int menuWidth = menuBar()->sizeHint().width() + frameGeometry().width() - width();
+    const int width = qMax(7300, (menuWidth + 16) * TwipsPerPixel);
+    LoadWindowPlacement(*m_ctx.settings, this, Forms::frmMain, {false, 200, 200, width, 5800});
 }
 
 void MainWindow::showStatus(const QString& text) {
-    m_panels[0]->setText(text);
+    m_status->setText(text);
 }
 
 QString MainWindow::statusText() const {
@@ -288,6 +298,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     for (QMdiSubWindow* sub : m_area->subWindowList()) {
         auto* child = qobject_cast<ChildWindow*>(sub->widget());
         if (child && child->isLoaded() && !child->mayUnload()) {
+            event->ignore();
+            return;
+        }
+    }
+    // Then every window with unsaved input asks what becomes of it, before any window closes:
+    // "Отмена" in one keeps the program and every window open, and the others ask again next
+    // time.
+    const QList<QMdiSubWindow*> subs = m_area->subWindowList();
+    for (QMdiSubWindow* sub : subs) {
+        auto* child = qobject_cast<ChildWindow*>(sub->widget());
+        if (child && child->isLoaded() && !child->settleBeforeClose()) {
+            for (QMdiSubWindow* other : subs)
+                if (auto* w = qobject_cast<ChildWindow*>(other->widget()))
+                    w->forgetSettled();
             event->ignore();
             return;
         }

@@ -6,6 +6,7 @@
 
 struct AppContext;
 class QAction;
+class ElidedLabel;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -52,4 +53,5 @@ private:
     QMenu* m_windowMenu = nullptr;
     QList<QAction*> m_windowListActions;
     QLabel* m_panels[4] = {};
+    ElidedLabel* m_status = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -338,4 +339,14 @@ QIcon Toolbar::icon(int picture) {
         result.addPixmap(Toolbar::picture(picture, true, size), QIcon::Active);
     }
     return result;
+}
+
+int Toolbar::widthThrough(int position) const {
+    // The whole bar's width less the positions after `position`, each with the gap before it.
+    const int spacing = style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, this);
+    int width = sizeHint().width();
+    for (int p = qMax(position, 0) + 1; p <= PositionCount; ++p)
+        if (QWidget* w = widgetForAction(button(p)))
+            width -= w->sizeHint().width() + spacing;
+    return width;
 }

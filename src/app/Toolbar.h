@@ -55,6 +55,10 @@ public:
     static QIcon icon(int picture);
     static QPixmap picture(int picture, bool hot, int size = 16);
 
+    // The width the toolbar needs to show positions 1 to `position` without its overflow
+    // button.
+    int widthThrough(int position) const;
+
 signals:
     void clicked(int position);
 

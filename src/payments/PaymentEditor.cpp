@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/Dialogs.h"
+#include "app/ElidedLabel.h"
 #include "app/Forms.h"
 #include "app/ListWindow.h"
 #include "app/OpenForms.h"
@@ -97,7 +98,10 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
                                 "Назначение платежа:",
                                 "<Назначение платежа> Сумма 0-00, в том числе НДС 00% 0-00"};
     for (int i = 0; i < 14; ++i) {
-        lbl[i] = new QLabel(QString::fromUtf8(captions[i]), frame);
+        // The payer account's caption shows data of any length: it ends in "…" when it does
+        // not fit and is whole in its tool tip.
+        lbl[i] = i == 2 ? new ElidedLabel(QString::fromUtf8(captions[i]), frame)
+                        : new QLabel(QString::fromUtf8(captions[i]), frame);
         lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));
     }
     for (int i : {0, 1, 2, 13})
@@ -163,6 +167,9 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     cbAccount->setObjectName("cbAccount");
     cbAccount->setEditable(false);
     cbAccount->setMinimumWidth(180);
+    // Long account names do not widen the box (and the window); the list shows them whole.
+    cbAccount->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbAccount->setMinimumContentsLength(16);
     cbAspect = new QComboBox(frame);
     cbAspect->setObjectName("cbAspect");
     cbAuto = new QComboBox(frame);
@@ -174,7 +181,11 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     preview->setObjectName("fra(1)");
     fra[1] = preview;
     lbl[13]->setParent(preview);
-    lbl[13]->setWordWrap(true);
+    // The preview has two lines at most ("Не изменять текст" leaves one): its height stays the
+    // same whatever is chosen, so the fields below it do not move.
+    lbl[13]->setWordWrap(false);
+    lbl[13]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl[13]->setFixedHeight(2 * lbl[13]->fontMetrics().lineSpacing() + 2);
     auto* previewLayout = new QVBoxLayout(preview);
     previewLayout->setContentsMargins(6, 4, 6, 4);
     previewLayout->addWidget(lbl[13]);
@@ -260,7 +271,7 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     connect(cmbMyAccount, &QPushButton::clicked, this, [this] { SelectAccount(); });
     connect(cmbReceive, &QPushButton::clicked, this, [this] { SelectReceive(); });
     connect(cmbOk, &QPushButton::clicked, this, [this] { SaveRecord(); });
-    connect(cmbCalcel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmbCalcel, &QPushButton::clicked, this, [this] { closeWithoutAsking(); });
     connect(cbAuto, &QComboBox::currentIndexChanged, this, [this] { GetPrice(true); });
     connect(txt7, &QPlainTextEdit::textChanged, this, [this] { showPurposeCount(); });
 
@@ -278,6 +289,35 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     setEnterTarget(txt[6], cbAuto);
     setEnterTarget(cbAuto, txt7);
     setEnterTarget(txt7, cmbOk);
+
+    // Tab walks the fields as they are seen: row by row, left to right.
+    setTabChain({txt[0], dtp, cmbMyAccount, txt[1], cmbReceive, txt[3], cbAccount, txt[4], txt[5],
+                 cbAspect, txt[6], cbAuto, chkKPP, txt7, cmbOk, cmbCalcel, cmbHelp});
+}
+
+QString PaymentEditor::ownerForm() const {
+    // The journal's editors belong to it; a new order made from the main menu to nobody.
+    if (m_mode == Mode::Edit || m_openedByJournal)
+        return Forms::frmPayment;
+    return {};
+}
+
+bool PaymentEditor::canSave() const {
+    return cmbOk->isEnabled();
+}
+
+QString PaymentEditor::fieldState(const QWidget* control) const {
+    // The money and rate boxes are re-formatted when left; what counts is their value.
+    if (control == txt[3] || control == txt[5])
+        return QString::number(
+            PaymentPreview::amountOf(static_cast<const QLineEdit*>(control)->text()).kopecks());
+    if (control == txt[4])
+        return QString::number(PaymentPreview::leadingNumber(txt[4]->text()));
+    return EditorWindow::fieldState(control);
+}
+
+QStringList PaymentEditor::extraState() const {
+    return {m_payerKey, m_payeeKey};
 }
 
 void PaymentEditor::onLoad() {
@@ -341,7 +381,11 @@ void PaymentEditor::LoadMyData() {
 
 void PaymentEditor::setPayer(const QString& key, const QString& caption) {
     m_payerKey = key;
-    lbl[2]->setText(caption);
+    showPayerCaption(caption);
+}
+
+void PaymentEditor::showPayerCaption(const QString& caption) {
+    static_cast<ElidedLabel*>(lbl[2])->setText(caption);
 }
 
 void PaymentEditor::SelectAccount() {
@@ -380,13 +424,20 @@ void PaymentEditor::receiveAccount(const ChosenAccount& account) {
 }
 
 void PaymentEditor::receiveContractor(const ChosenContractor& contractor) {
-    txt[1]->setText(contractor.name);
+    showPayeeName(contractor.name);
     m_payeeKey = RowKey::fromId(contractor.id);
     cbAccount->clear();
     for (const ChosenContractor::Account& a : contractor.accounts)
         cbAccount->addItem(a.name, RowKey::fromId(a.id));
     cbAccount->setCurrentIndex(cbAccount->count() > 0 ? 0 : -1);
     focusWhenShown(cbAccount);
+}
+
+void PaymentEditor::showPayeeName(const QString& name) {
+    // A long name shows from its beginning, and whole in the tool tip.
+    txt[1]->setText(name);
+    txt[1]->setCursorPosition(0);
+    txt[1]->setToolTip(name);
 }
 
 void PaymentEditor::contractorChooserClosed() {
@@ -502,9 +553,9 @@ bool PaymentEditor::fillFromPayment(qint64 paymentId) {
     txt[0]->setText(QString::number(o.number));
     m_payerKey = RowKey::fromId(o.myAccount);
     if (const std::optional<ChosenAccount>& a = payer.value())
-        lbl[2]->setText(PaymentRecords::payerCaption(a->number, a->bankName));
+        showPayerCaption(PaymentRecords::payerCaption(a->number, a->bankName));
     if (const std::optional<QString>& name = payee.value())
-        txt[1]->setText(*name);
+        showPayeeName(*name);
     m_payeeKey = RowKey::fromId(o.idOrg);
     cbAccount->clear();
     int chosen = -1;
@@ -534,6 +585,7 @@ bool PaymentEditor::fillFromPayment(qint64 paymentId) {
         cbAuto->setCurrentIndex(choice);
     txt[5]->setText(o.ndsSum.toScreen());
     leaveBox(txt[5]);
+    markClean();
     return true;
 }
 
@@ -569,6 +621,13 @@ bool PaymentEditor::refuse(QWidget* focus, const QString& text) {
 }
 
 bool PaymentEditor::SaveRecord() {
+    if (!saveChanges())
+        return false;
+    closeWithoutAsking();
+    return true;
+}
+
+bool PaymentEditor::saveChanges() {
     const EditorVerdict verdict =
         PaymentRules::check(!m_payerKey.isEmpty(), !m_payeeKey.isEmpty(), cbAccount->count(),
                             cbAccount->currentIndex() >= 0);
@@ -606,7 +665,6 @@ bool PaymentEditor::SaveRecord() {
         ReportDatabaseFailure(m_ctx, saved.error());
         return false;
     }
-    unload();
     return true;
 }
 

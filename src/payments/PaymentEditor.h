@@ -79,11 +79,19 @@ public:
     // database failed (the window then stays open with everything typed).
     bool SaveRecord();
 
+    // The journal, for its own editors.
+    QString ownerForm() const override;
+
 protected:
     void onLoad() override;
     void onUnload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool canSave() const override;
+    // Validates and writes the order; the window stays open.
+    bool saveChanges() override;
+    QString fieldState(const QWidget* control) const override;
+    QStringList extraState() const override;
 
 private:
     void InitFields();
@@ -93,6 +101,8 @@ private:
     // The leave rules of the amount, rate and VAT boxes.
     void leaveBox(QLineEdit* box);
     void setPayer(const QString& key, const QString& caption);
+    void showPayerCaption(const QString& caption);
+    void showPayeeName(const QString& name);
     void focusWhenShown(QWidget* control);
     PaymentOrder collect() const;
     bool refuse(QWidget* focus, const QString& text);

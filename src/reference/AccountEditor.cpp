@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,6 +33,7 @@ QString AccountEditor::formNameOf(Mode mode) {
 
 AccountEditor::AccountEditor(AppContext& ctx, Mode mode)
     : EditorWindow(ctx, formNameOf(mode), {true, 0, 200, 8500, 4500}), m_mode(mode) {
+    setNoMinimizeButton();
     setWindowTitle(mode == Mode::Edit ? QStringLiteral("Изменение элемента")
                                       : QStringLiteral("Добавление нового счета"));
     static const char* const captions[3] = {
@@ -84,13 +84,10 @@ AccountEditor::AccountEditor(AppContext& ctx, Mode mode)
 
     connect(cmbBank, &QPushButton::clicked, this, &AccountEditor::SelectBank);
     connect(cmbOk, &QPushButton::clicked, this, &AccountEditor::okClicked);
-    connect(cmbCancel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmbCancel, &QPushButton::clicked, this, [this] { closeWithoutAsking(); });
 }
 
 void AccountEditor::onLoad() {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->setWindowFlags(sub->windowFlags() &
-                            ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     if (m_mode != Mode::AddForContractor) {
         if (ChildWindow* list = m_ctx.windows->find(Forms::frmAccount))
             list->hideWindow();
@@ -120,17 +117,35 @@ void AccountEditor::addForContractor(qint64 contractorId,
         m_forContractor.receiver->hideWindow();
 }
 
+QString AccountEditor::ownerForm() const {
+    if (m_mode != Mode::AddForContractor)
+        return Forms::frmAccount;
+    return m_forContractor.receiver ? m_forContractor.receiver->formName() : QString();
+}
+
+void AccountEditor::showBank(const QString& name) {
+    // A long bank name shows from its beginning, and whole in the tool tip.
+    txt[2]->setText(name);
+    txt[2]->setCursorPosition(0);
+    txt[2]->setToolTip(name);
+}
+
 void AccountEditor::fill(const QString& name, const QString& number, const QString& bankName,
                          qint64 bankId) {
     txt[0]->setText(name);
     txt[1]->setText(number);
-    txt[2]->setText(bankName);
+    showBank(bankName);
     m_bankId = bankId;
+    markClean();
 }
 
 void AccountEditor::receiveBank(const QString& name, qint64 bankId) {
-    txt[2]->setText(name);
+    showBank(name);
     m_bankId = bankId;
+}
+
+QStringList AccountEditor::extraState() const {
+    return {QString::number(m_bankId)};
 }
 
 void AccountEditor::SelectBank() {
@@ -192,13 +207,18 @@ bool AccountEditor::SaveRecord() {
 }
 
 void AccountEditor::okClicked() {
+    if (saveChanges())
+        closeWithoutAsking();
+}
+
+bool AccountEditor::saveChanges() {
     resetLabels();
     QString bik;
     if (m_bankId > 0) {
         const auto bank = m_ctx.db->row(QStringLiteral("bank"), m_bankId);
         if (!bank) {
             ReportDatabaseFailure(m_ctx, bank.error());
-            return;
+            return false;
         }
         if (bank.value())
             bik = bank.value()->value(QStringLiteral("bik")).toString();
@@ -208,19 +228,18 @@ void AccountEditor::okClicked() {
     if (!verdict.ok()) {
         QWidget* focus = verdict.field == AccountRules::Bank ? static_cast<QWidget*>(cmbBank)
                                                              : txt[verdict.field];
-        fail(lbl[verdict.field], focus, verdict.error);
-        return;
+        return fail(lbl[verdict.field], focus, verdict.error);
     }
     if (!verdict.questions.isEmpty() &&
         !m_ctx.dialogs->saveAnyway(ControlChecks::question(verdict.questions))) {
         txt[AccountRules::Number]->setFocus();
-        return;
+        return false;
     }
     if (!SaveRecord())
-        return;
+        return false;
     if (m_mode != Mode::AddForContractor) {
         if (auto* list = m_ctx.windows->find<frmAccount>(Forms::frmAccount))
             list->ShowRecord();
     }
-    unload();
+    return true;
 }

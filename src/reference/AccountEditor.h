@@ -42,6 +42,8 @@ public:
     // frmAddAccountContractor: the account is added for `contractorId`; the request's receiver is
     // the contractor editor, which waits hidden and gets the stored account.
     void addForContractor(qint64 contractorId, ChoiceRequest<NewContractorAccount> request);
+    // The account list, or the contractor editor the account is added for.
+    QString ownerForm() const override;
 
     // Stores the account; false when the database refused (reported; nothing is written).
     bool SaveRecord();
@@ -55,8 +57,13 @@ public slots:
 protected:
     void onLoad() override;
     void onUnload() override;
+    // Checks and saves; the editor stays open.
+    bool saveChanges() override;
+    QStringList extraState() const override;
 
 private:
+    void showBank(const QString& name);
+
     Mode m_mode;
     qint64 m_bankId = 0;
     qint64 m_contractorId = 0;

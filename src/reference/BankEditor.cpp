@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -32,6 +31,7 @@ const QStringList& BankEditor::fieldColumns() {
 
 BankEditor::BankEditor(AppContext& ctx, Mode mode)
     : EditorWindow(ctx, formNameOf(mode), {true, 0, 200, 8500, 4500}), m_mode(mode) {
+    setNoMinimizeButton();
     setWindowTitle(mode == Mode::Add ? QStringLiteral("Добавление нового элемента")
                                      : QStringLiteral("Изменение элемента"));
     static const char* const captions[6] = {
@@ -92,13 +92,10 @@ BankEditor::BankEditor(AppContext& ctx, Mode mode)
 
     connect(txt[BankRules::Bik], &QLineEdit::textEdited, this, &BankEditor::bikEdited);
     connect(cmbOk, &QPushButton::clicked, this, &BankEditor::okClicked);
-    connect(cmbCancel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmbCancel, &QPushButton::clicked, this, [this] { closeWithoutAsking(); });
 }
 
 void BankEditor::onLoad() {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->setWindowFlags(sub->windowFlags() &
-                            ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     if (ChildWindow* book = m_ctx.windows->find(Forms::frmBank))
         book->hideWindow();
     txt[0]->setFocus();
@@ -114,6 +111,7 @@ void BankEditor::fillFrom(const QSqlRecord& record) {
     for (int i = 0; i < 6; ++i)
         txt[i]->setText(record.value(columns[i]).toString());
     markBik();
+    markClean();
 }
 
 void BankEditor::bikEdited(const QString& bik) {
@@ -175,26 +173,37 @@ bool BankEditor::SaveRecord() {
 }
 
 void BankEditor::okClicked() {
+    if (saveChanges())
+        closeWithoutAsking();
+}
+
+bool BankEditor::saveChanges() {
     if (!cmbOk->isEnabled())
-        return;
+        return false;
     resetLabels();
     QStringList fields;
     for (QLineEdit* box : txt)
         fields << box->text();
     const EditorVerdict verdict = BankRules::check(fields);
-    if (!verdict.ok()) {
-        fail(lbl[verdict.field], txt[verdict.field], verdict.error);
-        return;
-    }
+    if (!verdict.ok())
+        return fail(lbl[verdict.field], txt[verdict.field], verdict.error);
     if (!verdict.questions.isEmpty() &&
         !m_ctx.dialogs->saveAnyway(ControlChecks::question(verdict.questions))) {
         const bool bikWrong = !ControlChecks::bik(fields[BankRules::Bik]).isEmpty();
         txt[bikWrong ? BankRules::Bik : BankRules::CorrAccount]->setFocus();
-        return;
+        return false;
     }
     if (!SaveRecord())
-        return;
+        return false;
     if (auto* book = m_ctx.windows->find<frmBank>(Forms::frmBank))
         book->refreshAndReselect();
-    unload();
+    return true;
+}
+
+bool BankEditor::canSave() const {
+    return cmbOk->isEnabled();
+}
+
+QString BankEditor::ownerForm() const {
+    return Forms::frmBank;
 }

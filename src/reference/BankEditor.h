@@ -35,6 +35,7 @@ public:
     QPushButton* cmbCancel;
 
     void fillFrom(const QSqlRecord& record) override;
+    QString ownerForm() const override;
     // "Просмотр элемента.": the fields show the bank, "Да" is disabled.
     void setViewMode() override;
 
@@ -55,6 +56,9 @@ protected:
 
     void onLoad() override;
     void onUnload() override;
+    bool canSave() const override;
+    // Checks, saves and refreshes the bank book; the editor stays open.
+    bool saveChanges() override;
 
 private:
     Mode m_mode;

@@ -24,7 +24,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTabBar>
@@ -54,6 +53,7 @@ QString ContractorEditor::formNameOf(Mode mode) {
 
 ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
     : EditorWindow(ctx, formNameOf(mode), {true, 0, 200, 7200, 4800}), m_mode(mode) {
+    setNoMinimizeButton();
     setWindowTitle(mode == Mode::Add ? QStringLiteral("Добавление нового контрагента")
                                      : QStringLiteral("Изменение элемента"));
 
@@ -151,6 +151,9 @@ ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
     layout->addWidget(pageArea, 1);
     layout->addWidget(picButton);
     setMinimumSize(480, 280);
+    // The window is as wide for an organisation (two tabs) as for an entrepreneur (three): the
+    // pages are at least as wide as the three tabs, so the width never follows the type.
+    pageArea->setMinimumWidth(tab->sizeHint().width());
 
     // Enter moves to the field with the next index; INN, the passport number and the last
     // field have rules of their own (onEnterIn).
@@ -159,6 +162,10 @@ ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
     setEnterTarget(txt[6], dtp);
     setEnterTarget(cbType, txt[0]);
     setEnterTarget(dtp, txt[7]);
+
+    // Tab walks the controls as they are seen: the tabs, then the page, then the buttons.
+    setTabChain({tab, cbType, txt[0], txt[1], txt[2], txt[3], txt[4], lvTable, cmbAdd, cmbModify,
+                 cmbDelete, txt[5], txt[6], dtp, txt[7], cmbOk, cmbRecord, cmbCalcel, cmbHelp});
 
     connect(tab, &QTabBar::currentChanged, this, &ContractorEditor::showPage);
     connect(cbType, &QComboBox::currentIndexChanged, this, &ContractorEditor::applyPassportRule);
@@ -176,10 +183,15 @@ frmContractor* ContractorEditor::book() const {
     return m_ctx.windows->find<frmContractor>(Forms::frmContractor);
 }
 
+QString ContractorEditor::ownerForm() const {
+    return Forms::frmContractor;
+}
+
+bool ContractorEditor::canSave() const {
+    return cmbOk->isEnabled() || cmbRecord->isEnabled();
+}
+
 void ContractorEditor::onLoad() {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->setWindowFlags(sub->windowFlags() &
-                            ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     cbType->setCurrentIndex(ContractorRules::Organisation);
     if (frmContractor* b = book())
         b->hideWindow();
@@ -241,6 +253,7 @@ void ContractorEditor::fillFrom(const QSqlRecord& record) {
     // Long texts show from their beginning.
     for (QLineEdit* box : txt)
         box->setCursorPosition(0);
+    markClean();
 }
 
 void ContractorEditor::fillAccounts(qint64 contractorId) {
@@ -299,6 +312,7 @@ bool ContractorEditor::recordClicked() {
     m_written = true;
     cmbRecord->setEnabled(false);
     cmbOk->setEnabled(true);
+    markClean();
     return true;
 }
 
@@ -322,17 +336,26 @@ bool ContractorEditor::innConfirmed() {
 }
 
 void ContractorEditor::okClicked() {
-    if (!cmbOk->isEnabled() || nameMissing() || !innConfirmed())
+    if (!cmbOk->isEnabled())
         return;
-    if (m_written) {
-        const DbResult<void> updated =
-            ContractorRecords::update(*m_ctx.db, tag().toLongLong(), columnValues());
-        // A row that has gone from the database is not written again; any other failure keeps
-        // the editor open with everything typed.
-        if (!updated && updated.error().number != Database::NoCurrentRecord) {
-            ReportDatabaseFailure(m_ctx, updated.error());
-            return;
-        }
+    if (saveChanges())
+        closeWithoutAsking();
+}
+
+bool ContractorEditor::saveChanges() {
+    if (!canSave() || nameMissing())
+        return false;
+    // A new contractor not written yet is written first, as "Записать" does (which also asks
+    // about a doubtful INN).
+    if (!m_written ? !recordClicked() : !innConfirmed())
+        return false;
+    const DbResult<void> updated =
+        ContractorRecords::update(*m_ctx.db, tag().toLongLong(), columnValues());
+    // A row that has gone from the database is not written again; any other failure keeps
+    // the editor open with everything typed.
+    if (!updated && updated.error().number != Database::NoCurrentRecord) {
+        ReportDatabaseFailure(m_ctx, updated.error());
+        return false;
     }
     if (frmContractor* b = book()) {
         if (m_mode == Mode::Edit)
@@ -340,13 +363,13 @@ void ContractorEditor::okClicked() {
         else
             b->ShowRecord();
     }
-    unload();
+    return true;
 }
 
 void ContractorEditor::closeClicked() {
     if (frmContractor* b = book())
         b->ShowRecord();
-    unload();
+    closeWithoutAsking();
 }
 
 // Accounts

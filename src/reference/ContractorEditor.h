@@ -65,6 +65,7 @@ public:
 
     // An account frmAddAccountContractor has stored for this contractor.
     void receiveNewAccount(qint64 accountId, const QString& text);
+    QString ownerForm() const override;
 
     // The columns of the contractor's row as the fields give them.
     QVariantMap columnValues() const;
@@ -85,6 +86,9 @@ protected:
     void onLoad() override;
     void onUnload() override;
     bool onEnterIn(QWidget* control) override;
+    bool canSave() const override;
+    // Checks the name and writes the row (a new one first, as "Записать"); stays open.
+    bool saveChanges() override;
 
 private:
     frmContractor* book() const;

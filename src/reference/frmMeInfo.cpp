@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/Dialogs.h"
+#include "app/ElidedLabel.h"
 #include "app/Forms.h"
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTabBar>
@@ -63,6 +63,7 @@ QString longDate(const QDate& date) {
 
 frmMeInfo::frmMeInfo(AppContext& ctx)
     : EditorWindow(ctx, Forms::frmMeInfo, {true, 0, 400, 6840, 3315}) {
+    setNoMinimizeButton();
     setWindowTitle(QStringLiteral("Сведения об организации"));
 
     for (int i = 0; i < 18; ++i) {
@@ -77,13 +78,20 @@ frmMeInfo::frmMeInfo(AppContext& ctx)
             digitsOnly(txt[i]);
         txt[i]->installEventFilter(this);
     }
+    // The bank page shows data of any length: a text that does not fit ends in "…" and is
+    // whole in the label's tool tip.
     for (int i = 0; i < 6; ++i) {
-        lblInfo[i] = new QLabel(QString::fromUtf8(InfoCaptions[i]), this);
+        lblInfo[i] = new ElidedLabel(QString::fromUtf8(InfoCaptions[i]), this);
         lblInfo[i]->setObjectName(QStringLiteral("lblInfo(%1)").arg(i));
         lblInfo[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         lblInfo[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     lblInfo[1]->setFrameStyle(QFrame::NoFrame);
+    // An account number and a correspondent account (20 digits) fit whole.
+    const int twentyDigits = lblInfo[3]->fontMetrics().horizontalAdvance(QString(20, u'0')) +
+                             2 * lblInfo[3]->frameWidth() + 6;
+    for (int i = 3; i <= 4; ++i)
+        lblInfo[i]->setMinimumWidth(twentyDigits);
 
     dtRegDate = new QDateEdit(this);
     dtRegDate->setObjectName("dtRegDate");
@@ -121,13 +129,14 @@ frmMeInfo::frmMeInfo(AppContext& ctx)
         codes->addWidget(lbl[LabelOfBox[box]], row, column);
         codes->addWidget(txt[box], row, column + 1, 1, span);
     };
+    // In index order, as Enter and Tab walk them.
     pair(5, 0, 0);
     pair(6, 0, 2);
     pair(7, 1, 0);
     pair(8, 1, 2);
-    pair(10, 2, 0);
-    pair(11, 2, 2);
-    pair(9, 3, 0, 3);
+    pair(9, 2, 0, 3);
+    pair(10, 3, 0);
+    pair(11, 3, 2);
     pair(12, 4, 0, 3);
     codes->setColumnStretch(1, 1);
     codes->setColumnStretch(3, 1);
@@ -173,10 +182,16 @@ frmMeInfo::frmMeInfo(AppContext& ctx)
         if (i != OrgInfoRules::LastOfFirstPage)
             setEnterTarget(txt[i], txt[i + 1]);
 
+    QList<QWidget*> chain{tab, dtRegDate};
+    for (QLineEdit* box : txt)
+        chain << box;
+    chain << cmbMyAccount << cmbOk << cmbRecord << cmbCalcel << cmbHelp;
+    setTabChain(chain);
+
     connect(tab, &QTabBar::currentChanged, this, &frmMeInfo::showPage);
     connect(cmbOk, &QPushButton::clicked, this, &frmMeInfo::okClicked);
     connect(cmbRecord, &QPushButton::clicked, this, &frmMeInfo::recordClicked);
-    connect(cmbCalcel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmbCalcel, &QPushButton::clicked, this, [this] { closeWithoutAsking(); });
     connect(cmbMyAccount, &QPushButton::clicked, this, [this] {
         cmbRecord->setEnabled(true);
         SelectAccount();
@@ -184,9 +199,6 @@ frmMeInfo::frmMeInfo(AppContext& ctx)
 }
 
 void frmMeInfo::onLoad() {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->setWindowFlags(sub->windowFlags() &
-                            ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     cmbRecord->setEnabled(false);
     const QDate today = m_ctx.clock ? m_ctx.clock->today() : QDate::currentDate();
     dtRegDate->setDate(today);
@@ -276,14 +288,21 @@ bool frmMeInfo::validate() {
     return fail(lbl[LabelOfBox[verdict.field]], txt[verdict.field], verdict.error);
 }
 
+bool frmMeInfo::saveChanges() {
+    return validate() && SaveRecord();
+}
+
+QStringList frmMeInfo::extraState() const {
+    return {QString::number(m_accountId)};
+}
+
 void frmMeInfo::okClicked() {
-    if (!validate() || !SaveRecord())
-        return;
-    unload();
+    if (saveChanges())
+        closeWithoutAsking();
 }
 
 void frmMeInfo::recordClicked() {
-    if (!validate() || !SaveRecord())
+    if (!saveChanges())
         return;
     if (!ShowRecord()) {
         // What the window shows now may not be what is stored: it offers no further save.
@@ -291,6 +310,7 @@ void frmMeInfo::recordClicked() {
         cmbRecord->setEnabled(false);
         return;
     }
+    markClean();
     cmbRecord->setEnabled(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/EditorWindow.h"
+#include "app/ElidedLabel.h"
 #include "reference/Choosers.h"
 #include "reference/OrgInfoRules.h"
 
@@ -25,7 +26,7 @@ public:
     QDateEdit* dtRegDate;
     QLineEdit* txt[OrgInfoRules::TextCount];
     QLabel* lbl[18];
-    QLabel* lblInfo[6];
+    ElidedLabel* lblInfo[6];
     QPushButton* cmbMyAccount;
     QPushButton* cmbOk;
     QPushButton* cmbRecord;
@@ -56,6 +57,9 @@ protected:
     void onLoad() override;
     bool onEnterIn(QWidget* control) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Checks and stores; the window stays open.
+    bool saveChanges() override;
+    QStringList extraState() const override;
 
 private:
     bool validate();

@@ -52,6 +52,13 @@ bool showsOnVisibleArea(const QWidget* window, const QRect& rect) {
     return false;
 }
 
+// Whether the window's title bar has the button: a window that sets its own buttons may leave
+// out minimise or maximise; one that does not has all of them.
+bool hasButton(const QWidget* window, Qt::WindowType button) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    return !flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(button);
+}
+
 int stateOf(const QWidget* window) {
     if (window->isMinimized())
         return 1;
@@ -66,11 +73,12 @@ void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
                          const PlacementDefaults& defaults) {
     const QString& path = SettingsPaths::Window;
     const double state = store.number(path, formName, "WindowsState", 0);
-    if (state == 1) {
+    // A state the window has no button for cannot be left again and counts as normal.
+    if (state == 1 && hasButton(window, Qt::WindowMinimizeButtonHint)) {
         window->setWindowState(Qt::WindowMinimized);
         return;
     }
-    if (state == 2) {
+    if (state == 2 && !defaults.fixedSize && hasButton(window, Qt::WindowMaximizeButtonHint)) {
         window->setWindowState(Qt::WindowMaximized);
         return;
     }
@@ -115,7 +123,10 @@ QList<int> LoadColumnWidths(SettingsStore& store, const QString& formName, int c
     const QString path = SettingsPaths::columns(formName);
     QList<int> widths;
     for (int i = 0; i < columnCount; ++i) {
-        const double twips = twipsValue(store, path, "ColumnWidth", QString::number(i + 1), 1000);
+        double twips = twipsValue(store, path, "ColumnWidth", QString::number(i + 1), 1000);
+        // A negative width cannot be applied: it counts as missing.
+        if (twips < 0)
+            twips = 1000;
         widths.append(static_cast<int>(std::lround(twips)));
     }
     return widths;

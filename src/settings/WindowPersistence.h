@@ -30,6 +30,7 @@ void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
 void SaveWindowPlacement(SettingsStore& store, QWidget* window, const QString& formName);
 
 // Column widths under "Zelvano\Window\<form>", section "ColumnWidth", keys "1", "2", ...;
-// a missing key gives 1000 twips. The widths of `columnCount` columns, in twips.
+// a missing key, or a negative width, gives 1000 twips. The widths of `columnCount` columns, in
+// twips.
 QList<int> LoadColumnWidths(SettingsStore& store, const QString& formName, int columnCount);
 void SaveColumnWidths(SettingsStore& store, const QString& formName, const QList<int>& twips);

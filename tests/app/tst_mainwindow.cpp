@@ -2,6 +2,7 @@
 #include "HeldLock.h"
 #include "TestSupport.h"
 #include "app/ChildWindow.h"
+#include "app/ElidedLabel.h"
 #include "app/MainWindow.h"
 #include "data/DatabaseMaker.h"
 
@@ -307,6 +308,27 @@ private slots:
         main->showStatus("Введите наименование");
         QCOMPARE(panels[0]->text(), QString("Введите наименование"));
         QCOMPARE(main->statusText(), QString("Введите наименование"));
+
+        // A message longer than the panel ends in "…" and is whole in the panel's tool tip.
+        main->show();
+        QApplication::processEvents();
+        auto* status = qobject_cast<ElidedLabel*>(panels[0]);
+        QVERIFY(status);
+        const QString longText =
+            QString("Возможно, что кор.счет или БИК введены неверно. ").repeated(8);
+        main->showStatus(longText);
+        QApplication::processEvents();
+        QCOMPARE(main->statusText(), longText);
+        QCOMPARE(status->toolTip(), longText);
+        QVERIFY(status->isElided());
+        QVERIFY(status->shownText().endsWith("…"));
+        QVERIFY(longText.startsWith(status->shownText().chopped(1)));
+        // The long message does not widen the main window.
+        QVERIFY(main->width() < status->fontMetrics().horizontalAdvance(longText));
+        // A short one is shown whole.
+        main->showStatus("Готово");
+        QVERIFY(!status->isElided());
+        QCOMPARE(status->shownText(), QString("Готово"));
     }
 
     void exitSavesChildrenThenMain() {

@@ -218,6 +218,16 @@ private:
             answer = chance(60) ? Dialogs::Answer::Yes : Dialogs::Answer::No;
         else if (a.buttons == Dialogs::Buttons::OkCancel)
             answer = chance(60) ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel;
+        else if (a.buttons == Dialogs::Buttons::YesNoCancel) {
+            // The last "Выход" drops unsaved input so the run can end.
+            answer = m_finalExit  ? Dialogs::Answer::No
+                     : chance(40) ? Dialogs::Answer::Yes
+                     : chance(60) ? Dialogs::Answer::No
+                                  : Dialogs::Answer::Cancel;
+            // "Отмена", and "Да" whose save a check refuses, keep the window open.
+            if (answer != Dialogs::Answer::No)
+                m_keptOpen = true;
+        }
         m_app.dialogs.answers = {answer};
         static const char* const names[] = {"Ok", "Cancel", "Yes", "No"};
         note(QStringLiteral("message \"%1\": %2 -> %3")
@@ -790,9 +800,14 @@ private:
         for (ChildWindow* w : loadedWindows())
             if (!w->mayUnload())
                 refusing << w;
+        m_keptOpen = false;
+        m_finalExit = final;
         main()->menuAction(QStringLiteral("mnuFileExit"))->trigger();
         settle();
+        m_finalExit = false;
         if (main()) {
+            if (refusing.isEmpty() && m_keptOpen)
+                return;
             if (refusing.isEmpty())
                 fail(QStringLiteral("\"Выход\" did not close the program, and no window chooses"));
             else if (final)
@@ -1085,6 +1100,9 @@ private:
     const quint32 m_seed;
     const bool m_withDatabase;
     int m_step = 0;
+    // An unsaved-changes question was answered so that its window stays open.
+    bool m_keptOpen = false;
+    bool m_finalExit = false;
     bool m_verbose = false;
     QStringList m_log;
     Counts m_counts;

@@ -869,7 +869,8 @@ private slots:
         QTRY_COMPARE(e->txt[3]->selectedText(), e->txt[3]->text());
     }
 
-    // "Закрыть" and Esc leave without saving or asking.
+    // "Закрыть" leaves without saving or asking; Esc asks about the typed amount, and "Нет"
+    // leaves without saving.
     void closeWithoutSaving_data() {
         QTest::addColumn<bool>("escape");
         QTest::newRow("Закрыть") << false;
@@ -891,7 +892,10 @@ private slots:
         QApplication::processEvents();
         QVERIFY(!app.windows.find("frmAddPayment"));
         QCOMPARE(paymentCount(app), 0);
-        QVERIFY(app.dialogs.asked.isEmpty());
+        if (escape)
+            QCOMPARE(app.dialogs.texts(), QStringList{"Сохранить изменения?"});
+        else
+            QVERIFY(app.dialogs.asked.isEmpty());
         // Opened again, it starts afresh.
         e = newPayment(app);
         QVERIFY(e);

@@ -100,6 +100,32 @@ private slots:
         QCOMPARE(w.pos(), QPoint(7, 7));
     }
 
+    // A window without a maximise (or minimise) button cannot be left in that state: the stored
+    // state counts as normal and the window comes back at its stored place.
+    void stateWithoutItsButton_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("fixedSize");
+        QTest::addColumn<int>("flags");
+        const int noButtons =
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        QTest::newRow("maximised, fixed size") << "2" << true << int(Qt::Window);
+        QTest::newRow("maximised, no button") << "2" << false << noButtons;
+        QTest::newRow("minimised, no button") << "1" << false << noButtons;
+    }
+    void stateWithoutItsButton() {
+        QFETCH(QString, state);
+        QFETCH(bool, fixedSize);
+        QFETCH(int, flags);
+        store->setValue("Zelvano\\Window", "frmCalendar", "WindowsState", state);
+        store->setValue("Zelvano\\Window", "frmCalendar", "X", "1500");
+        store->setValue("Zelvano\\Window", "frmCalendar", "Y", "3000");
+        QWidget w;
+        w.setWindowFlags(Qt::WindowFlags(flags));
+        LoadWindowPlacement(*store, &w, "frmCalendar", {fixedSize, 0, 200, 8500, 4500});
+        QCOMPARE(w.windowState(), Qt::WindowNoState);
+        QCOMPARE(w.pos(), QPoint(100, 200));
+    }
+
     void fixedSizeKeepsDesignedSize() {
         store->setValue("Zelvano\\Window", "frmAddBank", "X", "1500");
         store->setValue("Zelvano\\Window", "frmAddBank", "Y", "3000");
@@ -251,6 +277,14 @@ private slots:
         LoadWindowPlacement(*store, w, "frmAccount", {false, 0, 200, 5400, 4000});
         QCOMPARE(w->pos(), keepPosition ? stored.topLeft() : QPoint(0, qRound(200 / 15.0)));
         QCOMPARE(w->size(), keepSize ? stored.size() : QSize(5400 / 15, qRound(4000 / 15.0)));
+    }
+
+    // A negative stored width counts as missing; zero and positive widths are kept.
+    void negativeColumnWidthCountsAsMissing() {
+        store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "1", "-1");
+        store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "2", "-3000");
+        store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "3", "2400");
+        QCOMPARE(LoadColumnWidths(*store, "frmAccount", 3), QList<int>({1000, 1000, 2400}));
     }
 
     void columnWidths() {

@@ -20,7 +20,7 @@ Dialogs::Answer ScriptedDialogs::message(Icon icon, const QString& title, const 
         onMessage(a);
     if (!answers.isEmpty())
         return answers.takeFirst();
-    if (buttons == Buttons::YesNoDefaultNo)
+    if (buttons == Buttons::YesNoDefaultNo || buttons == Buttons::YesNoCancel)
         return Answer::No;
     return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }

@@ -39,7 +39,7 @@ public:
     QString openFileName(const QString& title, const QString& filter) override;
 
     // The next answers, in order; without one a Yes/No box answers Yes (No when its default is
-    // "Нет") and others Ok.
+    // "Нет"), a Yes/No/Cancel box No and others Ok.
     QList<Answer> answers;
     // The next input box answers; nullopt cancels the box.
     QList<std::optional<QString>> inputs;

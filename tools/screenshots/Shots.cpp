@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QMdiSubWindow>
@@ -182,6 +183,10 @@ void Shots::contractors() {
         save(editor, "contractor-editor");
         editor->tab->setCurrentIndex(1);
         save(editor, "contractor-editor-accounts");
+        // The same window for an entrepreneur, with the passport page (not saved).
+        editor->cbType->setCurrentIndex(1);
+        editor->tab->setCurrentIndex(2);
+        save(editor, "contractor-editor-passport");
         editor->unload();
     }
     book->unload();

@@ -1,0 +1,643 @@
+// The editors as a user meets them: with names as long as real ones every control stays inside
+// its window, Tab follows what is seen, fixed windows cannot be stretched or maximised, and
+// closing an editor with unsaved input asks first.
+#include "ReferenceTestHelpers.h"
+#include "app/ElidedLabel.h"
+#include "app/ListView.h"
+#include "app/ListWindow.h"
+#include "app/WindowRegistry.h"
+#include "data/RowKey.h"
+#include "payments/PaymentEditor.h"
+#include "reference/AccountEditor.h"
+#include "reference/BankEditor.h"
+#include "reference/ContractorEditor.h"
+#include "reference/GroupedReferenceWindow.h"
+#include "reference/frmMeInfo.h"
+
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace ref;
+
+namespace {
+
+// Real names of this length are common (branches of big banks).
+const QString LongBank = QStringLiteral("ФИЛИАЛ \"САНКТ-ПЕТЕРБУРГСКИЙ\" АО \"АЛЬФА-БАНК\"");
+const QString LongBank2 = QStringLiteral("Северо-Западный банк ПАО Сбербанк");
+const QString LongAccount = QStringLiteral("Основной расчетный счет организации в филиале банка");
+const QString LongContractor =
+    QStringLiteral("ООО \"Торгово-производственная компания Северо-Запад\"");
+const QString LongFull = QStringLiteral("Общество с ограниченной ответственностью "
+                                        "\"Торгово-производственная компания Северо-Запад\"");
+const QString Number = QStringLiteral("40702810455000012345");
+
+struct Ids {
+    qint64 bank, account, contractor, contractorAccount, payment;
+};
+
+Ids fillLong(TestApp& app) {
+    Ids ids{};
+    Database& db = app.db;
+    if (!db.isOpen() && !db.connect(app.folder()))
+        qFatal("cannot open the test database");
+    db.insert("org_info", {{"name", LongContractor},
+                           {"full_title", LongFull},
+                           {"legal_address", "191186, г. Санкт-Петербург, наб. канала Грибоедова, "
+                                             "д. 6/2, литера А, помещение 12-Н"},
+                           {"inn", "7801234564"},
+                           {"kpp", "780101001"},
+                           {"activity", "Оптовая торговля прочими машинами и оборудованием"},
+                           {"legal_form", LongFull}})
+        .value();
+    ids.bank = addBank(db, 0, LongBank, "г. Санкт-Петербург", "044030786", "30101810600000000786",
+                       "191186, г. Санкт-Петербург, Невский пр., д. 1",
+                       "(812) 329-83-83, (812) 329-83-84");
+    addBank(db, 0, LongBank2, "г. Санкт-Петербург", "044030653", "30101810500000000653");
+    ids.account = addAccount(db, LongAccount, Number, ids.bank);
+    if (!db.execute("UPDATE account SET isdefault=1 WHERE id=?", {ids.account}))
+        qFatal("cannot flag the main account");
+    ids.contractor = db.insert("contractor", {{"name", LongContractor},
+                                              {"full_name", LongFull},
+                                              {"type", 1},
+                                              {"post_address", "191186, г. Санкт-Петербург"},
+                                              {"inn", "7802345676"},
+                                              {"ovd", "ТП № 45 отдела УФМС России по Санкт-"
+                                                      "Петербургу и Ленинградской обл."}})
+                         .value();
+    ids.contractorAccount = addAccount(db, LongAccount, Number, ids.bank, ids.contractor);
+    ids.payment = db.insert("payment", {{"number", 123456789},
+                                        {"my_account", ids.account},
+                                        {"id_org", ids.contractor},
+                                        {"org_account", ids.contractorAccount},
+                                        {"data_plat", "2026-05-15"},
+                                        {"aspect", "Электронно"},
+                                        {"queue", 5},
+                                        {"commenting", "Оплата по счету № 451 от 29.12.2025"},
+                                        {"sum", 987654321.99},
+                                        {"nds", 20},
+                                        {"nds_sum", 164609053.67},
+                                        {"auto", "Сумму платежа и НДС"}})
+                      .value();
+    if (ids.payment <= 0)
+        qFatal("cannot fill the test database");
+    return ids;
+}
+
+// A widget Qt builds inside another one (a spin box's line edit, a list's viewport) is laid out
+// by its owner, which is checked itself.
+bool isInnerPart(const QWidget* w, const QWidget* window) {
+    if (w->objectName().startsWith(QLatin1String("qt_")))
+        return true;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p))
+            return true;
+    return false;
+}
+
+// Every shown control lies inside the window, the window inside its frame, no two controls
+// lie over each other, and no button or box is squeezed below the size it needs.
+void checkInside(ChildWindow* window, const QString& what) {
+    QApplication::processEvents();
+    QMdiSubWindow* sub = window->subWindow();
+    QVERIFY2(sub && sub->isVisible(), qPrintable(what));
+    const QRect inFrame(window->mapTo(sub, QPoint(0, 0)), window->size());
+    QVERIFY2(sub->rect().contains(inFrame), qPrintable(what + ": the window is outside its frame"));
+    QList<QWidget*> shown;
+    for (QWidget* c : window->findChildren<QWidget*>())
+        if (!c->isWindow() && c->isVisibleTo(window) && !isInnerPart(c, window))
+            shown << c;
+    const auto place = [window](QWidget* c) {
+        return QRect(c->mapTo(window, QPoint(0, 0)), c->size());
+    };
+    for (QWidget* a : shown)
+        for (QWidget* b : shown)
+            if (a < b && !a->isAncestorOf(b) && !b->isAncestorOf(a))
+                QVERIFY2(!place(a).intersects(place(b)),
+                         qPrintable(QString("%1: %2 and %3 overlap")
+                                        .arg(what, a->objectName(), b->objectName())));
+    for (QWidget* c : shown) {
+        const QRect r = place(c);
+        QVERIFY2(window->rect().contains(r),
+                 qPrintable(QString("%1: %2 at %3,%4 %5x%6 is outside the window %7x%8")
+                                .arg(what, c->objectName())
+                                .arg(r.x())
+                                .arg(r.y())
+                                .arg(r.width())
+                                .arg(r.height())
+                                .arg(window->width())
+                                .arg(window->height())));
+        const bool fixedWidth = c->minimumWidth() == c->maximumWidth();
+        if ((qobject_cast<QPushButton*>(c) || qobject_cast<QComboBox*>(c)) && !fixedWidth)
+            QVERIFY2(c->width() >= c->minimumSizeHint().width(),
+                     qPrintable(what + ": " + c->objectName() + " is squeezed"));
+    }
+}
+
+// The controls Tab reaches in the window, in the order it reaches them.
+QList<QWidget*> tabChain(ChildWindow* window) {
+    QList<QWidget*> chain;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w) || !w->isVisibleTo(window) || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+            continue;
+        if (isInnerPart(w, window) && !qobject_cast<QAbstractScrollArea*>(w))
+            continue;
+        chain << w;
+    }
+    return chain;
+}
+
+// Tab walks the controls row by row, left to right within a row.
+void checkTabOrder(ChildWindow* window, const QString& what) {
+    QApplication::processEvents();
+    const QList<QWidget*> chain = tabChain(window);
+    QVERIFY2(chain.size() >= 2, qPrintable(what));
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        const QRect a(chain[i]->mapTo(window, QPoint(0, 0)), chain[i]->size());
+        const QRect b(chain[i + 1]->mapTo(window, QPoint(0, 0)), chain[i + 1]->size());
+        const int overlap = qMin(a.bottom(), b.bottom()) - qMax(a.top(), b.top());
+        const bool sameRow = overlap > qMin(a.height(), b.height()) / 2;
+        const bool inOrder = sameRow ? b.left() > a.left() : b.center().y() > a.center().y();
+        QVERIFY2(inOrder,
+                 qPrintable(QString("%1: Tab goes from %2 to %3")
+                                .arg(what, chain[i]->objectName(), chain[i + 1]->objectName())));
+    }
+}
+
+void selectRootRow(GroupedReferenceWindow* book, const QString& key) {
+    book->tvTree->setCurrentItem(book->rootNode());
+    QApplication::processEvents();
+    QVERIFY(book->lvTable->selectByKey(key));
+}
+
+} // namespace
+
+class tst_editorwindows : public QObject {
+    Q_OBJECT
+
+    // Opens each editor as a user does, filled with the long names. Each step leaves the
+    // editor open for the check and closes it after.
+    template <class Check> void everyEditor(TestApp& app, const Ids& ids, Check check) {
+        // Banks
+        app.menu("mnuDirectoryBank");
+        auto* banks = open<GroupedReferenceWindow>(app, "frmBank");
+        QVERIFY(banks);
+        selectRootRow(banks, RowKey::fromId(ids.bank));
+        press(banks->tb, 7);
+        auto* bank = open<BankEditor>(app, "frmEditBank");
+        QVERIFY(bank);
+        check(bank, "frmEditBank");
+        bank->cmbCancel->click();
+        press(banks->tb, 1);
+        auto* newBank = open<BankEditor>(app, "frmAddBank");
+        QVERIFY(newBank);
+        check(newBank, "frmAddBank");
+        newBank->cmbCancel->click();
+        banks->unload();
+
+        // Own accounts
+        app.menu("mnuDirectoryBankAccountNumber");
+        auto* accounts = open<ListWindow>(app, "frmAccount");
+        QVERIFY(accounts);
+        QVERIFY(accounts->lvTable->selectByKey(RowKey::fromId(ids.account)));
+        press(accounts->tb, 7);
+        auto* account = open<AccountEditor>(app, "frmEditAccount");
+        QVERIFY(account);
+        check(account, "frmEditAccount");
+        account->cmbCancel->click();
+        accounts->unload();
+
+        // Contractors, an entrepreneur (three pages) and an organisation, and a new account
+        app.menu("mnuDirectoryContractor");
+        auto* contractors = open<GroupedReferenceWindow>(app, "frmContractor");
+        QVERIFY(contractors);
+        selectRootRow(contractors, RowKey::fromId(ids.contractor));
+        press(contractors->tb, 7);
+        auto* contractor = open<ContractorEditor>(app, "frmEditContractor");
+        QVERIFY(contractor);
+        for (int page = 0; page < contractor->tab->count(); ++page) {
+            contractor->tab->setCurrentIndex(page);
+            check(contractor, QString("frmEditContractor, page %1").arg(page + 1));
+        }
+        contractor->tab->setCurrentIndex(0);
+        click(contractor->cmbAdd);
+        auto* contractorAccount = open<AccountEditor>(app, "frmAddAccountContractor");
+        QVERIFY(contractorAccount);
+        contractorAccount->receiveBank(LongBank, ids.bank);
+        check(contractorAccount, "frmAddAccountContractor");
+        contractorAccount->cmbCancel->click();
+        contractor->cmbCalcel->click();
+        press(contractors->tb, 1);
+        auto* newContractor = open<ContractorEditor>(app, "frmAddContractor");
+        QVERIFY(newContractor);
+        check(newContractor, "frmAddContractor");
+        newContractor->cmbCalcel->click();
+        contractors->unload();
+
+        // Own details, each page
+        app.menu("mnuToolsInfo");
+        auto* info = open<frmMeInfo>(app, "frmMeInfo");
+        QVERIFY(info);
+        for (int page = 0; page < 3; ++page) {
+            info->tab->setCurrentIndex(page);
+            check(info, QString("frmMeInfo, page %1").arg(page + 1));
+        }
+        info->cmbCalcel->click();
+
+        // Payment orders: a new one with the long payee, and a stored one from the journal
+        app.menu("mnuFileCreateAccount");
+        auto* payment = open<PaymentEditor>(app, "frmAddPayment");
+        QVERIFY(payment);
+        ChosenContractor payee;
+        payee.id = ids.contractor;
+        payee.name = LongContractor;
+        payee.accounts = {{ids.contractorAccount, LongAccount}};
+        payment->receiveContractor(payee);
+        check(payment, "frmAddPayment");
+        payment->cmbCalcel->click();
+        app.menu("mnuMagazineAccount");
+        auto* journal = open<ListWindow>(app, "frmPayment");
+        QVERIFY(journal);
+        QVERIFY(journal->lvTable->selectByKey(RowKey::fromId(ids.payment)));
+        press(journal->tb, 7);
+        auto* edit = open<PaymentEditor>(app, "frmEditPayment");
+        QVERIFY(edit);
+        check(edit, "frmEditPayment");
+        edit->cmbCalcel->click();
+        journal->unload();
+        QApplication::processEvents();
+    }
+
+private slots:
+    // With names as long as real ones no control leaves its window, whatever the editor shows.
+    void controlsStayInside() {
+        TestApp app;
+        const Ids ids = fillLong(app);
+        startApp(app);
+        everyEditor(app, ids, [](ChildWindow* w, const QString& what) { checkInside(w, what); });
+
+        // The data labels show the long texts cut with "…" and whole in their tool tips.
+        app.menu("mnuFileCreateAccount");
+        auto* payment = open<PaymentEditor>(app, "frmAddPayment");
+        QVERIFY(payment);
+        auto* payer = qobject_cast<ElidedLabel*>(payment->lbl[2]);
+        QVERIFY(payer);
+        QVERIFY(payer->text().endsWith(LongBank));
+        QCOMPARE(payer->toolTip(), payer->text());
+        QVERIFY(payer->isElided());
+        QVERIFY(payer->shownText().endsWith(QStringLiteral("…")));
+
+        // "Включить в текст" does not move the fields below the preview.
+        const QRect purpose = payment->txt7->geometry();
+        const QSize size = payment->size();
+        for (int i = 0; i < payment->cbAuto->count(); ++i) {
+            payment->cbAuto->setCurrentIndex(i);
+            QApplication::processEvents();
+            QCOMPARE(payment->txt7->geometry(), purpose);
+            QCOMPARE(payment->size(), size);
+            checkInside(payment, "frmAddPayment, " + payment->cbAuto->currentText());
+        }
+        payment->cmbCalcel->click();
+
+        app.menu("mnuToolsInfo");
+        auto* info = open<frmMeInfo>(app, "frmMeInfo");
+        QVERIFY(info);
+        QCOMPARE(info->lblInfo[0]->toolTip(), LongAccount + " в " + LongBank);
+        QCOMPARE(info->lblInfo[3]->text(), Number);
+        info->tab->setCurrentIndex(2);
+        QApplication::processEvents();
+        QVERIFY(info->lblInfo[0]->isElided());
+        // The account number fits whole.
+        QVERIFY(!info->lblInfo[3]->isElided());
+        info->cmbCalcel->click();
+
+        app.menu("mnuToolsCalendar");
+        ChildWindow* calendar = open<ChildWindow>(app, "frmCalendar");
+        QVERIFY(calendar);
+        checkInside(calendar, "frmCalendar");
+    }
+
+    // The contractor editor is as wide for an organisation as for an entrepreneur.
+    void contractorWidthKeepsToType() {
+        TestApp app;
+        const Ids ids = fillLong(app);
+        startApp(app);
+        app.menu("mnuDirectoryContractor");
+        auto* contractors = open<GroupedReferenceWindow>(app, "frmContractor");
+        QVERIFY(contractors);
+        press(contractors->tb, 1);
+        auto* e = open<ContractorEditor>(app, "frmAddContractor");
+        QVERIFY(e);
+        const QSize organisation = e->subWindow()->size();
+        e->cbType->setCurrentIndex(1);
+        QApplication::processEvents();
+        QCOMPARE(e->tab->count(), 3);
+        QCOMPARE(e->subWindow()->size(), organisation);
+        // The tabs fill the strip above the pages.
+        const QRect lastTab = e->tab->tabRect(e->tab->count() - 1);
+        QVERIFY(lastTab.right() >= e->tab->width() - 2);
+        checkInside(e, "frmAddContractor, entrepreneur");
+        Q_UNUSED(ids);
+    }
+
+    // Tab follows the visual order of each editor, on each page.
+    void tabFollowsWhatIsSeen() {
+        TestApp app;
+        const Ids ids = fillLong(app);
+        startApp(app);
+        everyEditor(app, ids, [](ChildWindow* w, const QString& what) { checkTabOrder(w, what); });
+    }
+
+    // The page "Коды" lies out its boxes in index order, as Enter walks them.
+    void codesPageInIndexOrder() {
+        TestApp app;
+        fillLong(app);
+        startApp(app);
+        app.menu("mnuToolsInfo");
+        auto* info = open<frmMeInfo>(app, "frmMeInfo");
+        QVERIFY(info);
+        info->tab->setCurrentIndex(1);
+        QApplication::processEvents();
+        QList<QWidget*> boxes;
+        for (int i = 5; i <= 12; ++i)
+            boxes << info->txt[i];
+        QList<QWidget*> chain;
+        for (QWidget* w : tabChain(info))
+            if (boxes.contains(w))
+                chain << w;
+        QCOMPARE(chain, boxes);
+        checkTabOrder(info, "Коды");
+        // Enter walks the same way.
+        info->txt[5]->setFocus();
+        for (int i = 5; i < 12; ++i) {
+            QCOMPARE(QApplication::focusWidget(), info->txt[i]);
+            QTest::keyClick(info->txt[i], Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), info->txt[12]);
+    }
+
+    // A fixed window cannot be stretched; a stored maximised or minimised state does not apply
+    // to a window without that button.
+    void fixedWindows_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("calendar maximised") << "mnuToolsCalendar"
+                                            << "frmCalendar"
+                                            << "2";
+        QTest::newRow("own details maximised") << "mnuToolsInfo"
+                                               << "frmMeInfo"
+                                               << "2";
+        QTest::newRow("own details minimised") << "mnuToolsInfo"
+                                               << "frmMeInfo"
+                                               << "1";
+        QTest::newRow("new payment maximised") << "mnuFileCreateAccount"
+                                               << "frmAddPayment"
+                                               << "2";
+    }
+    void fixedWindows() {
+        QFETCH(QString, menu);
+        QFETCH(QString, form);
+        QFETCH(QString, state);
+        TestApp app;
+        fillLong(app);
+        app.settings->setValue("Zelvano\\Window", form, "WindowsState", state);
+        app.settings->setValue("Zelvano\\Window", form, "X", "1500");
+        app.settings->setValue("Zelvano\\Window", form, "Y", "750");
+        startApp(app);
+        app.menu(menu);
+        ChildWindow* w = open<ChildWindow>(app, form);
+        QVERIFY(w);
+        QMdiSubWindow* sub = w->subWindow();
+        QVERIFY(!sub->isMaximized());
+        QVERIFY(!sub->isMinimized());
+        QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(sub->pos(), QPoint(100, 50));
+        QCOMPARE(sub->minimumSize(), sub->maximumSize());
+        const QSize size = sub->size();
+        sub->resize(size + QSize(200, 150));
+        QApplication::processEvents();
+        QCOMPARE(sub->size(), size);
+        checkInside(w, form);
+    }
+
+    // Closing an editor with unsaved typing asks first, whichever way it is closed: "Да"
+    // saves and closes, "Нет" closes without saving, "Отмена" keeps the editor (and the
+    // program) open with what was typed.
+    void unsavedChangesAsk_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("answer");
+        const QList<QPair<const char*, Dialogs::Answer>> answers = {
+            {"Да", Dialogs::Answer::Yes},
+            {"Нет", Dialogs::Answer::No},
+            {"Отмена", Dialogs::Answer::Cancel}};
+        for (const char* way : {"Esc", "close box", "Выход", "closing the list"})
+            for (const auto& [name, answer] : answers)
+                QTest::newRow(qPrintable(QString("%1, %2").arg(way, name))) << way << int(answer);
+    }
+    void unsavedChangesAsk() {
+        QFETCH(QString, way);
+        QFETCH(int, answer);
+        TestApp app;
+        const Ids ids = fillLong(app);
+        startApp(app);
+        app.menu("mnuDirectoryBank");
+        auto* banks = open<GroupedReferenceWindow>(app, "frmBank");
+        QVERIFY(banks);
+        selectRootRow(banks, RowKey::fromId(ids.bank));
+        press(banks->tb, 7);
+        QPointer<BankEditor> e = open<BankEditor>(app, "frmEditBank");
+        QVERIFY(e);
+        e->txt[5]->setFocus();
+        e->txt[5]->selectAll();
+        type(e->txt[5], "112");
+        QVERIFY(app.dialogs.asked.isEmpty());
+
+        app.dialogs.answers = {Dialogs::Answer(answer)};
+        if (way == "Esc")
+            QTest::keyClick(e->txt[5], Qt::Key_Escape);
+        else if (way == "close box")
+            e->subWindow()->close();
+        else if (way == "Выход")
+            app.main->menuAction("mnuFileExit")->trigger();
+        else
+            banks->unload();
+        QApplication::processEvents();
+
+        QCOMPARE(app.dialogs.texts(), QStringList{"Сохранить изменения?"});
+        QCOMPARE(app.dialogs.asked.first().buttons, Dialogs::Buttons::YesNoCancel);
+        const QString phones =
+            app.db.scalar("SELECT phones FROM bank WHERE id=?", {ids.bank}).value().toString();
+        if (Dialogs::Answer(answer) == Dialogs::Answer::Cancel) {
+            QVERIFY(e && e->isLoaded());
+            QCOMPARE(e->txt[5]->text(), QString("112"));
+            QVERIFY(app.main && app.main->isVisible());
+            QVERIFY(app.windows.find("frmBank"));
+            QCOMPARE(phones, QString("(812) 329-83-83, (812) 329-83-84"));
+            return;
+        }
+        QVERIFY(!e || !e->isLoaded());
+        QCOMPARE(phones, Dialogs::Answer(answer) == Dialogs::Answer::Yes
+                             ? QString("112")
+                             : QString("(812) 329-83-83, (812) 329-83-84"));
+        if (way == "Выход")
+            QVERIFY(!app.main);
+    }
+
+    // Each editor asks only when something was typed, and "Да" stores it as "Ok" would. The
+    // buttons that close without saving ("Закрыть", "Отмена") never ask.
+    void unsavedChangesEveryEditor() {
+        TestApp app;
+        const Ids ids = fillLong(app);
+        startApp(app);
+        int opened = 0;
+        everyEditor(app, ids, [&](ChildWindow* w, const QString& what) {
+            ++opened;
+            auto* editor = qobject_cast<EditorWindow*>(w);
+            QVERIFY(editor);
+            // The two that were handed a bank or a payee before the check hold a change.
+            const bool handed = what == "frmAddAccountContractor" || what == "frmAddPayment";
+            QVERIFY2(editor->hasUnsavedChanges() == handed, qPrintable(what));
+        });
+        QCOMPARE(opened, 13);
+        QVERIFY(app.dialogs.asked.isEmpty());
+
+        const auto escape = [](QWidget* w) {
+            QTest::keyClick(w, Qt::Key_Escape);
+            QApplication::processEvents();
+        };
+        // Own details: the telephones.
+        app.menu("mnuToolsInfo");
+        auto* info = open<frmMeInfo>(app, "frmMeInfo");
+        QVERIFY(info);
+        info->txt[4]->setText("555-55-55");
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        escape(info->txt[4]);
+        QVERIFY(!app.windows.find("frmMeInfo"));
+        QCOMPARE(app.db.scalar("SELECT phones FROM org_info").value().toString(),
+                 QString("555-55-55"));
+
+        // An own account's name.
+        app.menu("mnuDirectoryBankAccountNumber");
+        auto* accounts = open<ListWindow>(app, "frmAccount");
+        QVERIFY(accounts);
+        press(accounts->tb, 7);
+        auto* account = open<AccountEditor>(app, "frmEditAccount");
+        QVERIFY(account);
+        account->txt[0]->setText("Счет");
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        escape(account->txt[0]);
+        QVERIFY(!app.windows.find("frmEditAccount"));
+        QCOMPARE(
+            app.db.scalar("SELECT name FROM account WHERE id=?", {ids.account}).value().toString(),
+            QString("Счет"));
+        accounts->unload();
+
+        // A new contractor, not written yet: "Да" writes it.
+        app.menu("mnuDirectoryContractor");
+        auto* contractors = open<GroupedReferenceWindow>(app, "frmContractor");
+        QVERIFY(contractors);
+        press(contractors->tb, 1);
+        auto* contractor = open<ContractorEditor>(app, "frmAddContractor");
+        QVERIFY(contractor);
+        contractor->txt[0]->setText("ООО «Новый»");
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        escape(contractor->txt[0]);
+        QVERIFY(!app.windows.find("frmAddContractor"));
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor WHERE name=?", {"ООО «Новый»"}), 1);
+        contractors->unload();
+
+        // A new payment order: "Да" with no payee is refused and the editor stays open.
+        app.menu("mnuFileCreateAccount");
+        auto* payment = open<PaymentEditor>(app, "frmAddPayment");
+        QVERIFY(payment);
+        payment->txt[3]->setText("1200");
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        escape(payment->txt[3]);
+        QVERIFY(app.windows.find("frmAddPayment"));
+        QCOMPARE(app.dialogs.texts().last(),
+                 QString("Вы не выбрали организацию, которой нужно перечислить деньги!"));
+        // Chosen, it saves.
+        ChosenContractor payee;
+        payee.id = ids.contractor;
+        payee.name = LongContractor;
+        payee.accounts = {{ids.contractorAccount, LongAccount}};
+        payment->receiveContractor(payee);
+        app.dialogs.answers = {Dialogs::Answer::Yes};
+        payment->subWindow()->close();
+        QApplication::processEvents();
+        QVERIFY(!app.windows.find("frmAddPayment"));
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM payment WHERE sum=1200"), 1);
+
+        // "Закрыть" drops typing without a question.
+        const qsizetype asked = app.dialogs.asked.size();
+        app.menu("mnuFileCreateAccount");
+        payment = open<PaymentEditor>(app, "frmAddPayment");
+        QVERIFY(payment);
+        payment->txt[3]->setText("77");
+        click(payment->cmbCalcel);
+        QVERIFY(!app.windows.find("frmAddPayment"));
+        QCOMPARE(app.dialogs.asked.size(), asked);
+    }
+
+    // "Выход" with two editors holding typing: "Отмена" in the second keeps the program and
+    // both editors; the next "Выход" asks both again.
+    void exitAsksEveryEditor() {
+        TestApp app;
+        fillLong(app);
+        startApp(app);
+        app.menu("mnuToolsInfo");
+        auto* info = open<frmMeInfo>(app, "frmMeInfo");
+        QVERIFY(info);
+        info->txt[4]->setText("1");
+        app.menu("mnuFileCreateAccount");
+        auto* payment = open<PaymentEditor>(app, "frmAddPayment");
+        QVERIFY(payment);
+        payment->txt[3]->setText("5");
+        app.dialogs.answers = {Dialogs::Answer::No, Dialogs::Answer::Cancel};
+        QVERIFY(!app.exit());
+        QCOMPARE(app.dialogs.asked.size(), 2);
+        QVERIFY(app.windows.find("frmMeInfo"));
+        QVERIFY(app.windows.find("frmAddPayment"));
+        app.dialogs.answers = {Dialogs::Answer::No, Dialogs::Answer::No};
+        QVERIFY(app.exit());
+        QCOMPARE(app.dialogs.asked.size(), 4);
+        QVERIFY(!app.main);
+    }
+
+    // The main window's first start shows its whole menu bar; the accounts list its enabled
+    // buttons up to the last one.
+    void firstStartShowsMenusAndButtons() {
+        TestApp app;
+        startApp(app);
+        QApplication::processEvents();
+        QMenuBar* bar = app.main->menuBar();
+        QAction* help = app.main->menuAction("mnuHelp");
+        QVERIFY(bar->rect().contains(bar->actionGeometry(help)));
+        auto* more = bar->findChild<QToolButton*>("qt_menubar_ext_button");
+        QVERIFY(!more || !more->isVisible());
+
+        app.menu("mnuDirectoryBankAccountNumber");
+        auto* accounts = open<ListWindow>(app, "frmAccount");
+        QVERIFY(accounts);
+        QApplication::processEvents();
+        for (int position : {18, 19}) {
+            QToolButton* button = accounts->tb->toolButton(position);
+            QVERIFY(button->isEnabled());
+            QVERIFY2(button->isVisible(), qPrintable(QString("button %1 hidden").arg(position)));
+            const QRect r(button->mapTo(accounts->tb, QPoint(0, 0)), button->size());
+            QVERIFY(accounts->tb->rect().contains(r));
+        }
+    }
+};
+
+QTEST_MAIN(tst_editorwindows)
+#include "tst_editorwindows.moc"
