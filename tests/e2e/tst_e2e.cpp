@@ -122,13 +122,6 @@ void retype(QLineEdit* box, const QString& text) {
     type(box, text);
 }
 
-void click(QAbstractButton* button) {
-    QVERIFY(button);
-    QVERIFY2(button->isEnabled(), qPrintable(button->text()));
-    QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
-}
-
 void clickTab(QTabBar* bar, const QString& text) {
     for (int i = 0; i < bar->count(); ++i)
         if (bar->tabText(i) == text) {
@@ -175,14 +168,17 @@ void choose(ListWindow* chooser, const QString& text) {
     QVERIFY(shown(chooser));
     QVERIFY(chooser->isChoosing());
     int found = -1;
-    for (int r = 0; r < chooser->lvTable->rowCount(); ++r)
-        if (chooser->lvTable->text(r, 0) == text)
+    for (int r = 0; r < control<ListView>(chooser, "lvTable")->rowCount(); ++r)
+        if (control<ListView>(chooser, "lvTable")->text(r, 0) == text)
             found = r;
     QVERIFY2(found >= 0, qPrintable("no row " + text));
-    const QRect cell = chooser->lvTable->visualRect(chooser->lvTable->listModel()->index(found, 0));
-    QTest::mouseClick(chooser->lvTable->viewport(), Qt::LeftButton, {}, cell.center());
-    QCOMPARE(chooser->lvTable->selectedRow(), found);
-    press(chooser->tb, "Выбрать");
+    const QRect cell =
+        control<ListView>(chooser, "lvTable")
+            ->visualRect(control<ListView>(chooser, "lvTable")->listModel()->index(found, 0));
+    QTest::mouseClick(control<ListView>(chooser, "lvTable")->viewport(), Qt::LeftButton, {},
+                      cell.center());
+    QCOMPARE(control<ListView>(chooser, "lvTable")->selectedRow(), found);
+    press(control<Toolbar>(chooser, "tb"), "Выбрать");
 }
 
 // Dark pixels of an image within a rectangle given in millimetres of the sheet; the image
@@ -248,13 +244,13 @@ private:
         QVERIFY(shown(me));
         QCOMPARE(me->windowTitle(), QString("Сведения об организации"));
         QCOMPARE(me->myAccountId(), 0);
-        type(me->txt[0], OwnName);
-        type(me->txt[1], OwnFullName);
-        type(me->txt[2], "Москва, ул. Ленина, 1");
-        clickTab(me->tab, "Коды");
-        type(me->txt[5], OwnInn);
-        type(me->txt[6], OwnKpp);
-        click(me->cmbOk);
+        type(control<QLineEdit>(me, "txt(0)"), OwnName);
+        type(control<QLineEdit>(me, "txt(1)"), OwnFullName);
+        type(control<QLineEdit>(me, "txt(2)"), "Москва, ул. Ленина, 1");
+        clickTab(control<QTabBar>(me, "tab"), "Коды");
+        type(control<QLineEdit>(me, "txt(5)"), OwnInn);
+        type(control<QLineEdit>(me, "txt(6)"), OwnKpp);
+        QVERIFY(pressButton(me, "cmbOk"));
         QVERIFY(!app->windows.find("frmMeInfo"));
         QCOMPARE(row(app->db, "SELECT name, full_title, inn, kpp FROM org_info"),
                  (QVariantList{OwnName, OwnFullName, OwnInn, OwnKpp}));
@@ -266,8 +262,8 @@ private:
         menu(app->main, "Справочники", "Банки");
         auto* book = app->windows.find<frmBank>("frmBank");
         QVERIFY(shown(book));
-        QCOMPARE(book->lvTable->rowCount(), 0);
-        press(book->tb, "Новый элемент");
+        QCOMPARE(control<ListView>(book, "lvTable")->rowCount(), 0);
+        press(control<Toolbar>(book, "tb"), "Новый элемент");
         auto* e = app->windows.find<BankEditor>("frmAddBank");
         QVERIFY(shown(e));
         QVERIFY(!shown(book));
@@ -275,8 +271,8 @@ private:
         const QStringList fields{BankName, BankCity, BankBik, BankCorr, "ул. Тверская, 5", "900"};
         for (int i = 0; i < 6; ++i)
             retype(e->txt[i], fields[i]);
-        QCOMPARE(e->cmbOk->text(), QString("Да"));
-        click(e->cmbOk);
+        QCOMPARE(control<QPushButton>(e, "cmbOk")->text(), QString("Да"));
+        QVERIFY(pressButton(e, "cmbOk"));
         QApplication::processEvents();
         QVERIFY(!app->windows.find("frmAddBank"));
         QVERIFY(shown(book));
@@ -287,8 +283,8 @@ private:
                      "SELECT id_field, name, sity, bik, k_account, isdelete FROM bank WHERE id=?",
                      {bankId}),
                  (QVariantList{0, BankName, BankCity, BankBik, BankCorr, 0}));
-        QCOMPARE(book->lvTable->rowCount(), 1);
-        QCOMPARE(book->lvTable->text(0, 0), BankName);
+        QCOMPARE(control<ListView>(book, "lvTable")->rowCount(), 1);
+        QCOMPARE(control<ListView>(book, "lvTable")->text(0, 0), BankName);
     }
 
     // "Справочники" / "Банковские счета", "Новый элемент", the bank chosen in the bank book
@@ -297,14 +293,14 @@ private:
         menu(app->main, "Справочники", "Банковские счета");
         auto* list = app->windows.find<frmAccount>("frmAccount");
         QVERIFY(shown(list));
-        QCOMPARE(list->lvTable->rowCount(), 0);
-        press(list->tb, "Новый элемент");
+        QCOMPARE(control<ListView>(list, "lvTable")->rowCount(), 0);
+        press(control<Toolbar>(list, "tb"), "Новый элемент");
         auto* e = app->windows.find<AccountEditor>("frmAddAccount");
         QVERIFY(shown(e));
         QCOMPARE(e->windowTitle(), QString("Добавление нового счета"));
-        retype(e->txt[0], OwnAccountName);
-        retype(e->txt[1], OwnNumber);
-        click(e->cmbBank);
+        retype(control<QLineEdit>(e, "txt(0)"), OwnAccountName);
+        retype(control<QLineEdit>(e, "txt(1)"), OwnNumber);
+        QVERIFY(pressButton(e, "cmbBank"));
         auto* book = app->windows.find<frmBank>("frmBank");
         QVERIFY(book);
         QCOMPARE(book->choosingFor(), e);
@@ -313,9 +309,9 @@ private:
         QApplication::processEvents();
         QVERIFY(!app->windows.find("frmBank"));
         QVERIFY(shown(e));
-        QCOMPARE(e->txt[2]->text(), BankName);
+        QCOMPARE(control<QLineEdit>(e, "txt(2)")->text(), BankName);
         QCOMPARE(e->bankId(), bankId);
-        click(e->cmbOk);
+        QVERIFY(pressButton(e, "cmbOk"));
         QVERIFY(!app->windows.find("frmAddAccount"));
         QVERIFY(shown(list));
         ownAccountId = app->db.scalar("SELECT id FROM account WHERE r_account=?", {OwnNumber})
@@ -327,8 +323,8 @@ private:
                      "WHERE id=?",
                      {ownAccountId}),
                  (QVariantList{OwnAccountName, OwnNumber, bankId, 0, 0, 0}));
-        QCOMPARE(list->lvTable->rowCount(), 1);
-        QCOMPARE(list->lvTable->text(0, 2), BankName);
+        QCOMPARE(control<ListView>(list, "lvTable")->rowCount(), 1);
+        QCOMPARE(control<ListView>(list, "lvTable")->text(0, 2), BankName);
     }
 
     // Back in the own details: the account chosen as the main one through "..." on the
@@ -337,9 +333,9 @@ private:
         menu(app->main, "Сервис", "Сведения об организации");
         auto* me = app->windows.find<frmMeInfo>("frmMeInfo");
         QVERIFY(shown(me));
-        QCOMPARE(me->txt[0]->text(), OwnName);
-        clickTab(me->tab, "Банк");
-        click(me->cmbMyAccount);
+        QCOMPARE(control<QLineEdit>(me, "txt(0)")->text(), OwnName);
+        clickTab(control<QTabBar>(me, "tab"), "Банк");
+        QVERIFY(pressButton(me, "cmbMyAccount"));
         auto* list = app->windows.find<frmAccount>("frmAccount");
         QVERIFY(list);
         QCOMPARE(list->choosingFor(), me);
@@ -351,7 +347,7 @@ private:
         QCOMPARE(me->lblInfo[0]->text(), OwnAccountName + " в " + BankName);
         QCOMPARE(me->lblInfo[3]->text(), OwnNumber);
         QCOMPARE(me->lblInfo[5]->text(), BankBik);
-        click(me->cmbOk);
+        QVERIFY(pressButton(me, "cmbOk"));
         QVERIFY(!app->windows.find("frmMeInfo"));
         QCOMPARE(row(app->db, "SELECT id FROM account WHERE isdefault=1"),
                  QVariantList{ownAccountId});
@@ -365,16 +361,16 @@ private:
         menu(app->main, "Справочники", "Контрагенты");
         auto* book = app->windows.find<frmContractor>("frmContractor");
         QVERIFY(shown(book));
-        press(book->tb, "Новый элемент");
+        press(control<Toolbar>(book, "tb"), "Новый элемент");
         auto* e = app->windows.find<ContractorEditor>("frmAddContractor");
         QVERIFY(shown(e));
         QCOMPARE(e->windowTitle(), QString("Добавление нового контрагента"));
-        retype(e->txt[0], PayeeName);
-        retype(e->txt[1], PayeeFullName);
-        retype(e->txt[4], PayeeInn);
-        clickTab(e->tab, "Расчетные счета");
+        retype(control<QLineEdit>(e, "txt(0)"), PayeeName);
+        retype(control<QLineEdit>(e, "txt(1)"), PayeeFullName);
+        retype(control<QLineEdit>(e, "txt(4)"), PayeeInn);
+        clickTab(control<QTabBar>(e, "tab"), "Расчетные счета");
         app->dialogs.answers << Dialogs::Answer::Yes;
-        click(e->cmbAdd);
+        QVERIFY(pressButton(e, "cmbAdd"));
         payeeId = app->db.scalar("SELECT id FROM contractor WHERE name=?", {PayeeName})
                       .value()
                       .toLongLong();
@@ -384,22 +380,23 @@ private:
         auto* a = app->windows.find<AccountEditor>("frmAddAccountContractor");
         QVERIFY(shown(a));
         QVERIFY(!shown(e));
-        retype(a->txt[0], PayeeAccountName);
-        retype(a->txt[1], PayeeNumber);
-        click(a->cmbBank);
+        retype(control<QLineEdit>(a, "txt(0)"), PayeeAccountName);
+        retype(control<QLineEdit>(a, "txt(1)"), PayeeNumber);
+        QVERIFY(pressButton(a, "cmbBank"));
         auto* banks = app->windows.find<frmBank>("frmBank");
         QVERIFY(banks);
         QCOMPARE(banks->choosingFor(), a);
         choose(banks, BankName);
         QVERIFY(shown(a));
         QCOMPARE(a->bankId(), bankId);
-        click(a->cmbOk);
+        QVERIFY(pressButton(a, "cmbOk"));
         QVERIFY(!app->windows.find("frmAddAccountContractor"));
         QVERIFY(shown(e));
-        QCOMPARE(e->lvTable->rowCount(), 1);
-        QCOMPARE(e->lvTable->text(0, 0), PayeeAccountName + " №" + PayeeNumber);
+        QCOMPARE(control<ListView>(e, "lvTable")->rowCount(), 1);
+        QCOMPARE(control<ListView>(e, "lvTable")->text(0, 0),
+                 PayeeAccountName + " №" + PayeeNumber);
 
-        click(e->cmbOk);
+        QVERIFY(pressButton(e, "cmbOk"));
         QVERIFY(!app->windows.find("frmAddContractor"));
         QVERIFY(shown(book));
         QCOMPARE(app->db.scalar("SELECT COUNT(*) FROM contractor").value().toInt(), 1);
@@ -412,8 +409,8 @@ private:
         QCOMPARE(row(app->db, "SELECT name, id_bank, id_org, isdefault FROM account WHERE id=?",
                      {payeeAccountId}),
                  (QVariantList{PayeeAccountName, bankId, payeeId, 0}));
-        QCOMPARE(book->lvTable->rowCount(), 1);
-        QCOMPARE(book->lvTable->text(0, 1), PayeeInn);
+        QCOMPARE(control<ListView>(book, "lvTable")->rowCount(), 1);
+        QCOMPARE(control<ListView>(book, "lvTable")->text(0, 1), PayeeInn);
     }
 
     // "Документы" / "Платежное поручение": the payer and number proposed, the payee chosen
@@ -425,10 +422,10 @@ private:
         QCOMPARE(e->windowTitle(), QString("Создание платежного поручения"));
         QCOMPARE(e->payerKey(), key(ownAccountId));
         QCOMPARE(e->lbl[2]->text(), "Расчетный счет №" + OwnNumber + " в " + BankName);
-        QCOMPARE(e->txt[0]->text(), QString("00001"));
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), QString("00001"));
         QCOMPARE(e->dtp->date(), QDate(2026, 5, 15));
 
-        click(e->cmbReceive);
+        QVERIFY(pressButton(e, "cmbReceive"));
         auto* book = app->windows.find<frmContractor>("frmContractor");
         QVERIFY(book);
         QCOMPARE(book->choosingFor(), e);
@@ -438,19 +435,19 @@ private:
         QVERIFY(!app->windows.find("frmContractor"));
         QVERIFY(shown(e));
         QCOMPARE(e->payeeKey(), key(payeeId));
-        QCOMPARE(e->txt[1]->text(), PayeeName);
-        QCOMPARE(e->cbAccount->count(), 1);
-        QCOMPARE(e->cbAccount->currentText(), PayeeAccountName);
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), PayeeName);
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->count(), 1);
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->currentText(), PayeeAccountName);
 
-        retype(e->txt[3], TypedAmount);
-        QTest::keyClick(e->txt[3], Qt::Key_Return);
+        retype(control<QLineEdit>(e, "txt(3)"), TypedAmount);
+        QTest::keyClick(control<QLineEdit>(e, "txt(3)"), Qt::Key_Return);
         QApplication::processEvents();
-        QCOMPARE(e->txt[3]->text(), "1" + nb + "234,56");
-        e->txt7->setFocus();
-        e->txt7->clear();
-        type(e->txt7, Purpose);
-        QCOMPARE(e->txt7->toPlainText(), Purpose);
-        click(e->cmbOk);
+        QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), "1" + nb + "234,56");
+        control<QPlainTextEdit>(e, "txt(7)")->setFocus();
+        control<QPlainTextEdit>(e, "txt(7)")->clear();
+        type(control<QPlainTextEdit>(e, "txt(7)"), Purpose);
+        QCOMPARE(control<QPlainTextEdit>(e, "txt(7)")->toPlainText(), Purpose);
+        QVERIFY(pressButton(e, "cmbOk"));
         QVERIFY2(!app->windows.find("frmAddPayment"), qPrintable(app->main->statusText()));
 
         QCOMPARE(app->db.scalar("SELECT COUNT(*) FROM payment").value().toInt(), 1);
@@ -470,21 +467,24 @@ private:
         menu(app->main, "Журналы", "Платежные поручения");
         journal = app->windows.find<frmPayment>("frmPayment");
         QVERIFY(shown(journal));
-        QCOMPARE(journal->lvTable->rowCount(), 1);
-        QCOMPARE(journal->lvTable->rowKey(0), key(paymentId));
+        QCOMPARE(control<ListView>(journal, "lvTable")->rowCount(), 1);
+        QCOMPARE(control<ListView>(journal, "lvTable")->rowKey(0), key(paymentId));
         QStringList texts;
-        for (int c = 0; c < journal->lvTable->columnCount(); ++c)
-            texts << journal->lvTable->text(0, c);
+        for (int c = 0; c < control<ListView>(journal, "lvTable")->columnCount(); ++c)
+            texts << control<ListView>(journal, "lvTable")->text(0, c);
         QCOMPARE(texts, (QStringList{"1", "15.05.2026", "1" + nb + "234,56", PayeeName, Purpose}));
-        const QRect cell = journal->lvTable->visualRect(journal->lvTable->listModel()->index(0, 0));
-        QTest::mouseClick(journal->lvTable->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(journal->lvTable->selectedKey(), key(paymentId));
+        const QRect cell =
+            control<ListView>(journal, "lvTable")
+                ->visualRect(control<ListView>(journal, "lvTable")->listModel()->index(0, 0));
+        QTest::mouseClick(control<ListView>(journal, "lvTable")->viewport(), Qt::LeftButton, {},
+                          cell.center());
+        QCOMPARE(control<ListView>(journal, "lvTable")->selectedKey(), key(paymentId));
     }
 
     // "Предварительный просмотр" opens the preview with this order drawn: the payee and the
     // amount in words are where a second drawing of the same order puts them.
     void preview() {
-        press(journal->tb, "Предварительный просмотр");
+        press(control<Toolbar>(journal, "tb"), "Предварительный просмотр");
         auto* view = app->windows.find<frmPreview>("frmPreview");
         QVERIFY(shown(view));
         QCOMPARE(view->windowTitle(), QString("Просмотр: Платежное поручение 100%"));
@@ -529,7 +529,7 @@ private:
         const QString file = QDir(app->folder()).filePath("order.pdf");
         chooser->answer = file;
 
-        press(journal->tb, "Печать");
+        press(control<Toolbar>(journal, "tb"), "Печать");
         QCOMPARE(chooser->proposed.size(), 1);
         QVERIFY2(chooser->proposed[0].endsWith("Платежное поручение N 1.pdf"),
                  qPrintable(chooser->proposed[0]));
