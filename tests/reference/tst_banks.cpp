@@ -86,21 +86,22 @@ private slots:
         QCOMPARE(treeTexts(w), QStringList{"Банки"});
         QCOMPARE(GroupedReferenceWindow::nodeKey(w->rootNode()), QString("BANK"));
         QCOMPARE(w->selectedNodeKey(), QString("BANK"));
-        QCOMPARE(w->lvTable->rowCount(), 0);
-        QCOMPARE(w->lvTable->columns(),
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
+        QCOMPARE(control<ListView>(w, "lvTable")->columns(),
                  (QStringList{"Наименование", "Местонахождение", "БИК", "Корр. счет"}));
         const QList<int> disabled{4, 5, 14, 16, 18, 19};
         for (int p : {1, 2, 4, 5, 7, 8, 9, 11, 12, 14, 16, 18, 19})
-            QVERIFY2(w->tb->isEnabled(p) == !disabled.contains(p), qPrintable(QString::number(p)));
+            QVERIFY2(control<Toolbar>(w, "tb")->isEnabled(p) == !disabled.contains(p),
+                     qPrintable(QString::number(p)));
 
         // A second menu choice only brings the one window forward.
         app.menu("mnuDirectoryBank");
         QCOMPARE(app.main->workspace()->subWindowList().size(), 1);
 
         // Browsing: Enter and a double click do nothing.
-        QTest::keyClick(w->lvTable, Qt::Key_Return);
+        QTest::keyClick(control<ListView>(w, "lvTable"), Qt::Key_Return);
         QTest::keyClick(w->tvTree, Qt::Key_Return);
-        QTest::mouseDClick(w->lvTable->viewport(), Qt::LeftButton);
+        QTest::mouseDClick(control<ListView>(w, "lvTable")->viewport(), Qt::LeftButton);
         QApplication::processEvents();
         QCOMPARE(open<frmBank>(app, "frmBank"), w);
         QVERIFY(shown(w));
@@ -114,7 +115,7 @@ private slots:
 
         // A group through the input box; the root stays selected.
         app.dialogs.inputs << QString("Московские банки");
-        press(w->tb, 2);
+        press(control<Toolbar>(w, "tb"), 2);
         QCOMPARE(app.dialogs.prompts.size(), 1);
         QCOMPARE(app.dialogs.prompts[0].prompt, QString("Введите название группы:"));
         QCOMPARE(app.dialogs.prompts[0].title, QString("Добавление группы"));
@@ -128,7 +129,7 @@ private slots:
         QCOMPARE(w->selectedNodeKey(), QString("BANK"));
 
         // A bank under the root: the editor hides the book and stores group 0.
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         auto* e = open<BankEditor>(app, "frmAddBank");
         QVERIFY(e);
         QCOMPARE(e->windowTitle(), QString("Добавление нового элемента"));
@@ -136,7 +137,7 @@ private slots:
         QVERIFY(!shown(w));
         typeBank(e, {"Сбербанк", "Москва", "044525225", "30101810400000000225", "ул. Вавилова, 19",
                      "900"});
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!open<BankEditor>(app, "frmAddBank"));
         QVERIFY(shown(w));
         const auto rootBanks = rows(app.db, "SELECT id FROM bank");
@@ -144,31 +145,34 @@ private slots:
         QCOMPARE(bankRow(app, rootBanks[0][0].toLongLong()),
                  (QVariantList{0, "Сбербанк", "Москва", "044525225", "30101810400000000225",
                                "ул. Вавилова, 19", "900", 0}));
-        QCOMPARE(listColumn(w->lvTable), QStringList{"Сбербанк"});
-        QCOMPARE(w->lvTable->text(0, 3), QString("30101810400000000225"));
+        QCOMPARE(listColumn(control<ListView>(w, "lvTable")), QStringList{"Сбербанк"});
+        QCOMPARE(control<ListView>(w, "lvTable")->text(0, 3), QString("30101810400000000225"));
 
         // Two banks in the group: after each save the group and its last row are selected.
         selectNode(w, "id" + QString::number(group));
         QCOMPARE(w->windowTitle(), QString("Справочник: Банки - Московские банки"));
-        QCOMPARE(w->lvTable->rowCount(), 0);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
         for (const QString& name : {QString("ВТБ"), QString("Альфа-Банк")}) {
-            press(w->tb, 1);
+            press(control<Toolbar>(w, "tb"), 1);
             e = open<BankEditor>(app, "frmAddBank");
             QVERIFY(e);
             QCOMPARE(e->tag(), QString::number(group));
             typeBank(e, {name, "Москва"});
-            click(e->cmbOk);
+            click(control<QPushButton>(e, "cmbOk"));
             QCOMPARE(w->selectedNodeKey(), "id" + QString::number(group));
-            QCOMPARE(w->lvTable->selectedRow(), w->lvTable->rowCount() - 1);
-            QCOMPARE(w->lvTable->text(w->lvTable->selectedRow(), 0), name);
+            QCOMPARE(control<ListView>(w, "lvTable")->selectedRow(),
+                     control<ListView>(w, "lvTable")->rowCount() - 1);
+            QCOMPARE(control<ListView>(w, "lvTable")
+                         ->text(control<ListView>(w, "lvTable")->selectedRow(), 0),
+                     name);
         }
-        QCOMPARE(listColumn(w->lvTable), (QStringList{"ВТБ", "Альфа-Банк"}));
+        QCOMPARE(listColumn(control<ListView>(w, "lvTable")), (QStringList{"ВТБ", "Альфа-Банк"}));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM bank WHERE id_field=?", {group}), 2);
         QCOMPARE(w->windowTitle(), QString("Справочник: Банки - Московские банки"));
 
         // The root lists only its own bank.
         selectNode(w, "BANK");
-        QCOMPARE(listColumn(w->lvTable), QStringList{"Сбербанк"});
+        QCOMPARE(listColumn(control<ListView>(w, "lvTable")), QStringList{"Сбербанк"});
         QCOMPARE(w->windowTitle(), QString("Справочник: Банки"));
     }
 
@@ -183,7 +187,7 @@ private slots:
         startApp(app);
         frmBank* w = openBanks(app);
         app.dialogs.inputs << (cancel ? std::nullopt : std::optional<QString>(QString()));
-        press(w->tb, 2);
+        press(control<Toolbar>(w, "tb"), 2);
         QCOMPARE(app.dialogs.prompts.size(), 1);
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM fieldsbank"), 0);
         QCOMPARE(treeTexts(w), QStringList{"Банки"});
@@ -205,13 +209,13 @@ private slots:
         // A group named like the root gives the root's caption; each keeps its own banks.
         selectNode(w, "id" + QString::number(a));
         QCOMPARE(w->windowTitle(), QString("Справочник: Банки"));
-        QCOMPARE(listColumn(w->lvTable), QStringList{"Первый"});
+        QCOMPARE(listColumn(control<ListView>(w, "lvTable")), QStringList{"Первый"});
         selectNode(w, "id" + QString::number(b));
         QCOMPARE(w->windowTitle(), QString("Справочник: Банки"));
-        QCOMPARE(listColumn(w->lvTable), QStringList{"Второй"});
+        QCOMPARE(listColumn(control<ListView>(w, "lvTable")), QStringList{"Второй"});
         selectNode(w, "id" + QString::number(c));
         QCOMPARE(w->windowTitle(), QString("Справочник: Банки -  Банки"));
-        QCOMPARE(w->lvTable->rowCount(), 0);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
     }
 
     void folderPictures() {
@@ -239,10 +243,10 @@ private slots:
         addBank(app.db, group, "Банк Б", "Тверь");
         frmBank* w = openBanks(app);
         selectNode(w, "id" + QString::number(group));
-        QVERIFY(w->lvTable->selectByKey("id" + QString::number(first)));
+        QVERIFY(control<ListView>(w, "lvTable")->selectByKey("id" + QString::number(first)));
 
         // Copy: a new-element editor with all six fields; saving adds a second bank in the group.
-        press(w->tb, 9);
+        press(control<Toolbar>(w, "tb"), 9);
         auto* e = open<BankEditor>(app, "frmAddBank");
         QVERIFY(e);
         QCOMPARE(e->tag(), QString::number(group));
@@ -251,60 +255,61 @@ private slots:
             fields << box->text();
         QCOMPARE(fields, (QStringList{"Банк А", "Тверь", "042809679", "30101810700000000679",
                                       "Тверь, ул. Советская, 1", "11-22"}));
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(count(app.db,
                        "SELECT COUNT(*) FROM bank WHERE id_field=? AND name='Банк А' "
                        "AND phones='11-22'",
                        {group}),
                  2);
-        QCOMPARE(listColumn(w->lvTable), (QStringList{"Банк А", "Банк Б", "Банк А"}));
-        QCOMPARE(w->lvTable->selectedRow(), 2);
+        QCOMPARE(listColumn(control<ListView>(w, "lvTable")),
+                 (QStringList{"Банк А", "Банк Б", "Банк А"}));
+        QCOMPARE(control<ListView>(w, "lvTable")->selectedRow(), 2);
 
         // Edit: the row is changed in place, its group kept; the last row is selected after.
-        QVERIFY(w->lvTable->selectByKey("id" + QString::number(first)));
-        press(w->tb, 7);
+        QVERIFY(control<ListView>(w, "lvTable")->selectByKey("id" + QString::number(first)));
+        press(control<Toolbar>(w, "tb"), 7);
         auto* ed = open<BankEditor>(app, "frmEditBank");
         QVERIFY(ed);
         QVERIFY(!shown(w));
         QCOMPARE(ed->windowTitle(), QString("Изменение элемента"));
         QCOMPARE(ed->tag(), QString::number(first));
-        QCOMPARE(ed->txt[4]->text(), QString("Тверь, ул. Советская, 1"));
-        ed->txt[0]->clear();
-        type(ed->txt[0], "Банк А (Тверь)");
-        ed->txt[5]->clear();
-        click(ed->cmbOk);
+        QCOMPARE(control<QLineEdit>(ed, "txt(4)")->text(), QString("Тверь, ул. Советская, 1"));
+        control<QLineEdit>(ed, "txt(0)")->clear();
+        type(control<QLineEdit>(ed, "txt(0)"), "Банк А (Тверь)");
+        control<QLineEdit>(ed, "txt(5)")->clear();
+        click(control<QPushButton>(ed, "cmbOk"));
         QVERIFY(!open<BankEditor>(app, "frmEditBank"));
         QCOMPARE(bankRow(app, first),
                  (QVariantList{group, "Банк А (Тверь)", "Тверь", "042809679",
                                "30101810700000000679", "Тверь, ул. Советская, 1", "", 0}));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM bank"), 3);
         QCOMPARE(w->selectedNodeKey(), "id" + QString::number(group));
-        QCOMPARE(w->lvTable->selectedRow(), 2);
-        QCOMPARE(w->lvTable->text(0, 0), QString("Банк А (Тверь)"));
+        QCOMPARE(control<ListView>(w, "lvTable")->selectedRow(), 2);
+        QCOMPARE(control<ListView>(w, "lvTable")->text(0, 0), QString("Банк А (Тверь)"));
 
         // View: the editor shows the bank, "Да" is disabled and saves nothing.
-        QVERIFY(w->lvTable->selectByKey("id" + QString::number(first)));
-        press(w->tb, 8);
+        QVERIFY(control<ListView>(w, "lvTable")->selectByKey("id" + QString::number(first)));
+        press(control<Toolbar>(w, "tb"), 8);
         auto* view = open<BankEditor>(app, "frmEditBank");
         QVERIFY(view);
         QCOMPARE(view->windowTitle(), QString("Просмотр элемента."));
-        QVERIFY(!view->cmbOk->isEnabled());
-        QCOMPARE(view->txt[0]->text(), QString("Банк А (Тверь)"));
-        type(view->txt[0], " изменен");
+        QVERIFY(!control<QPushButton>(view, "cmbOk")->isEnabled());
+        QCOMPARE(control<QLineEdit>(view, "txt(0)")->text(), QString("Банк А (Тверь)"));
+        type(control<QLineEdit>(view, "txt(0)"), " изменен");
         view->okClicked();
-        QTest::keyClick(view->txt[5], Qt::Key_Return);
+        QTest::keyClick(control<QLineEdit>(view, "txt(5)"), Qt::Key_Return);
         QCOMPARE(bankRow(app, first).value(1).toString(), QString("Банк А (Тверь)"));
-        click(view->cmbCancel);
+        click(control<QPushButton>(view, "cmbCancel"));
         QVERIFY(!open<BankEditor>(app, "frmEditBank"));
         QVERIFY(shown(w));
         QCOMPARE(bankRow(app, first).value(1).toString(), QString("Банк А (Тверь)"));
 
         // The next opening is a normal edit again.
-        press(w->tb, 7);
+        press(control<Toolbar>(w, "tb"), 7);
         ed = open<BankEditor>(app, "frmEditBank");
         QVERIFY(ed);
         QCOMPARE(ed->windowTitle(), QString("Изменение элемента"));
-        QVERIFY(ed->cmbOk->isEnabled());
+        QVERIFY(control<QPushButton>(ed, "cmbOk")->isEnabled());
         QTest::keyClick(ed, Qt::Key_Escape);
         QVERIFY(!open<BankEditor>(app, "frmEditBank"));
         QVERIFY(shown(w));
@@ -327,8 +332,8 @@ private slots:
         const qint64 group = addGroup(app.db, "Пустая");
         frmBank* w = openBanks(app);
         selectNode(w, "id" + QString::number(group));
-        QCOMPARE(w->lvTable->rowCount(), 0);
-        press(w->tb, button);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
+        press(control<Toolbar>(w, "tb"), button);
         QVERIFY(app.dialogs.asked.isEmpty());
         QVERIFY(!open<BankEditor>(app, "frmEditBank"));
         auto* e = open<BankEditor>(app, "frmAddBank");
@@ -387,11 +392,11 @@ private slots:
         TestApp app;
         startApp(app);
         frmBank* w = openBanks(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         auto* e = open<BankEditor>(app, "frmAddBank");
         QVERIFY(e);
         // A failed try first, so the labels must be reset by the next one.
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(isRed(e->lbl[0]));
         app.main->showStatus(QString());
 
@@ -399,7 +404,7 @@ private slots:
         app.dialogs.asked.clear();
         if (answer != none)
             app.dialogs.answers = {Dialogs::Answer(answer)};
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), status);
         QCOMPARE(app.dialogs.asked.size(), answer == none ? 0 : 1);
         if (answer != none) {
@@ -416,13 +421,13 @@ private slots:
             // Nothing is written; the editor keeps what was typed, the focus on the number.
             QCOMPARE(open<BankEditor>(app, "frmAddBank"), e);
             QCOMPARE(e->focusWidget(), e->txt[corr.isEmpty() ? 2 : 3]);
-            QCOMPARE(e->txt[3]->text(), corr);
+            QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), corr);
         } else {
             QCOMPARE(open<BankEditor>(app, "frmAddBank"), e);
             QVERIFY(isRed(e->lbl[0]));
-            QCOMPARE(e->focusWidget(), e->txt[0]);
-            QCOMPARE(e->txt[2]->text(), bik);
-            QCOMPARE(e->txt[3]->text(), corr);
+            QCOMPARE(e->focusWidget(), control<QLineEdit>(e, "txt(0)"));
+            QCOMPARE(control<QLineEdit>(e, "txt(2)")->text(), bik);
+            QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), corr);
             for (int i = 1; i < 6; ++i)
                 QVERIFY(!isRed(e->lbl[i]));
         }
@@ -432,7 +437,7 @@ private slots:
         TestApp app;
         startApp(app);
         frmBank* w = openBanks(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         auto* e = open<BankEditor>(app, "frmAddBank");
         QVERIFY(e);
         // BIK and correspondent account take digits only; Backspace still works.
@@ -450,12 +455,13 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             e->txt[i]->setFocus();
             QTest::keyClick(e->txt[i], Qt::Key_Return);
-            QCOMPARE(e->focusWidget(), i < 5 ? static_cast<QWidget*>(e->txt[i + 1]) : e->cmbOk);
+            QCOMPARE(e->focusWidget(), i < 5 ? static_cast<QWidget*>(e->txt[i + 1])
+                                             : control<QPushButton>(e, "cmbOk"));
         }
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM bank"), 0);
         // Enter on "Да" presses it (the short BIK is saved all the same).
         app.dialogs.answers = {Dialogs::Answer::Yes};
-        QTest::keyClick(e->cmbOk, Qt::Key_Return);
+        QTest::keyClick(control<QPushButton>(e, "cmbOk"), Qt::Key_Return);
         QApplication::processEvents();
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM bank WHERE bik='04452'"), 1);
     }
@@ -469,7 +475,7 @@ private slots:
         selectNode(w, "id" + QString::number(group));
 
         app.dialogs.answers << Dialogs::Answer::Cancel;
-        press(w->tb, 11);
+        press(control<Toolbar>(w, "tb"), 11);
         QCOMPARE(app.dialogs.asked.size(), 1);
         QCOMPARE(app.dialogs.asked[0].title, QString("Внимание"));
         QCOMPARE(app.dialogs.asked[0].text,
@@ -477,19 +483,19 @@ private slots:
         QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Question);
         QCOMPARE(app.dialogs.asked[0].buttons, Dialogs::Buttons::OkCancel);
         QCOMPARE(bankRow(app, only).value(7).toInt(), 0);
-        QCOMPARE(w->lvTable->rowCount(), 1);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 1);
 
-        press(w->tb, 11);
+        press(control<Toolbar>(w, "tb"), 11);
         QCOMPARE(bankRow(app, only).value(7).toInt(), 1);
         QCOMPARE(w->selectedNodeKey(), "id" + QString::number(group));
-        QCOMPARE(w->lvTable->rowCount(), 0);
-        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->lvTable));
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(control<ListView>(w, "lvTable")));
 
         // It does not come back when the window is opened again.
         QVERIFY(w->unload());
         w = openBanks(app);
         selectNode(w, "id" + QString::number(group));
-        QCOMPARE(w->lvTable->rowCount(), 0);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
     }
 
     void markGroup() {
@@ -505,7 +511,7 @@ private slots:
         frmBank* w = openBanks(app);
 
         // The root cannot be marked.
-        press(w->tb, 12);
+        press(control<Toolbar>(w, "tb"), 12);
         QCOMPARE(app.dialogs.asked.size(), 1);
         QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Critical);
         QCOMPARE(app.dialogs.asked[0].title, QString("Ошибка"));
@@ -514,7 +520,7 @@ private slots:
 
         selectNode(w, "id" + QString::number(group));
         app.dialogs.answers << Dialogs::Answer::Cancel;
-        press(w->tb, 12);
+        press(control<Toolbar>(w, "tb"), 12);
         QCOMPARE(app.dialogs.asked.size(), 2);
         QCOMPARE(app.dialogs.asked[1].text,
                  QString("Пометить всю группу на удаление?\r\nНаименование: Удаляемая"));
@@ -523,7 +529,7 @@ private slots:
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM fieldsbank WHERE isdelete=1"), 0);
         QCOMPARE(w->selectedNodeKey(), "id" + QString::number(group));
 
-        press(w->tb, 12);
+        press(control<Toolbar>(w, "tb"), 12);
         QCOMPARE(rows(app.db, "SELECT id FROM fieldsbank WHERE isdelete=1"),
                  QList<QVariantList>{QVariantList{group}});
         QCOMPARE(bankRow(app, b1).value(7).toInt(), 1);
@@ -532,7 +538,7 @@ private slots:
         QCOMPARE(bankRow(app, root).value(7).toInt(), 0);
         QCOMPARE(treeTexts(w), (QStringList{"Банки", "  Остается"}));
         QCOMPARE(w->selectedNodeKey(), QString("BANK"));
-        QCOMPARE(listColumn(w->lvTable), QStringList{"Корневой"});
+        QCOMPARE(listColumn(control<ListView>(w, "lvTable")), QStringList{"Корневой"});
         QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->tvTree));
     }
 
@@ -546,7 +552,7 @@ private slots:
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         frmBank* w = openBanks(app);
         selectNode(w, "id" + QString::number(group));
-        press(w->tb, 12);
+        press(control<Toolbar>(w, "tb"), 12);
         QCOMPARE(app.dialogs.asked.size(), 2);
         QCOMPARE(app.dialogs.asked[1].icon, Dialogs::Icon::Critical);
         QCOMPARE(app.dialogs.asked[1].title, QString("Ошибка"));
@@ -587,10 +593,10 @@ private slots:
         addBank(app.db, group, "Второй");
         frmBank* w = openBanks(app);
         selectNode(w, "id" + QString::number(group));
-        w->lvTable->selectRow(1);
+        control<ListView>(w, "lvTable")->selectRow(1);
         QVERIFY(app.db.execute(sabotage));
         app.dialogs.inputs << QString("Новая");
-        press(w->tb, button);
+        press(control<Toolbar>(w, "tb"), button);
 
         const QList<ScriptedDialogs::Asked> failures = [&] {
             QList<ScriptedDialogs::Asked> list;
@@ -607,8 +613,8 @@ private slots:
         QVERIFY(shown(w));
         QCOMPARE(treeTexts(w), (QStringList{"Банки", "  Группа"}));
         QCOMPARE(w->selectedNodeKey(), "id" + QString::number(group));
-        QCOMPARE(listColumn(w->lvTable), (QStringList{"Первый", "Второй"}));
-        QCOMPARE(w->lvTable->selectedRow(), 1);
+        QCOMPARE(listColumn(control<ListView>(w, "lvTable")), (QStringList{"Первый", "Второй"}));
+        QCOMPARE(control<ListView>(w, "lvTable")->selectedRow(), 1);
         QVERIFY(!open<BankEditor>(app, "frmAddBank"));
         QVERIFY(!open<BankEditor>(app, "frmEditBank"));
     }
@@ -620,7 +626,7 @@ private slots:
         QWidget* surface = w->surface();
         QCOMPARE(w->splitterPos(), 2000);
         QCOMPARE(w->tvTree->width(), 133);
-        QCOMPARE(w->lvTable->x(), 135);
+        QCOMPARE(control<ListView>(w, "lvTable")->x(), 135);
         // The default width of 4600 is below the window's minimum of 6800.
         QVERIFY(w->subWindow()->width() * 15 >= 6800);
         QVERIFY(w->subWindow()->height() * 15 >= 3000);
@@ -635,8 +641,9 @@ private slots:
         QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(134, 20));
         QTest::mouseMove(surface, QPoint(200, 20));
         QCOMPARE(w->tvTree->width(), 199);
-        QCOMPARE(w->lvTable->x(), 201);
-        QCOMPARE(w->lvTable->x() + w->lvTable->width(), surface->width());
+        QCOMPARE(control<ListView>(w, "lvTable")->x(), 201);
+        QCOMPARE(control<ListView>(w, "lvTable")->x() + control<ListView>(w, "lvTable")->width(),
+                 surface->width());
         QCOMPARE(w->splitterPos(), 199 * 15);
         QTest::mouseMove(surface, QPoint(66, 20)); // 990 twips: too near the left edge
         QCOMPARE(w->tvTree->width(), 199);
@@ -659,7 +666,7 @@ private slots:
         w = openBanks(app);
         QCOMPARE(w->splitterPos(), 249 * 15);
         QCOMPARE(w->tvTree->width(), 249);
-        QCOMPARE(w->lvTable->x(), 251);
+        QCOMPARE(control<ListView>(w, "lvTable")->x(), 251);
     }
 
     void windowMinimumSize() {
@@ -682,9 +689,10 @@ private slots:
         QApplication::processEvents();
         QVERIFY(w->subWindow()->width() * 15 >= 6800);
         QVERIFY(w->subWindow()->height() * 15 >= 3000);
-        QCOMPARE(w->lvTable->x() + w->lvTable->width(), w->surface()->width());
+        QCOMPARE(control<ListView>(w, "lvTable")->x() + control<ListView>(w, "lvTable")->width(),
+                 w->surface()->width());
         QCOMPARE(w->tvTree->height(), w->surface()->height());
-        QCOMPARE(w->surface()->y(), w->tb->height());
+        QCOMPARE(w->surface()->y(), control<Toolbar>(w, "tb")->height());
 
         // Minimised, the window keeps none of these sizes; restored, it has them again.
         w->subWindow()->showMinimized();
@@ -702,15 +710,15 @@ private slots:
         startApp(app);
         frmBank* w = openBanks(app);
         w->subWindow()->setGeometry(30, 45, 600, 320);
-        w->lvTable->setColumnWidthTwips(2, 1800);
+        control<ListView>(w, "lvTable")->setColumnWidthTwips(2, 1800);
         QVERIFY(w->unload());
         auto store = app.reopenSettings();
         QCOMPARE(store->value("Zelvano\\Window", "frmBank", "dX"), QString::number(600 * 15));
         QCOMPARE(store->value("Zelvano\\Window\\frmBank", "ColumnWidth", "3"), QString("1800"));
         w = openBanks(app);
         QCOMPARE(w->subWindow()->geometry(), QRect(30, 45, 600, 320));
-        QCOMPARE(w->lvTable->columnWidthTwips(2), 1800);
-        QCOMPARE(w->lvTable->columnWidthTwips(0), 1000);
+        QCOMPARE(control<ListView>(w, "lvTable")->columnWidthTwips(2), 1800);
+        QCOMPARE(control<ListView>(w, "lvTable")->columnWidthTwips(0), 1000);
     }
 };
 

@@ -75,35 +75,35 @@ private slots:
         TestApp app;
         startApp(app);
         frmBank* w = openBanks(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         auto* e = open<BankEditor>(app, "frmAddBank");
         QVERIFY(e);
         // Before any directory is loaded a BIK is neither filled nor marked.
-        type(e->txt[2], "044525225");
-        QCOMPARE(e->txt[0]->text(), QString());
+        type(control<QLineEdit>(e, "txt(2)"), "044525225");
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), QString());
         QCOMPARE(e->lblBikInfo->text(), QString());
 
         QVERIFY(loadFixture(app));
-        e->txt[2]->clear();
-        type(e->txt[2], "017003983");
-        QCOMPARE(e->txt[0]->text(),
+        control<QLineEdit>(e, "txt(2)")->clear();
+        type(control<QLineEdit>(e, "txt(2)"), "017003983");
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(),
                  QString("ОТДЕЛЕНИЕ ТУЛА БАНКА РОССИИ//УФК по Тульской области г Тула"));
-        QCOMPARE(e->txt[1]->text(), QString("г. Тула"));
-        QCOMPARE(e->txt[3]->text(), QString("40102810445370000059"));
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), QString("г. Тула"));
+        QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), QString("40102810445370000059"));
         QCOMPARE(e->lblBikInfo->text(), QString());
 
         // An unknown BIK is marked and leaves the fields as they are; they stay editable.
-        e->txt[2]->clear();
-        type(e->txt[2], "044525999");
+        control<QLineEdit>(e, "txt(2)")->clear();
+        type(control<QLineEdit>(e, "txt(2)"), "044525999");
         QCOMPARE(e->lblBikInfo->text(), QString("нет в справочнике"));
         QVERIFY(e->lblBikInfo->toolTip().contains("11.03.2026"));
-        QCOMPARE(e->txt[1]->text(), QString("г. Тула"));
-        e->txt[0]->clear();
-        type(e->txt[0], "Мой банк");
-        QCOMPARE(e->txt[0]->text(), QString("Мой банк"));
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), QString("г. Тула"));
+        control<QLineEdit>(e, "txt(0)")->clear();
+        type(control<QLineEdit>(e, "txt(0)"), "Мой банк");
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), QString("Мой банк"));
         // The single treasury account does not end with this BIK's digits: asked, and "Нет"
         // keeps the editor.
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.dialogs.asked.size(), 1);
         QVERIFY(app.dialogs.asked[0].text.endsWith("Сохранить все равно?"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM bank"), 0);
@@ -121,7 +121,7 @@ private slots:
         const qint64 gone = addBank(app.db, 0, "Закрытый банк", "г. Тверь", "042809999");
         addBank(app.db, 0, "Банк без БИК");
         frmBank* w = openBanks(app);
-        QAction* compare = w->tb->findChild<QAction*>("cmdCompareBic");
+        QAction* compare = control<Toolbar>(w, "tb")->findChild<QAction*>("cmdCompareBic");
         QVERIFY(compare);
 
         QStringList names, summaries;
@@ -144,9 +144,11 @@ private slots:
                  (QList<QVariantList>{{"ПАО Сбербанк", "г. Москва", "30101810400000000225"}}));
         QCOMPARE(rows(app.db, "SELECT name FROM bank WHERE id=?", {gone}),
                  (QList<QVariantList>{{"Закрытый банк"}}));
-        QVERIFY(w->lvTable->findRow("id" + QString::number(old)) >= 0);
-        QCOMPARE(w->lvTable->text(w->lvTable->findRow("id" + QString::number(old)), 0),
-                 QString("ПАО Сбербанк"));
+        QVERIFY(control<ListView>(w, "lvTable")->findRow("id" + QString::number(old)) >= 0);
+        QCOMPARE(
+            control<ListView>(w, "lvTable")
+                ->text(control<ListView>(w, "lvTable")->findRow("id" + QString::number(old)), 0),
+            QString("ПАО Сбербанк"));
     }
 };
 

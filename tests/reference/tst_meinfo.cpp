@@ -48,8 +48,8 @@ qint64 defaultAccount(TestApp& app) {
 }
 
 void fillRequired(frmMeInfo* w) {
-    w->txt[0]->setText("Ромашка");
-    w->txt[1]->setText("ООО \"Ромашка\"");
+    control<QLineEdit>(w, "txt(0)")->setText("Ромашка");
+    control<QLineEdit>(w, "txt(1)")->setText("ООО \"Ромашка\"");
 }
 
 QWidget* focused() {
@@ -85,19 +85,19 @@ private slots:
         startApp(app);
         frmMeInfo* w = openMeInfo(app);
         fillRequired(w);
-        w->txt[5]->setText(inn);
-        w->txt[6]->setText(kpp);
+        control<QLineEdit>(w, "txt(5)")->setText(inn);
+        control<QLineEdit>(w, "txt(6)")->setText(kpp);
         app.dialogs.answers = {Dialogs::Answer::No};
-        click(w->cmbOk);
+        click(control<QPushButton>(w, "cmbOk"));
         QCOMPARE(app.dialogs.asked.size(), 1);
         QCOMPARE(app.dialogs.asked[0].buttons, Dialogs::Buttons::YesNoDefaultNo);
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM org_info"), 0);
         QVERIFY(shown(w));
-        QCOMPARE(w->tab->currentIndex(), 1);
+        QCOMPARE(control<QTabBar>(w, "tab")->currentIndex(), 1);
         QCOMPARE(focused(), static_cast<QWidget*>(w->txt[box]));
 
         app.dialogs.answers = {Dialogs::Answer::Yes};
-        click(w->cmbOk);
+        click(control<QPushButton>(w, "cmbOk"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM org_info WHERE inn=? AND kpp=?", {inn, kpp}),
                  1);
     }
@@ -119,15 +119,15 @@ private slots:
         QVERIFY(w);
         QVERIFY(shown(w));
         QCOMPARE(w->windowTitle(), QString("Сведения об организации"));
-        QCOMPARE(w->tab->count(), 3);
+        QCOMPARE(control<QTabBar>(w, "tab")->count(), 3);
         const QStringList tabs{"Организация", "Коды", "Банк"};
         const QStringList tips{"Общие сведения о организации", "Статистические коды",
                                "Банковские реквизиты"};
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(w->tab->tabText(i), tabs[i]);
-            QCOMPARE(w->tab->tabToolTip(i), tips[i]);
+            QCOMPARE(control<QTabBar>(w, "tab")->tabText(i), tabs[i]);
+            QCOMPARE(control<QTabBar>(w, "tab")->tabToolTip(i), tips[i]);
         }
-        QCOMPARE(w->tab->currentIndex(), 0);
+        QCOMPARE(control<QTabBar>(w, "tab")->currentIndex(), 0);
         QVERIFY(w->fra[0]->isVisible());
         QVERIFY(!w->fra[1]->isVisible() && !w->fra[2]->isVisible());
         QCOMPARE(w->dtRegDate->date(), QDate(2026, 5, 15));
@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(w->myAccountId(), 0);
         for (QLineEdit* box : w->txt)
             QVERIFY(box->text().isEmpty());
-        QVERIFY(!w->cmbRecord->isEnabled());
-        QVERIFY(w->cmbHelp->isHidden());
+        QVERIFY(!control<QPushButton>(w, "cmbRecord")->isEnabled());
+        QVERIFY(control<QPushButton>(w, "cmbHelp")->isHidden());
 
         const QStringList texts{"Ромашка",
                                 "ООО \"Ромашка\"",
@@ -153,20 +153,20 @@ private slots:
                                 "16",
                                 "Общество с ограниченной ответственностью"};
         for (int i = 0; i < 13; ++i) {
-            w->tab->setCurrentIndex(i <= 4 ? 0 : 1);
+            control<QTabBar>(w, "tab")->setCurrentIndex(i <= 4 ? 0 : 1);
             typeText(w->txt[i], texts[i]);
             QCOMPARE(w->txt[i]->text(), texts[i]);
         }
         w->dtRegDate->setDate(QDate(2001, 3, 9));
-        QVERIFY(w->cmbRecord->isEnabled());
-        click(w->cmbRecord);
+        QVERIFY(control<QPushButton>(w, "cmbRecord")->isEnabled());
+        click(control<QPushButton>(w, "cmbRecord"));
 
         QVariantList expected{"2001-03-09"};
         for (const QString& t : texts)
             expected << t;
         QCOMPARE(orgRow(app), expected);
         QVERIFY(shown(w));
-        QVERIFY(!w->cmbRecord->isEnabled());
+        QVERIFY(!control<QPushButton>(w, "cmbRecord")->isEnabled());
         // No main account was shown before the save, so no flag was touched.
         QCOMPARE(defaultAccount(app), 0);
         QCOMPARE(w->lblInfo[1]->text(), QString("ИНН 7701234560 КПП 770101001 Ромашка"));
@@ -176,8 +176,8 @@ private slots:
         QCOMPARE(w->myAccountId(), own);
 
         // "Ok" confirms the stand-in as the main account and updates the same row.
-        w->txt[4]->setText("+7 495 111-11-11");
-        click(w->cmbOk);
+        control<QLineEdit>(w, "txt(4)")->setText("+7 495 111-11-11");
+        click(control<QPushButton>(w, "cmbOk"));
         QVERIFY(!open<frmMeInfo>(app, "frmMeInfo"));
         QCOMPARE(defaultAccount(app), own);
         expected[5] = "+7 495 111-11-11";
@@ -208,32 +208,33 @@ private slots:
         frmMeInfo* w = openMeInfo(app);
         QCOMPARE(w->lblInfo[0]->text(), QString("Основной в Сбербанк"));
         QCOMPARE(w->myAccountId(), first);
-        w->tab->setCurrentIndex(2);
+        control<QTabBar>(w, "tab")->setCurrentIndex(2);
         QVERIFY(w->fra[2]->isVisible());
 
-        click(w->cmbMyAccount);
-        QVERIFY(w->cmbRecord->isEnabled());
+        click(control<QPushButton>(w, "cmbMyAccount"));
+        QVERIFY(control<QPushButton>(w, "cmbRecord")->isEnabled());
         auto* list = open<frmAccount>(app, "frmAccount");
         QVERIFY(list);
         QCOMPARE(list->choosingFor(), w);
-        QVERIFY(list->tb->isEnabled(14));
+        QVERIFY(control<Toolbar>(list, "tb")->isEnabled(14));
         // The organisation's window stays visible meanwhile; only own accounts are offered.
         QVERIFY(shown(w));
-        QCOMPARE(list->lvTable->rowCount(), 2);
-        QCOMPARE(list->lvTable->findRow("id" + QString::number(contractors)), -1);
-        QVERIFY(list->lvTable->selectByKey("id" + QString::number(second)));
-        QTest::keyClick(list->lvTable, Qt::Key_Return);
+        QCOMPARE(control<ListView>(list, "lvTable")->rowCount(), 2);
+        QCOMPARE(control<ListView>(list, "lvTable")->findRow("id" + QString::number(contractors)),
+                 -1);
+        QVERIFY(control<ListView>(list, "lvTable")->selectByKey("id" + QString::number(second)));
+        QTest::keyClick(control<ListView>(list, "lvTable"), Qt::Key_Return);
 
         QVERIFY(!open<frmAccount>(app, "frmAccount"));
         QCOMPARE(infoTexts(w),
                  (QStringList{"Валютный в ВТБ", "ИНН  КПП  Ромашка", "ВТБ Санкт-Петербург", Other,
                               "30101810200000000704", "044030704"}));
         QCOMPARE(w->myAccountId(), second);
-        QCOMPARE(focused(), static_cast<QWidget*>(w->cmbOk));
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QPushButton>(w, "cmbOk")));
         // Nothing is stored before the save.
         QCOMPARE(defaultAccount(app), first);
 
-        click(w->cmbOk);
+        click(control<QPushButton>(w, "cmbOk"));
         QVERIFY(!open<frmMeInfo>(app, "frmMeInfo"));
         QCOMPARE(defaultAccount(app), second);
         QCOMPARE(app.db.scalar("SELECT isdefault FROM account WHERE id=?", {contractors})
@@ -255,7 +256,7 @@ private slots:
 
         frmMeInfo* w = openMeInfo(app);
         QCOMPARE(w->lblInfo[0]->text(), QString("Открытый в Сбербанк"));
-        click(w->cmbOk);
+        click(control<QPushButton>(w, "cmbOk"));
         QCOMPARE(defaultAccount(app), open);
 
         // With no unmarked own account the page keeps its captions and the flags stay alone.
@@ -263,7 +264,7 @@ private slots:
         w = openMeInfo(app);
         QCOMPARE(infoTexts(w).mid(2), (QStringList{"Банк", "№", "Корр", "БИК"}));
         QCOMPARE(w->myAccountId(), 0);
-        click(w->cmbOk);
+        click(control<QPushButton>(w, "cmbOk"));
         QCOMPARE(defaultAccount(app), open);
     }
 
@@ -295,26 +296,26 @@ private slots:
         TestApp app;
         startApp(app);
         frmMeInfo* w = openMeInfo(app);
-        w->txt[0]->setText(name);
-        w->txt[1]->setText(fullTitle);
-        w->tab->setCurrentIndex(1);
-        typeText(w->txt[5], "7701");
-        w->tab->setCurrentIndex(2);
+        control<QLineEdit>(w, "txt(0)")->setText(name);
+        control<QLineEdit>(w, "txt(1)")->setText(fullTitle);
+        control<QTabBar>(w, "tab")->setCurrentIndex(1);
+        typeText(control<QLineEdit>(w, "txt(5)"), "7701");
+        control<QTabBar>(w, "tab")->setCurrentIndex(2);
 
-        click(viaRecord ? w->cmbRecord : w->cmbOk);
+        click(viaRecord ? control<QPushButton>(w, "cmbRecord") : control<QPushButton>(w, "cmbOk"));
         QCOMPARE(app.main->statusText(), message);
-        QCOMPARE(w->tab->currentIndex(), 0);
+        QCOMPARE(control<QTabBar>(w, "tab")->currentIndex(), 0);
         QVERIFY(w->fra[0]->isVisible());
         QVERIFY(isRed(w->lbl[label]));
         QCOMPARE(focused(), static_cast<QWidget*>(w->txt[box]));
         QVERIFY(shown(w));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM org_info"), 0);
-        QCOMPARE(w->txt[5]->text(), QString("7701"));
+        QCOMPARE(control<QLineEdit>(w, "txt(5)")->text(), QString("7701"));
 
         // Once both are given, the red label goes back to normal and the row is stored.
         fillRequired(w);
         app.dialogs.answers = {Dialogs::Answer::Yes}; // the short INN is saved all the same
-        click(w->cmbRecord);
+        click(control<QPushButton>(w, "cmbRecord"));
         QVERIFY(!isRed(w->lbl[label]));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM org_info"), 1);
     }
@@ -348,9 +349,9 @@ private slots:
         TestApp app;
         startApp(app);
         frmMeInfo* w = openMeInfo(app);
-        w->tab->setCurrentIndex(box <= 4 ? 0 : 1);
+        control<QTabBar>(w, "tab")->setCurrentIndex(box <= 4 ? 0 : 1);
         QTest::keyClick(w->txt[box], Qt::Key_A);
-        QCOMPARE(w->cmbRecord->isEnabled(), true);
+        QCOMPARE(control<QPushButton>(w, "cmbRecord")->isEnabled(), true);
         w->txt[box]->clear();
         typeText(w->txt[box], typed);
         QCOMPARE(w->txt[box]->text(), kept);
@@ -366,26 +367,26 @@ private slots:
         TestApp app;
         startApp(app);
         frmMeInfo* w = openMeInfo(app);
-        QVERIFY(!w->cmbRecord->isEnabled());
+        QVERIFY(!control<QPushButton>(w, "cmbRecord")->isEnabled());
         // A date changed with the mouse alone is no edit; a key in the date picker is.
         w->dtRegDate->setDate(QDate(2020, 1, 1));
-        QVERIFY(!w->cmbRecord->isEnabled());
+        QVERIFY(!control<QPushButton>(w, "cmbRecord")->isEnabled());
         w->dtRegDate->setFocus();
         QTest::keyClick(w->dtRegDate, Qt::Key_Return);
-        QVERIFY(w->cmbRecord->isEnabled());
-        QCOMPARE(focused(), static_cast<QWidget*>(w->txt[0]));
+        QVERIFY(control<QPushButton>(w, "cmbRecord")->isEnabled());
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QLineEdit>(w, "txt(0)")));
         for (int i = 0; i < 12; ++i) {
             QCOMPARE(focused(), static_cast<QWidget*>(w->txt[i]));
-            QCOMPARE(w->tab->currentIndex(), i <= 4 ? 0 : 1);
+            QCOMPARE(control<QTabBar>(w, "tab")->currentIndex(), i <= 4 ? 0 : 1);
             QTest::keyClick(w->txt[i], Qt::Key_Return);
         }
-        QCOMPARE(focused(), static_cast<QWidget*>(w->txt[12]));
-        w->cmbRecord->setEnabled(false);
-        QTest::keyClick(w->txt[12], Qt::Key_Return);
-        QCOMPARE(w->tab->currentIndex(), 2);
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QLineEdit>(w, "txt(12)")));
+        control<QPushButton>(w, "cmbRecord")->setEnabled(false);
+        QTest::keyClick(control<QLineEdit>(w, "txt(12)"), Qt::Key_Return);
+        QCOMPARE(control<QTabBar>(w, "tab")->currentIndex(), 2);
         QVERIFY(w->fra[2]->isVisible());
-        QCOMPARE(focused(), static_cast<QWidget*>(w->cmbMyAccount));
-        QVERIFY(w->cmbRecord->isEnabled());
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QPushButton>(w, "cmbMyAccount")));
+        QVERIFY(control<QPushButton>(w, "cmbRecord")->isEnabled());
     }
 
     // "Закрыть" stores nothing and asks nothing; the menu brings an open window forward.
@@ -399,11 +400,11 @@ private slots:
             .value();
         const QVariantList before = orgRow(app);
         frmMeInfo* w = openMeInfo(app);
-        QCOMPARE(w->txt[0]->text(), QString("Ромашка"));
+        QCOMPARE(control<QLineEdit>(w, "txt(0)")->text(), QString("Ромашка"));
         QCOMPARE(w->dtRegDate->date(), QDate(2010, 2, 3));
-        typeText(w->txt[0], " и Лютик");
+        typeText(control<QLineEdit>(w, "txt(0)"), " и Лютик");
         QCOMPARE(openMeInfo(app), w);
-        click(w->cmbCalcel);
+        click(control<QPushButton>(w, "cmbCalcel"));
         QVERIFY(!open<frmMeInfo>(app, "frmMeInfo"));
         QCOMPARE(orgRow(app), before);
         QVERIFY(app.dialogs.asked.isEmpty());
@@ -427,7 +428,7 @@ private slots:
         // Once the lock is gone the window opens with the stored details.
         frmMeInfo* w = openMeInfo(app);
         QVERIFY(w);
-        QCOMPARE(w->txt[0]->text(), QString("Ромашка"));
+        QCOMPARE(control<QLineEdit>(w, "txt(0)")->text(), QString("Ромашка"));
     }
 };
 
