@@ -334,12 +334,10 @@ void NomenclatureEditor::okClicked() {
     if (!cmbOk->isEnabled())
         return;
     resetLabels();
-    const EditorVerdict verdict = check(txtName->text(), m_unitId.has_value());
+    const EditorVerdict verdict = check(txtName->text(), m_unitId.has_value(), txtPrice->text());
     if (!verdict.ok()) {
-        if (verdict.field == 0)
-            fail(lbl[0], txtName, verdict.error);
-        else
-            fail(lbl[1], cmbUnit, verdict.error);
+        QWidget* const focus[3] = {txtName, cmbUnit, txtPrice};
+        fail(lbl[verdict.field], focus[verdict.field], verdict.error);
         return;
     }
     qint64 id = 0;

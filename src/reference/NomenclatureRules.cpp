@@ -117,14 +117,20 @@ QString priceKey(const QString& text, const QString& typed) {
     return QString();
 }
 
-EditorVerdict check(const QString& name, bool unitChosen) {
+EditorVerdict check(const QString& name, bool unitChosen, const QString& price) {
     EditorVerdict verdict;
+    bool priceOk = true;
+    Money::parse(price, &priceOk);
     if (name.isEmpty()) {
         verdict.field = 0;
         verdict.error = QStringLiteral("Необходимо ввести НАИМЕНОВАНИЕ.");
     } else if (!unitChosen) {
         verdict.field = 1;
         verdict.error = QStringLiteral("Необходимо выбрать ЕДИНИЦЫ ИЗМЕРЕНИЯ.");
+    } else if (!priceOk) {
+        // Stored as it stands it would become 0.
+        verdict.field = 2;
+        verdict.error = QStringLiteral("Цена слишком велика: не более 9 999 999 999 999,99.");
     }
     return verdict;
 }

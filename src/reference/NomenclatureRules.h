@@ -60,8 +60,9 @@ Money priceOf(const QString& text);
 // is discarded) otherwise.
 QString priceKey(const QString& text, const QString& typed);
 
-// "Да" of the nomenclature editors: field 0 the name, 1 the unit.
-EditorVerdict check(const QString& name, bool unitChosen);
+// "Да" of the nomenclature editors: field 0 the name, 1 the unit, 2 a price too large to be an
+// amount of money.
+EditorVerdict check(const QString& name, bool unitChosen, const QString& price = {});
 
 // "Да" of the unit editors: field 0 the code, 1 the short name, 2 the full name.
 inline constexpr int UnitCodeLength = 50;

@@ -192,6 +192,9 @@ private slots:
         QCOMPARE(check("Бумага", false).field, 1);
         QCOMPARE(check("Бумага", false).error, QString("Необходимо выбрать ЕДИНИЦЫ ИЗМЕРЕНИЯ."));
         QVERIFY(check("Бумага", true).ok());
+        QVERIFY(check("Бумага", true, "9999999999999,99").ok());
+        QCOMPARE(check("Бумага", true, "10000000000000").field, 2);
+        QCOMPARE(check("", true, "10000000000000").field, 0);
 
         const QString tail = " согласно Общероссийскому классификатору единиц измерения ОК 015-94 "
                              "(ОКЕИ) (утвержден постановлением Госстандарта РФ от 26 декабря "
