@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 using namespace ref;
@@ -320,6 +321,11 @@ private slots:
         QApplication::processEvents();
         QVERIFY(!open<NomenclatureEditor>(app, "frmEditNomenclature"));
         QVERIFY(!open<NomenclatureEditor>(app, "frmAddNomenclature"));
+        // The window does not take Enter: it reaches the control that has the focus.
+        QSignalSpy treeEnter(w->tvTree, &QAbstractItemView::activated);
+        w->tvTree->setFocus();
+        QTest::keyClick(w->tvTree, Qt::Key_Return);
+        QCOMPARE(treeEnter.count(), 1);
         // The panel is under the tree and the list, full width.
         QCOMPARE(w->frmInfo->width(), w->width());
         QVERIFY(w->frmInfo->geometry().top() >=
