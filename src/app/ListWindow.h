@@ -28,6 +28,9 @@ public:
         // hides again), so that the editor and what is typed in it stay.
         QStringList editorForms;
         bool refuseCloseWhileChoosing = false;
+        // The window sees Enter before its controls and takes it (onEnter()); otherwise Enter
+        // goes to the control that has the focus.
+        bool previewsKeys = true;
     };
 
     ListWindow(AppContext& ctx, const Design& design);

@@ -13,10 +13,14 @@
 #include "reference/BankEditor.h"
 #include "reference/BicDirectoryCommands.h"
 #include "reference/ContractorEditor.h"
+#include "reference/NomenclatureEditor.h"
+#include "reference/UnitEditor.h"
 #include "reference/frmAccount.h"
 #include "reference/frmBank.h"
 #include "reference/frmContractor.h"
 #include "reference/frmMeInfo.h"
+#include "reference/frmNomenclature.h"
+#include "reference/frmUnits.h"
 #include "registry/frmRegistry.h"
 #include "registry/frmRegistrySet.h"
 #include "tools/frmAbout.h"
@@ -51,6 +55,11 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
     add<frmContractor>(ctx, Forms::frmContractor);
     addModes<ContractorEditor>(ctx, {ContractorEditor::Mode::Add, ContractorEditor::Mode::Edit});
     add<frmMeInfo>(ctx, Forms::frmMeInfo);
+    add<frmUnits>(ctx, Forms::frmUnits);
+    addModes<UnitEditor>(ctx, {UnitEditor::Mode::Add, UnitEditor::Mode::Edit});
+    add<frmNomenclature>(ctx, Forms::frmNomenclature);
+    addModes<NomenclatureEditor>(ctx,
+                                 {NomenclatureEditor::Mode::Add, NomenclatureEditor::Mode::Edit});
     add<frmPayment>(ctx, Forms::frmPayment);
     addModes<PaymentEditor>(ctx, {PaymentEditor::Mode::Add, PaymentEditor::Mode::Edit});
     add<frmRegistry>(ctx, Forms::frmRegistry);

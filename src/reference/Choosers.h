@@ -41,3 +41,9 @@ struct NewContractorAccount {
     qint64 id = 0;
     QString text;
 };
+
+// A unit of measure, for the nomenclature editors: its full name and id.
+struct ChosenUnit {
+    qint64 id = 0;
+    QString fullName;
+};

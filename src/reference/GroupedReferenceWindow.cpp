@@ -48,6 +48,7 @@ ListWindow::Design GroupedReferenceWindow::designOf(const Book& book) {
                               Toolbar::JournalInterval, Toolbar::Help,         Toolbar::About};
     design.editorForms = {book.addEditor, book.editEditor};
     design.refuseCloseWhileChoosing = book.refuseCloseWhileChoosing;
+    design.previewsKeys = book.enterSelects;
     return design;
 }
 
@@ -156,19 +157,23 @@ ListRow GroupedReferenceWindow::listRow(const QSqlRecord& record) const {
     return ListRow(RowKey::fromId(record.value("id").toLongLong()), rowTexts(record));
 }
 
-void GroupedReferenceWindow::NodeClick(QTreeWidgetItem* node) {
-    if (!node)
-        return;
-    const QString key = nodeKey(node);
-    const qint64 group = key == m_book.rootKey ? 0 : RowKey::toId(key);
-
+QVector<ListRow> GroupedReferenceWindow::readRows(qint64 group) {
     QVector<ListRow> rows;
     const auto elements = GroupedRecords::elements(*m_ctx.db, m_book.elementTable, group);
     if (!elements)
         ReportDatabaseFailure(m_ctx, elements.error());
     for (const QSqlRecord& record : elements.value())
         rows.append(listRow(record));
-    lvTable->setRows(std::move(rows));
+    return rows;
+}
+
+void GroupedReferenceWindow::NodeClick(QTreeWidgetItem* node) {
+    if (!node)
+        return;
+    const QString key = nodeKey(node);
+    const qint64 group = key == m_book.rootKey ? 0 : RowKey::toId(key);
+
+    lvTable->setRows(readRows(group));
 
     const QString text = node->text(0);
     setWindowTitle(text == m_book.rootText ? m_book.caption : m_book.caption + " - " + text);

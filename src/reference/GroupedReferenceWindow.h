@@ -37,7 +37,8 @@ public:
         bool addWritesGroupTag = true;
         // Edit with an empty list opens the new-element editor (otherwise it does nothing).
         bool editEmptyActsAsNew = true;
-        // Enter anywhere and a double click on the list run the select command.
+        // Enter anywhere and a double click on the list run the select command. A book that
+        // does not select on Enter does not preview keys either: Enter goes to its controls.
         bool enterSelects = true;
         bool refuseCloseWhileChoosing = false;
         int minimumHeight = 3000; // twips
@@ -94,6 +95,8 @@ protected:
     // A list row from a record of the element query: its key and rowTexts() (a book that
     // gives its cells tool tips overrides this).
     virtual ListRow listRow(const QSqlRecord& record) const;
+    // The list rows of a group's elements (a failed read is reported and lists nothing).
+    virtual QVector<ListRow> readRows(qint64 group);
     // Fills an editor from an element's row (through ElementEditor by default).
     virtual void fillEditor(ChildWindow* editor, const QSqlRecord& record);
 

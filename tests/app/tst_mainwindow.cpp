@@ -195,9 +195,8 @@ private slots:
                               "Упорядочить все"}));
         QCOMPARE(visibleItems(menu("mnuHelp")), QStringList({"Вызов справки", "-", "О программе"}));
 
-        const QStringList disabled = {"mnuDirectoryNomenclature", "mnuDirectoryUnits",
-                                      "mnuFileCreateInvoice",     "mnuMagazineInvoce",
-                                      "mnuRegistryInvoce",        "mnuHelpContext"};
+        const QStringList disabled = {"mnuFileCreateInvoice", "mnuMagazineInvoce",
+                                      "mnuRegistryInvoce", "mnuHelpContext"};
         const QStringList invisible = {"mnuSeparator11", "mnuFilePage",        "mnuFilePreview",
                                        "mnuFilePrint",   "mnuToolsCalculator", "mnuSeparator52",
                                        "mnuToolsFind"};

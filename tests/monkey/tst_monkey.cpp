@@ -988,6 +988,14 @@ private:
             return open("frmAddAccountContractor");
         if (form == QLatin1String("frmEditContractor"))
             return open("frmAddAccountContractor");
+        if (form == QLatin1String("frmUnits"))
+            return open("frmAddUnits") || open("frmEditUnits");
+        if (form == QLatin1String("frmNomenclature"))
+            return open("frmAddNomenclature") || open("frmEditNomenclature");
+        if (form == QLatin1String("frmAddNomenclature"))
+            return choosingFor("frmUnits");
+        if (form == QLatin1String("frmEditNomenclature"))
+            return choosingFor("frmUnits");
         return false;
     }
 

@@ -19,8 +19,11 @@
 #include "printing/frmPreview.h"
 #include "reference/ContractorEditor.h"
 #include "reference/GroupedReferenceWindow.h"
+#include "reference/NomenclatureEditor.h"
 #include "reference/frmContractor.h"
 #include "reference/frmMeInfo.h"
+#include "reference/frmNomenclature.h"
+#include "reference/frmUnits.h"
 #include "registry/frmRegistry.h"
 #include "registry/frmRegistrySet.h"
 #include "settings/SettingsStore.h"
@@ -37,6 +40,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -52,6 +56,8 @@ void Shots::takeAll() {
     backup();
     splash();
     contractors();
+    units();
+    nomenclature();
     meInfo();
     payments();
     printing();
@@ -190,6 +196,46 @@ void Shots::contractors() {
         editor->unload();
     }
     book->unload();
+}
+
+void Shots::units() {
+    auto* units = qobject_cast<ListWindow*>(open("frmUnits"));
+    if (!units)
+        return;
+    units->subWindow()->resize(620, 300);
+    save(units, "units");
+    editorOf(units, 7, "frmEditUnits", "unit-editor");
+    units->unload();
+    QApplication::processEvents();
+}
+
+void Shots::nomenclature() {
+    m_ctx.mainWindow->menuAction("mnuDirectoryNomenclature")->trigger();
+    QApplication::processEvents();
+    auto* book = m_ctx.windows->find<frmNomenclature>("frmNomenclature");
+    if (!book)
+        return;
+    book->subWindow()->resize(760, 440);
+    book->rootNode()->setExpanded(true);
+    QApplication::processEvents();
+    save(book, "nomenclature");
+    saveMain("nomenclature-main");
+    editorOf(book, 7, "frmEditNomenclature", "nomenclature-editor");
+    book->tb->toolButton(1)->click();
+    QApplication::processEvents();
+    if (auto* editor = m_ctx.windows->find<NomenclatureEditor>("frmAddNomenclature")) {
+        save(editor, "nomenclature-new");
+        // The units book choosing the new item's unit, the editor waiting hidden.
+        editor->cmbUnit->click();
+        QApplication::processEvents();
+        saveMain("nomenclature-unit-choice");
+        if (auto* units = m_ctx.windows->find<ListWindow>("frmUnits"))
+            units->tb->toolButton(14)->click();
+        QApplication::processEvents();
+        editor->unload();
+    }
+    book->unload();
+    QApplication::processEvents();
 }
 
 void Shots::meInfo() {

@@ -39,6 +39,8 @@ private:
     void backup();
     void splash();
     void contractors();
+    void units();
+    void nomenclature();
     void meInfo();
     void payments();
     void printing();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/EditorWindow.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The editor of one unit of measure: frmAddUnits ("Добавление нового элемента") for a new unit
+// or a copy, frmEditUnits ("Изменение элемента") for changing one, whose tag holds the unit's
+// id. The units book is hidden while the editor is open.
+class UnitEditor : public EditorWindow {
+    Q_OBJECT
+public:
+    enum class Mode { Add, Edit };
+
+    UnitEditor(AppContext& ctx, Mode mode);
+
+    static QString formNameOf(Mode mode);
+    Mode mode() const { return m_mode; }
+
+    QLabel* lblName;
+    QLabel* lbl[3];
+    QLineEdit* txtCode;
+    QLineEdit* txtName;
+    QLineEdit* txtFullName;
+    QPushButton* cmbOk;
+    QPushButton* cmbCancel;
+
+    void fill(const QString& code, const QString& shortName, const QString& fullName);
+
+    // Writes the fields: a new unit, or the unit of the tag's id. False when the database
+    // refused (reported; nothing is written).
+    bool SaveRecord(qint64& id);
+
+public slots:
+    // "Да": checks, saves, refreshes the units book, selects the unit there and closes.
+    void okClicked();
+
+protected:
+    void onLoad() override;
+    void onUnload() override;
+
+private:
+    Mode m_mode;
+};

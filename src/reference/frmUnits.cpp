@@ -1,0 +1,141 @@
+#include "reference/frmUnits.h"
+
+#include "app/AppContext.h"
+#include "app/Dialogs.h"
+#include "app/Forms.h"
+#include "app/ListView.h"
+#include "app/Toolbar.h"
+#include "app/WindowRegistry.h"
+#include "data/RowKey.h"
+#include "reference/DatabaseFailure.h"
+#include "reference/UnitEditor.h"
+#include "reference/UnitRecords.h"
+
+namespace {
+
+ListWindow::Design unitsDesign() {
+    ListWindow::Design design;
+    design.formName = Forms::frmUnits;
+    design.caption = QStringLiteral("Справочник: Единицы измерения");
+    design.placement = {false, 0, 200, 5400, 4000};
+    design.columns = {QStringLiteral("Код"), QStringLiteral("Наименование"),
+                      QStringLiteral("Полное наименование")};
+    design.disabledButtons = {
+        Toolbar::NewGroup,    Toolbar::Print,  Toolbar::PrintPreview,    Toolbar::View,
+        Toolbar::DeleteGroup, Toolbar::Select, Toolbar::JournalInterval, Toolbar::Help,
+        Toolbar::About};
+    design.editorForms = {Forms::frmAddUnits, Forms::frmEditUnits};
+    design.refuseCloseWhileChoosing = true;
+    return design;
+}
+
+} // namespace
+
+frmUnits::frmUnits(AppContext& ctx) : ListWindow(ctx, unitsDesign()) {}
+
+void frmUnits::ShowRecord() {
+    const DbResult<QList<UnitRecords::Unit>> units = UnitRecords::unmarked(*m_ctx.db);
+    if (!units)
+        ReportDatabaseFailure(m_ctx, units.error());
+    QVector<ListRow> rows;
+    for (const UnitRecords::Unit& unit : units.value()) {
+        ListRow row(RowKey::fromId(unit.id), {unit.code, unit.shortName, unit.fullName});
+        for (int column = 0; column < row.texts.size(); ++column)
+            row.setToolTip(column, row.texts.at(column));
+        rows.append(std::move(row));
+    }
+    lvTable->setRows(std::move(rows));
+}
+
+void frmUnits::onToolbar(int position) {
+    switch (position) {
+    case Toolbar::NewElement:
+        AddItem();
+        break;
+    case Toolbar::Edit:
+        EditItem();
+        break;
+    case Toolbar::CopyElement:
+        AddItemPlus();
+        break;
+    case Toolbar::DeleteElement:
+        DeleteRecord();
+        break;
+    case Toolbar::Select:
+        selectCommand();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmUnits::onEnter() {
+    selectCommand();
+}
+
+void frmUnits::choose(ChoiceRequest<ChosenUnit> request) {
+    m_chosen = std::move(request.chosen);
+    beginChoosing(request.receiver, std::move(request.returned), request.hideReceiver);
+}
+
+void frmUnits::AddItem() {
+    m_ctx.windows->show(Forms::frmAddUnits);
+}
+
+void frmUnits::fillEditor(const QString& formName, bool withId) {
+    const int row = lvTable->selectedRow();
+    const QString code = lvTable->text(row, 0);
+    const QString shortName = lvTable->text(row, 1);
+    const QString fullName = lvTable->text(row, 2);
+    const qint64 id = selectedId();
+    auto* editor = m_ctx.windows->show<UnitEditor>(formName);
+    if (!editor)
+        return;
+    editor->fill(code, shortName, fullName);
+    if (withId)
+        editor->setTag(QString::number(id));
+}
+
+void frmUnits::AddItemPlus() {
+    // With no row to copy the new unit starts empty.
+    if (lvTable->selectedRow() < 0) {
+        AddItem();
+        return;
+    }
+    fillEditor(Forms::frmAddUnits, false);
+}
+
+void frmUnits::EditItem() {
+    if (lvTable->selectedRow() < 0)
+        return;
+    fillEditor(Forms::frmEditUnits, true);
+}
+
+void frmUnits::DeleteRecord() {
+    const int row = lvTable->selectedRow();
+    if (row < 0 || lvTable->selectedKey().isEmpty())
+        return;
+    const qint64 id = selectedId();
+    const QString question =
+        QStringLiteral("Пометить запись на удаление?\r\nНаименование: ") + lvTable->text(row, 2);
+    if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
+                               Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
+        return;
+    if (const DbResult<void> marked = UnitRecords::markDeleted(*m_ctx.db, id); !marked) {
+        ReportDatabaseFailure(m_ctx, marked.error());
+        return;
+    }
+    ShowRecord();
+    lvTable->setFocus();
+}
+
+void frmUnits::selectCommand() {
+    // Browsing: Enter, a double click and "Выбрать" do nothing.
+    if (!isChoosing())
+        return;
+    const int row = lvTable->selectedRow();
+    if (row >= 0 && m_chosen)
+        m_chosen({selectedId(), lvTable->text(row, 2)});
+    m_chosen = nullptr;
+    finishChoosing();
+}

@@ -1,0 +1,498 @@
+// The units book (list, editors, the chooser role for the nomenclature editors) and the
+// nomenclature book (its information panel, the join on units, the twin editors with their tax
+// rules), driven through the main window's menu on a temporary database.
+#include "ReferenceTestHelpers.h"
+#include "app/ListView.h"
+#include "reference/NomenclatureEditor.h"
+#include "reference/UnitEditor.h"
+#include "reference/frmNomenclature.h"
+#include "reference/frmUnits.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+using namespace ref;
+
+namespace {
+
+qint64 addUnit(Database& db, const QString& code, const QString& shortName,
+               const QString& fullName) {
+    return db.insert("units", {{"code", code}, {"shortname", shortName}, {"fullname", fullName}})
+        .value();
+}
+
+struct Goods {
+    QString name;
+    qint64 unit = 0;
+    QVariant price = 0.0;
+    int isnds = 0;
+    int nds = 0;
+    int ndsin = 0;
+    int isnsp = 0;
+    int nsp = 0;
+    int nspin = 0;
+    qint64 group = 0;
+    QString country;
+};
+
+Goods goods(const QString& name, qint64 unit, const QVariant& price, int isnds = 0, int nds = 0,
+            int ndsin = 0, int isnsp = 0, int nsp = 0, int nspin = 0, qint64 group = 0,
+            const QString& country = {}) {
+    Goods g;
+    g.name = name;
+    g.unit = unit;
+    g.price = price;
+    g.isnds = isnds;
+    g.nds = nds;
+    g.ndsin = ndsin;
+    g.isnsp = isnsp;
+    g.nsp = nsp;
+    g.nspin = nspin;
+    g.group = group;
+    g.country = country;
+    return g;
+}
+
+qint64 addGoods(Database& db, const Goods& g) {
+    return db
+        .insert("nomenclature", {{"id_field", g.group},
+                                 {"name", g.name},
+                                 {"unit", g.unit},
+                                 {"price", g.price},
+                                 {"isnds", g.isnds},
+                                 {"nds", g.nds},
+                                 {"ndsin", g.ndsin},
+                                 {"isnsp", g.isnsp},
+                                 {"nsp", g.nsp},
+                                 {"nspin", g.nspin},
+                                 {"country", g.country}})
+        .value();
+}
+
+frmNomenclature* openGoods(TestApp& app) {
+    app.menu("mnuDirectoryNomenclature");
+    return app.windows.find<frmNomenclature>("frmNomenclature");
+}
+
+frmUnits* openUnits(TestApp& app) {
+    app.menu("mnuDirectoryUnits");
+    return app.windows.find<frmUnits>("frmUnits");
+}
+
+QStringList panel(frmNomenclature* w) {
+    QStringList texts;
+    for (QLabel* l : w->lbl)
+        texts << l->text();
+    return texts;
+}
+
+QStringList column(ListView* list, int c) {
+    QStringList texts;
+    for (int r = 0; r < list->rowCount(); ++r)
+        texts << list->text(r, c);
+    return texts;
+}
+
+void selectNode(frmNomenclature* w, const QString& key) {
+    QTreeWidgetItem* node = w->findNode(key);
+    QVERIFY2(node, qPrintable(key));
+    w->rootNode()->setExpanded(true);
+    const QRect rect = w->tvTree->visualItemRect(node);
+    QTest::mouseClick(w->tvTree->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(w->selectedNodeKey(), key);
+}
+
+void clickRow(ListView* list, int row) {
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+class tst_nomenclature : public QObject {
+    Q_OBJECT
+private slots:
+    // The units book: the three required fields, the limit of the full name, a new unit
+    // selected as the last row, an edit keeping its row, a marked unit gone.
+    void unitsBook() {
+        TestApp app;
+        startApp(app);
+        addUnit(app.db, "796", "шт", "Штука");
+        frmUnits* w = openUnits(app);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Справочник: Единицы измерения"));
+        QCOMPARE(w->lvTable->columns(),
+                 QStringList({"Код", "Наименование", "Полное наименование"}));
+        for (int b : {2, 4, 5, 8, 12, 14, 16, 18, 19})
+            QVERIFY2(!w->tb->isEnabled(b), qPrintable(QString::number(b)));
+        QCOMPARE(w->lvTable->rowAt(0).texts, QStringList({"796", "шт", "Штука"}));
+        // Enter while browsing chooses nothing and the book stays.
+        QTest::keyClick(w->lvTable, Qt::Key_Return);
+        QVERIFY(open<frmUnits>(app, "frmUnits"));
+
+        press(w->tb, 1);
+        auto* e = open<UnitEditor>(app, "frmAddUnits");
+        QVERIFY(e);
+        QVERIFY(!shown(w));
+        const QString tail = " согласно Общероссийскому классификатору единиц измерения ОК "
+                             "015-94 (ОКЕИ) (утвержден постановлением Госстандарта РФ от 26 "
+                             "декабря 1994 г. №366).";
+        click(e->cmbOk);
+        QCOMPARE(app.main->statusText(), "Необходимо ввести КОД" + tail);
+        QVERIFY(isRed(e->lbl[0]));
+        QCOMPARE(QApplication::focusWidget(), e->txtCode);
+        type(e->txtCode, "166");
+        QTest::keyClick(e->txtCode, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), e->txtName);
+        click(e->cmbOk);
+        QCOMPARE(app.main->statusText(), "Необходимо ввести НАИМЕНОВАНИЕ" + tail);
+        QVERIFY(!isRed(e->lbl[0]));
+        QVERIFY(isRed(e->lbl[1]));
+        type(e->txtName, "кг");
+        click(e->cmbOk);
+        QCOMPARE(app.main->statusText(), "Необходимо ввести ПОЛНОЕ НАИМЕНОВАНИЕ" + tail);
+        QVERIFY(isRed(e->lbl[2]));
+        QCOMPARE(QApplication::focusWidget(), e->txtFullName);
+        // 225 characters fit the full name, the 226th does not.
+        const QString full = QString(224, QChar(u'к')) + "г";
+        e->txtFullName->setFocus();
+        type(e->txtFullName, full + "x");
+        QCOMPARE(e->txtFullName->text(), full);
+        click(e->cmbOk);
+        QVERIFY(!open<UnitEditor>(app, "frmAddUnits"));
+        QVERIFY(shown(w));
+        QCOMPARE(w->lvTable->rowCount(), 2);
+        QCOMPARE(w->lvTable->selectedRow(), 1);
+        QCOMPARE(rows(app.db, "SELECT code, shortname, fullname FROM units WHERE id=2"),
+                 QList<QVariantList>({{"166", "кг", full}}));
+
+        // Edit from the selected row: the row stays selected after the refill.
+        w->lvTable->selectRow(0);
+        press(w->tb, 7);
+        auto* edit = open<UnitEditor>(app, "frmEditUnits");
+        QVERIFY(edit);
+        QCOMPARE(edit->txtFullName->text(), QString("Штука"));
+        QCOMPARE(edit->tag(), QString("1"));
+        edit->txtFullName->selectAll();
+        type(edit->txtFullName, "Штука (единица)");
+        click(edit->cmbOk);
+        QCOMPARE(w->lvTable->selectedKey(), QString("id1"));
+        QCOMPARE(w->lvTable->text(0, 2), QString("Штука (единица)"));
+
+        // Copy starts a new unit from the row.
+        press(w->tb, 9);
+        auto* copy = open<UnitEditor>(app, "frmAddUnits");
+        QVERIFY(copy);
+        QCOMPARE(copy->txtCode->text(), QString("796"));
+        click(copy->cmbCancel);
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM units"), 2);
+
+        // Marking asks with the full name; the unit is no longer listed.
+        w->lvTable->selectRow(0);
+        press(w->tb, 11);
+        QCOMPARE(app.dialogs.asked.last().text,
+                 QString("Пометить запись на удаление?\r\nНаименование: Штука (единица)"));
+        QCOMPARE(column(w->lvTable, 0), QStringList({"166"}));
+        QCOMPARE(count(app.db, "SELECT isdelete FROM units WHERE id=1"), 1);
+    }
+
+    // A nomenclature editor asks the units book for a unit: the editor hides, the book cannot
+    // be closed, the full name and the id come back and the focus goes to the price.
+    void unitChooser() {
+        TestApp app;
+        startApp(app);
+        addUnit(app.db, "796", "шт", "Штука");
+        addUnit(app.db, "166", "кг", "Килограмм");
+        frmNomenclature* goods = openGoods(app);
+        QVERIFY(goods);
+        press(goods->tb, 1);
+        auto* e = open<NomenclatureEditor>(app, "frmAddNomenclature");
+        QVERIFY(e);
+        QCOMPARE(e->tag(), QString("0"));
+        QVERIFY(!shown(goods));
+        type(e->txtName, "Сахар");
+        QTest::keyClick(e->txtName, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), e->cmbUnit);
+        click(e->cmbUnit);
+        auto* units = open<frmUnits>(app, "frmUnits");
+        QVERIFY(units);
+        QVERIFY(shown(units));
+        QVERIFY(!shown(e));
+        QVERIFY(units->tb->isEnabled(14));
+        QVERIFY(!units->unload());
+        units->lvTable->selectRow(1);
+        QTest::keyClick(units->lvTable, Qt::Key_Return);
+        QVERIFY(!open<frmUnits>(app, "frmUnits"));
+        QVERIFY(shown(e));
+        QCOMPARE(e->txtUnits->text(), QString("Килограмм"));
+        QCOMPARE(e->unitId(), std::optional<qint64>(2));
+        QCOMPARE(QApplication::focusWidget(), e->txtPrice);
+        type(e->txtPrice, "12.5");
+        click(e->cmbOk);
+        QCOMPARE(rows(app.db, "SELECT id_field, name, unit, price FROM nomenclature"),
+                 QList<QVariantList>({{0, "Сахар", 2, 12.5}}));
+        QVERIFY(shown(goods));
+        QCOMPARE(goods->lvTable->rowAt(0).texts, QStringList({"Сахар", "кг", "12,50", ""}));
+        QCOMPARE(goods->lbl[2]->text(),
+                 QString("Сахар\r\nЦена без налогов: 12,50 / Цена с налогами: 12,50"));
+    }
+
+    // With an empty list the select command gives the editor back unchanged.
+    void unitChosenFromEmptyList() {
+        TestApp app;
+        startApp(app);
+        const qint64 unit = addUnit(app.db, "796", "шт", "Штука");
+        addGoods(app.db, goods("Ручка", unit, 10.0));
+        frmNomenclature* goods = openGoods(app);
+        press(goods->tb, 7);
+        auto* e = open<NomenclatureEditor>(app, "frmEditNomenclature");
+        QVERIFY(e);
+        QCOMPARE(e->txtUnits->text(), QString("шт"));
+        QVERIFY(app.db.execute("UPDATE units SET isdelete=1").ok());
+        click(e->cmbUnit);
+        auto* units = open<frmUnits>(app, "frmUnits");
+        QVERIFY(units);
+        QCOMPARE(units->lvTable->rowCount(), 0);
+        press(units->tb, 14);
+        QVERIFY(!open<frmUnits>(app, "frmUnits"));
+        QVERIFY(shown(e));
+        QCOMPARE(e->txtUnits->text(), QString("шт"));
+        QCOMPARE(e->unitId(), std::optional<qint64>(unit));
+        QCOMPARE(QApplication::focusWidget(), e->txtPrice);
+    }
+
+    // The panel of an item, the panel after a row click and a group change, an empty group.
+    void infoPanel() {
+        TestApp app;
+        startApp(app);
+        const qint64 unit = addUnit(app.db, "796", "шт", "Штука");
+        const qint64 group = app.db.insert("fieldsnomenclature", {{"name", "Пустая"}}).value();
+        addGoods(app.db, goods("Бумага", unit, 120.0, 1, 20, 1));
+        addGoods(app.db, goods("Вода", unit, 100.0, 1, 20, 0, 1, 5, 0));
+        // A stored row the arithmetic refuses: sales tax included while VAT is not.
+        addGoods(app.db, goods("Сбой", unit, 100.0, 1, 20, 0, 1, 5, 1));
+        frmNomenclature* w = openGoods(app);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Справочник: Номенклатура"));
+        QCOMPARE(w->frmInfo->title(), QString("Дополнительная информация"));
+        QCOMPARE(w->lvTable->columns(), QStringList({"Наименование", "Ед.Изм.", "Цена", "Страна"}));
+        QCOMPARE(w->lvTable->tag(0, 1), QString::number(unit));
+        QCOMPARE(panel(w), QStringList({"НДС, %:", "Налог с продаж, %:",
+                                        "Бумага\r\nЦена без налогов: 100,00 / Цена с налогами: "
+                                        "120,00",
+                                        "20", "НДС в том числе", "-", "", "= 20,00", "= 0,00"}));
+        clickRow(w->lvTable, 1);
+        QCOMPARE(panel(w), QStringList({"НДС, %:", "Налог с продаж, %:",
+                                        "Вода\r\nЦена без налогов: 100,00 / Цена с налогами: "
+                                        "126,00",
+                                        "20", "", "5", "", "= 20,00", "= 6,00"}));
+        clickRow(w->lvTable, 2);
+        QVERIFY(w->lbl[2]->text().contains("Если НСП в том числе, то и НДС тоже должен быть"));
+        QVERIFY(w->lbl[7]->text().isEmpty());
+        // The window stays usable.
+        clickRow(w->lvTable, 0);
+        QCOMPARE(w->lbl[7]->text(), QString("= 20,00"));
+
+        selectNode(w, "id" + QString::number(group));
+        QCOMPARE(w->lvTable->rowCount(), 0);
+        QCOMPARE(panel(w), QStringList(9, QString()));
+        // Edit and view do nothing on an empty list; copy opens an empty new item.
+        press(w->tb, 7);
+        press(w->tb, 8);
+        QVERIFY(!open<NomenclatureEditor>(app, "frmEditNomenclature"));
+        press(w->tb, 9);
+        auto* e = open<NomenclatureEditor>(app, "frmAddNomenclature");
+        QVERIFY(e);
+        QVERIFY(e->txtName->text().isEmpty());
+        QCOMPARE(e->tag(), QString::number(group));
+        click(e->cmbCancel);
+
+        selectNode(w, "NOMENCLATURE");
+        QCOMPARE(w->lbl[2]->text().left(6), QString("Бумага"));
+        // Enter and a double click open nothing here.
+        QTest::keyClick(w->lvTable, Qt::Key_Return);
+        QTest::mouseDClick(w->lvTable->viewport(), Qt::LeftButton, {},
+                           w->lvTable->visualRect(w->lvTable->model()->index(0, 0)).center());
+        QApplication::processEvents();
+        QVERIFY(!open<NomenclatureEditor>(app, "frmEditNomenclature"));
+        QVERIFY(!open<NomenclatureEditor>(app, "frmAddNomenclature"));
+        // The window does not take Enter: it reaches the control that has the focus.
+        QSignalSpy treeEnter(w->tvTree, &QAbstractItemView::activated);
+        w->tvTree->setFocus();
+        QTest::keyClick(w->tvTree, Qt::Key_Return);
+        QCOMPARE(treeEnter.count(), 1);
+        // The panel is under the tree and the list, full width.
+        QCOMPARE(w->frmInfo->width(), w->width());
+        QVERIFY(w->frmInfo->geometry().top() >=
+                w->lvTable->mapTo(w, QPoint(0, w->lvTable->height())).y());
+    }
+
+    // An item whose unit is marked is still listed; one whose unit is gone is not.
+    void joinOnUnits() {
+        TestApp app;
+        startApp(app);
+        const qint64 marked = addUnit(app.db, "796", "шт", "Штука");
+        QVERIFY(app.db.execute("UPDATE units SET isdelete=1 WHERE id=?", {marked}).ok());
+        addGoods(app.db, goods("Ручка", marked, 10.0));
+        addGoods(app.db, goods("Без единицы", 99, 10.0));
+        frmNomenclature* w = openGoods(app);
+        QCOMPARE(column(w->lvTable, 0), QStringList({"Ручка"}));
+        QCOMPARE(column(w->lvTable, 1), QStringList({"шт"}));
+    }
+
+    // The editor's keys, check-box rules and amounts.
+    void editorRules() {
+        TestApp app;
+        startApp(app);
+        frmNomenclature* w = openGoods(app);
+        press(w->tb, 1);
+        auto* e = open<NomenclatureEditor>(app, "frmAddNomenclature");
+        QVERIFY(e);
+        // A new item starts with every tax control disabled and both amounts at zero.
+        QVERIFY(!e->txtNDS->isEnabled());
+        QVERIFY(!e->chkNSPIn->isEnabled());
+        QCOMPARE(e->lblNDS->text(), QString("0,00"));
+        QCOMPARE(e->lblNSP->text(), QString("0,00"));
+
+        // The price: one comma, never first; "." types as ",".
+        e->txtPrice->setFocus();
+        type(e->txtPrice, ",12.3.,a-");
+        QCOMPARE(e->txtPrice->text(), QString("12,3"));
+        e->txtPrice->clear();
+        type(e->txtPrice, "12.");
+        QCOMPARE(e->txtPrice->text(), QString("12,"));
+        e->txtPrice->clear();
+        type(e->txtPrice, "118");
+
+        click(e->chkNDS);
+        QVERIFY(e->txtNDS->isEnabled());
+        // The rate boxes take two digits and one digit.
+        type(e->txtNDS, "1x85");
+        QCOMPARE(e->txtNDS->text(), QString("18"));
+        type(e->txtNSP, "55");
+        QCOMPARE(e->txtNSP->text(), QString(""));
+        QCOMPARE(e->lblNDS->text(), QString("21,24"));
+        click(e->chkNDSIn);
+        QCOMPARE(e->lblNDS->text(), QString("18,00"));
+        click(e->chkNDSIn);
+        QCOMPARE(e->lblNDS->text(), QString("21,24"));
+
+        // Sales tax included pulls VAT included with it; VAT's cannot be cleared meanwhile.
+        click(e->chkNSP);
+        e->txtNSP->setFocus();
+        type(e->txtNSP, "57");
+        QCOMPARE(e->txtNSP->text(), QString("5"));
+        click(e->chkNSPIn);
+        QVERIFY(e->chkNDSIn->isChecked());
+        click(e->chkNDSIn);
+        QVERIFY(e->chkNDSIn->isChecked());
+        // Unchecking sales tax clears its "в том числе"; unchecking VAT keeps VAT's, disabled.
+        click(e->chkNSP);
+        QVERIFY(!e->chkNSPIn->isChecked());
+        click(e->chkNDS);
+        QVERIFY(e->chkNDSIn->isChecked());
+        QVERIFY(!e->chkNDSIn->isEnabled());
+        QCOMPARE(e->lblNDS->text(), QString("0,00"));
+
+        // "Россия" locks the country box and typing it checks the box.
+        click(e->chkRu);
+        QCOMPARE(e->txtCountry->text(), QString("Россия"));
+        QVERIFY(!e->txtCountry->isEnabled());
+        click(e->chkRu);
+        QVERIFY(e->txtCountry->isEnabled());
+        QCOMPARE(e->txtCountry->text(), QString("Россия"));
+        e->txtCountry->clear();
+        type(e->txtCountry, "Росси");
+        QVERIFY(!e->chkRu->isChecked());
+        type(e->txtCountry, "я");
+        QVERIFY(e->chkRu->isChecked());
+        QVERIFY(!e->txtCountry->isEnabled());
+
+        // Enter moves by the rules.
+        e->chkNDS->setFocus();
+        QTest::keyClick(e->chkNDS, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), e->chkNSP);
+        QTest::keyClick(e->chkNSP, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), e->cmbOk);
+
+        // Without name and unit nothing is written.
+        click(e->cmbOk);
+        QCOMPARE(app.main->statusText(), QString("Необходимо ввести НАИМЕНОВАНИЕ."));
+        QVERIFY(isRed(e->lbl[0]));
+        type(e->txtName, "Сахар");
+        click(e->cmbOk);
+        QCOMPARE(app.main->statusText(), QString("Необходимо выбрать ЕДИНИЦЫ ИЗМЕРЕНИЯ."));
+        QVERIFY(isRed(e->lbl[1]));
+        QVERIFY(!isRed(e->lbl[0]));
+        QCOMPARE(QApplication::focusWidget(), e->cmbUnit);
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM nomenclature"), 0);
+    }
+
+    // Edit from the row and the panel, and the save that reselects the edited row.
+    void editAndSave() {
+        TestApp app;
+        startApp(app);
+        const qint64 unit = addUnit(app.db, "796", "шт", "Штука");
+        addGoods(app.db, goods("Бумага", unit, 120.0, 1, 20, 1, 0, 0, 0, 0, "Россия"));
+        // VAT applies at rate 0: the editor opens with a cleared VAT box.
+        const qint64 zero = addGoods(app.db, goods("Хлеб", unit, 12.5, 1, 0, 0));
+        addGoods(app.db, goods("Соль", unit, 5.0));
+        frmNomenclature* w = openGoods(app);
+
+        press(w->tb, 7);
+        auto* e = open<NomenclatureEditor>(app, "frmEditNomenclature");
+        QVERIFY(e);
+        QCOMPARE(e->windowTitle(), QString("Изменение элемента"));
+        QCOMPARE(e->tag(), QString("1"));
+        QCOMPARE(e->txtPrice->text(), QString("120,00"));
+        QVERIFY(e->chkRu->isChecked());
+        QVERIFY(e->chkNDS->isChecked());
+        QVERIFY(e->chkNDSIn->isChecked());
+        QCOMPARE(e->txtNDS->text(), QString("20"));
+        QCOMPARE(e->lblNDS->text(), QString("20,00"));
+        QVERIFY(e->lbl[4] && e->lbl[4]->isEnabled());
+        e->txtPrice->selectAll();
+        type(e->txtPrice, "12,5");
+        click(e->cmbOk);
+        QVERIFY(!open<NomenclatureEditor>(app, "frmEditNomenclature"));
+        QCOMPARE(rows(app.db, "SELECT price, isnds, nds, ndsin, country FROM nomenclature "
+                              "WHERE id=1"),
+                 QList<QVariantList>({{12.5, 1, 20, 1, "Россия"}}));
+        QCOMPARE(w->lvTable->selectedKey(), QString("id1"));
+        QCOMPARE(w->lvTable->text(0, 2), QString("12,50"));
+        QCOMPARE(w->lbl[7]->text(), QString("= 2,08"));
+
+        w->lvTable->selectByKey("id" + QString::number(zero));
+        press(w->tb, 7);
+        e = open<NomenclatureEditor>(app, "frmEditNomenclature");
+        QVERIFY(!e->chkNDS->isChecked());
+        QVERIFY(!e->txtNDS->isEnabled());
+        click(e->cmbCancel);
+
+        // View: the caption says so and nothing can be saved.
+        press(w->tb, 8);
+        e = open<NomenclatureEditor>(app, "frmEditNomenclature");
+        QCOMPARE(e->windowTitle(), QString("Просмотр элемента."));
+        QVERIFY(!e->cmbOk->isEnabled());
+        click(e->cmbCancel);
+
+        // A copy is stored as a new item in the selected group and selected as the last row.
+        w->lvTable->selectRow(0);
+        press(w->tb, 9);
+        e = open<NomenclatureEditor>(app, "frmAddNomenclature");
+        QCOMPARE(e->txtName->text(), QString("Бумага"));
+        QCOMPARE(e->unitId(), std::optional<qint64>(unit));
+        click(e->cmbOk);
+        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM nomenclature WHERE name='Бумага'"), 2);
+        QCOMPARE(w->lvTable->selectedRow(), 3);
+        QCOMPARE(w->lbl[2]->text().left(6), QString("Бумага"));
+    }
+};
+
+QTEST_MAIN(tst_nomenclature)
+#include "tst_nomenclature.moc"
