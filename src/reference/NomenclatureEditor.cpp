@@ -181,7 +181,7 @@ NomenclatureEditor::NomenclatureEditor(AppContext& ctx, Mode mode)
 
     connect(cmbUnit, &QPushButton::clicked, this, &NomenclatureEditor::SelectUnit);
     connect(cmbOk, &QPushButton::clicked, this, &NomenclatureEditor::okClicked);
-    connect(cmbCancel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmbCancel, &QPushButton::clicked, this, [this] { closeWithoutAsking(); });
 }
 
 void NomenclatureEditor::onLoad() {
@@ -235,6 +235,7 @@ void NomenclatureEditor::fill(const Fill& values) {
     txtNDS->setText(values.ndsRate);
     txtNSP->setText(values.nspRate);
     ChangeTaxMode();
+    markClean();
 }
 
 void NomenclatureEditor::setViewMode() {
@@ -331,19 +332,35 @@ bool NomenclatureEditor::SaveRecord(qint64& id) {
 }
 
 void NomenclatureEditor::okClicked() {
+    if (saveChanges())
+        closeWithoutAsking();
+}
+
+bool NomenclatureEditor::canSave() const {
+    return cmbOk->isEnabled();
+}
+
+QStringList NomenclatureEditor::extraState() const {
+    return {QString::number(m_unitId.value_or(0))};
+}
+
+QString NomenclatureEditor::ownerForm() const {
+    return Forms::frmNomenclature;
+}
+
+bool NomenclatureEditor::saveChanges() {
     if (!cmbOk->isEnabled())
-        return;
+        return false;
     resetLabels();
     const EditorVerdict verdict = check(txtName->text(), m_unitId.has_value(), txtPrice->text());
     if (!verdict.ok()) {
         QWidget* const focus[3] = {txtName, cmbUnit, txtPrice};
-        fail(lbl[verdict.field], focus[verdict.field], verdict.error);
-        return;
+        return fail(lbl[verdict.field], focus[verdict.field], verdict.error);
     }
     qint64 id = 0;
     if (!SaveRecord(id))
-        return;
+        return false;
     if (auto* book = m_ctx.windows->find<frmNomenclature>(Forms::frmNomenclature))
         book->refreshAfterSave(id, m_mode == Mode::Add);
-    unload();
+    return true;
 }

@@ -77,11 +77,17 @@ public:
     // the database refused (reported; nothing is written).
     bool SaveRecord(qint64& id);
 
+    // The book this editor belongs to: closing it closes the editor first.
+    QString ownerForm() const override;
+
 public slots:
     // "Да": checks, saves, refreshes the nomenclature book and closes.
     void okClicked();
 
 protected:
+    bool saveChanges() override;
+    bool canSave() const override;
+    QStringList extraState() const override;
     void onLoad() override;
     void onUnload() override;
     bool onEnterIn(QWidget* control) override;

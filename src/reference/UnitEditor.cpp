@@ -73,7 +73,7 @@ UnitEditor::UnitEditor(AppContext& ctx, Mode mode)
     setEnterOrder({txtCode, txtName, txtFullName}, cmbOk);
 
     connect(cmbOk, &QPushButton::clicked, this, &UnitEditor::okClicked);
-    connect(cmbCancel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmbCancel, &QPushButton::clicked, this, [this] { closeWithoutAsking(); });
 }
 
 void UnitEditor::onLoad() {
@@ -94,6 +94,7 @@ void UnitEditor::fill(const QString& code, const QString& shortName, const QStri
     txtCode->setText(code);
     txtName->setText(shortName);
     txtFullName->setText(fullName);
+    markClean();
 }
 
 bool UnitEditor::SaveRecord(qint64& id) {
@@ -116,17 +117,21 @@ bool UnitEditor::SaveRecord(qint64& id) {
 }
 
 void UnitEditor::okClicked() {
+    if (saveChanges())
+        closeWithoutAsking();
+}
+
+bool UnitEditor::saveChanges() {
     resetLabels();
     const EditorVerdict verdict =
         NomenclatureRules::checkUnit(txtCode->text(), txtName->text(), txtFullName->text());
     if (!verdict.ok()) {
         QLineEdit* boxes[3] = {txtCode, txtName, txtFullName};
-        fail(lbl[verdict.field], boxes[verdict.field], verdict.error);
-        return;
+        return fail(lbl[verdict.field], boxes[verdict.field], verdict.error);
     }
     qint64 id = 0;
     if (!SaveRecord(id))
-        return;
+        return false;
     if (auto* book = m_ctx.windows->find<frmUnits>(Forms::frmUnits)) {
         book->ShowRecord();
         // A new unit is the list's last row (the list follows the table's order).
@@ -135,5 +140,9 @@ void UnitEditor::okClicked() {
         else
             book->lvTable->selectByKey(RowKey::fromId(id));
     }
-    unload();
+    return true;
+}
+
+QString UnitEditor::ownerForm() const {
+    return Forms::frmUnits;
 }

@@ -33,11 +33,15 @@ public:
     // refused (reported; nothing is written).
     bool SaveRecord(qint64& id);
 
+    // The book this editor belongs to: closing it closes the editor first.
+    QString ownerForm() const override;
+
 public slots:
     // "Да": checks, saves, refreshes the units book, selects the unit there and closes.
     void okClicked();
 
 protected:
+    bool saveChanges() override;
     void onLoad() override;
     void onUnload() override;
 
