@@ -4,18 +4,18 @@
 
 #include <QSqlQuery>
 
-DbResult<QList<JournalRecords::Row>> JournalRecords::read(Database& db, const QDate& start,
-                                                          const QDate& end) {
-    DbResult<QSqlQuery> q = db.query(
-        QStringLiteral("SELECT payment.id, payment.number, payment.data_plat, payment.sum, "
-                       "contractor.name, payment.commenting FROM payment INNER JOIN contractor "
-                       "ON payment.id_org = contractor.id WHERE payment.isdelete = 0 AND "
-                       "payment.data_plat >= ? AND payment.data_plat <= ? "
-                       "ORDER BY payment.data_plat, payment.id"),
-        {Database::isoDate(start), Database::isoDate(end)});
+namespace {
+
+const QString Columns = QStringLiteral(
+    "SELECT payment.id, payment.number, payment.data_plat, payment.sum, contractor.name, "
+    "payment.commenting FROM payment INNER JOIN contractor ON payment.id_org = contractor.id ");
+const QString Interval = QStringLiteral("WHERE payment.isdelete = 0 AND payment.data_plat >= ? AND "
+                                        "payment.data_plat <= ? ");
+
+DbResult<QList<JournalRecords::Row>> readRows(DbResult<QSqlQuery> q) {
     if (!q)
         return q.error();
-    QList<Row> rows;
+    QList<JournalRecords::Row> rows;
     // Rows come in date order, so one date read serves every order of the same day.
     QString lastIso;
     QDate date;
@@ -31,6 +31,71 @@ DbResult<QList<JournalRecords::Row>> JournalRecords::read(Database& db, const QD
                      r.value(5).toString()});
     }
     return rows;
+}
+
+} // namespace
+
+DbResult<QList<JournalRecords::Row>> JournalRecords::read(Database& db, const QDate& start,
+                                                          const QDate& end) {
+    return readRows(db.query(Columns + Interval + "ORDER BY payment.data_plat, payment.id",
+                             {Database::isoDate(start), Database::isoDate(end)}));
+}
+
+DbResult<int> JournalRecords::count(Database& db, const QDate& start, const QDate& end) {
+    DbResult<QVariant> n = db.scalar(
+        QStringLiteral("SELECT count(*) FROM payment INNER JOIN contractor ON payment.id_org = "
+                       "contractor.id ") +
+            Interval,
+        {Database::isoDate(start), Database::isoDate(end)});
+    if (!n)
+        return n.error();
+    return n.value().toInt();
+}
+
+DbResult<QList<JournalRecords::Row>> JournalRecords::page(Database& db, const QDate& start,
+                                                          const QDate& end,
+                                                          const std::optional<Key>& from,
+                                                          bool forward, int skip, int limit) {
+    QString sql = Columns + Interval;
+    QVariantList params{Database::isoDate(start), Database::isoDate(end)};
+    if (from) {
+        sql += forward ? QStringLiteral("AND (payment.data_plat, payment.id) > (?, ?) ")
+                       : QStringLiteral("AND (payment.data_plat, payment.id) < (?, ?) ");
+        params << Database::isoDate(from->date) << from->id;
+    }
+    sql += forward ? QStringLiteral("ORDER BY payment.data_plat, payment.id ")
+                   : QStringLiteral("ORDER BY payment.data_plat DESC, payment.id DESC ");
+    sql += QStringLiteral("LIMIT ? OFFSET ?");
+    params << qMax(0, limit) << qMax(0, skip);
+    return readRows(db.query(sql, params));
+}
+
+DbResult<int> JournalRecords::position(Database& db, const QDate& start, const QDate& end,
+                                       qint64 id) {
+    // The order itself must be listed; then the listed orders before it give its place.
+    DbResult<QSqlQuery> q =
+        db.query(QStringLiteral("SELECT payment.data_plat FROM payment INNER JOIN contractor ON "
+                                "payment.id_org = contractor.id ") +
+                     Interval + QStringLiteral("AND payment.id = ?"),
+                 {Database::isoDate(start), Database::isoDate(end), id});
+    if (!q)
+        return q.error();
+    if (!q.value().next())
+        return -1;
+    const QString iso = q.value().value(0).toString();
+    DbResult<QVariant> before = db.scalar(
+        QStringLiteral("SELECT count(*) FROM payment INNER JOIN contractor ON payment.id_org = "
+                       "contractor.id ") +
+            Interval + QStringLiteral("AND (payment.data_plat, payment.id) < (?, ?)"),
+        {Database::isoDate(start), Database::isoDate(end), iso, id});
+    if (!before)
+        return before.error();
+    return before.value().toInt();
+}
+
+DbResult<void> JournalRecords::ensureCountIndex(Database& db) {
+    return db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS payment_journal ON payment "
+                                     "(data_plat, isdelete, id_org)"));
 }
 
 DbResult<void> JournalRecords::markDeleted(Database& db, qint64 paymentId) {
