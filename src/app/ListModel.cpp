@@ -217,7 +217,7 @@ int ListModel::findRow(const QString& key) const {
                 if (p.rows[i].key == key)
                     return number * PageRows + i;
         ++m_reads;
-        const DbResult<int> at = m_source->position(key);
+        const DbResult<int> at = m_source->position(key, m_count);
         if (!at) {
             emit readFailed(at.error());
             return -1;

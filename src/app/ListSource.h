@@ -27,6 +27,7 @@ public:
     // `from` (from the first row when it is null); going backward, the rows before it (from the
     // last row). The page holds them in the list's order either way.
     virtual DbResult<Page> read(const QVariant& from, bool forward, int skip, int limit) = 0;
-    // The row number of the row with this key, or -1 when the list does not hold it.
-    virtual DbResult<int> position(const QString& key) = 0;
+    // The row number of the row with this key, or -1 when the list does not hold it; `count` is
+    // the number of rows as the model knows it.
+    virtual DbResult<int> position(const QString& key, int count) = 0;
 };

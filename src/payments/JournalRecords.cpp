@@ -56,13 +56,24 @@ DbResult<QList<JournalRecords::Row>> JournalRecords::page(Database& db, const QD
                                                           const QDate& end,
                                                           const std::optional<Key>& from,
                                                           bool forward, int skip, int limit) {
+    // The place narrows the interval's range on the date index itself, so a page next to it
+    // reads at most the other orders of its day before its own rows.
+    QDate first = start;
+    QDate last = end;
     QString sql = Columns + Interval;
-    QVariantList params{Database::isoDate(start), Database::isoDate(end)};
+    QVariantList params;
     if (from) {
-        sql += forward ? QStringLiteral("AND (payment.data_plat, payment.id) > (?, ?) ")
-                       : QStringLiteral("AND (payment.data_plat, payment.id) < (?, ?) ");
+        if (forward) {
+            first = qMax(start, from->date);
+            sql += QStringLiteral("AND (payment.data_plat > ? OR payment.id > ?) ");
+        } else {
+            last = qMin(end, from->date);
+            sql += QStringLiteral("AND (payment.data_plat < ? OR payment.id < ?) ");
+        }
         params << Database::isoDate(from->date) << from->id;
     }
+    params.prepend(Database::isoDate(last));
+    params.prepend(Database::isoDate(first));
     sql += forward ? QStringLiteral("ORDER BY payment.data_plat, payment.id ")
                    : QStringLiteral("ORDER BY payment.data_plat DESC, payment.id DESC ");
     sql += QStringLiteral("LIMIT ? OFFSET ?");
@@ -71,8 +82,8 @@ DbResult<QList<JournalRecords::Row>> JournalRecords::page(Database& db, const QD
 }
 
 DbResult<int> JournalRecords::position(Database& db, const QDate& start, const QDate& end,
-                                       qint64 id) {
-    // The order itself must be listed; then the listed orders before it give its place.
+                                       qint64 id, int count) {
+    // The order itself must be listed; then the listed orders on its nearer side give its place.
     DbResult<QSqlQuery> q =
         db.query(QStringLiteral("SELECT payment.data_plat FROM payment INNER JOIN contractor ON "
                                 "payment.id_org = contractor.id ") +
@@ -82,15 +93,20 @@ DbResult<int> JournalRecords::position(Database& db, const QDate& start, const Q
         return q.error();
     if (!q.value().next())
         return -1;
-    const QString iso = q.value().value(0).toString();
-    DbResult<QVariant> before = db.scalar(
+    const QDate date = Database::toDate(q.value().value(0));
+    const bool fromEnd = count >= 0 && start.daysTo(date) > date.daysTo(end);
+    const QString counted =
         QStringLiteral("SELECT count(*) FROM payment INNER JOIN contractor ON payment.id_org = "
                        "contractor.id ") +
-            Interval + QStringLiteral("AND (payment.data_plat, payment.id) < (?, ?)"),
-        {Database::isoDate(start), Database::isoDate(end), iso, id});
-    if (!before)
-        return before.error();
-    return before.value().toInt();
+        Interval +
+        (fromEnd ? QStringLiteral("AND (payment.data_plat > ? OR payment.id > ?)")
+                 : QStringLiteral("AND (payment.data_plat < ? OR payment.id < ?)"));
+    DbResult<QVariant> n =
+        db.scalar(counted, {Database::isoDate(fromEnd ? date : start),
+                            Database::isoDate(fromEnd ? end : date), Database::isoDate(date), id});
+    if (!n)
+        return n.error();
+    return fromEnd ? count - 1 - n.value().toInt() : n.value().toInt();
 }
 
 DbResult<void> JournalRecords::ensureCountIndex(Database& db) {

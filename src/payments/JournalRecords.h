@@ -40,8 +40,10 @@ public:
     static DbResult<QList<Row>> page(Database& db, const QDate& start, const QDate& end,
                                      const std::optional<Key>& from, bool forward, int skip,
                                      int limit);
-    // The position of order `id` among the listed ones, or -1 when it is not listed.
-    static DbResult<int> position(Database& db, const QDate& start, const QDate& end, qint64 id);
+    // The position of order `id` among the listed ones, or -1 when it is not listed. With the
+    // `count` of listed orders known it is counted from the nearer end of the interval.
+    static DbResult<int> position(Database& db, const QDate& start, const QDate& end, qint64 id,
+                                  int count = -1);
     // Creates the index that lets the count read only an index, when the file lacks it.
     static DbResult<void> ensureCountIndex(Database& db);
 

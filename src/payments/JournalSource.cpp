@@ -59,9 +59,9 @@ DbResult<ListSource::Page> JournalSource::read(const QVariant& from, bool forwar
     return page;
 }
 
-DbResult<int> JournalSource::position(const QString& key) {
+DbResult<int> JournalSource::position(const QString& key, int count) {
     const qint64 id = RowKey::toId(key);
     if (id == 0)
         return -1;
-    return JournalRecords::position(m_db, m_start, m_end, id);
+    return JournalRecords::position(m_db, m_start, m_end, id, count);
 }

@@ -19,7 +19,7 @@ public:
 
     DbResult<int> count() override;
     DbResult<Page> read(const QVariant& from, bool forward, int skip, int limit) override;
-    DbResult<int> position(const QString& key) override;
+    DbResult<int> position(const QString& key, int count) override;
 
     // The column of the purpose, whose tool tip is the whole purpose.
     static constexpr int PurposeColumn = 4;
