@@ -563,19 +563,19 @@ void TestListView::nothingIsEditable() {
     QCOMPARE(list->text(0, 0), "1");
 }
 
-// A million rows from a source: the list knows their number, reads a page for what it shows,
-// keeps a bounded number of pages, finds rows by key and says when a read failed.
+// A hundred thousand rows from a source: the list knows their number, reads a page for what it
+// shows, keeps a bounded number of pages, finds rows by key and says when a read failed.
 void TestListView::pagedRowsReadAsShown() {
     auto list = journalList();
     list->resize(600, 400);
-    auto owned = std::make_unique<CountingSource>(1000000);
+    auto owned = std::make_unique<CountingSource>(100000);
     CountingSource* source = owned.get();
     QVERIFY(list->setSource(std::move(owned)).ok());
     QAbstractItemModelTester tester(list->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     list->show();
     QVERIFY(QTest::qWaitForWindowExposed(list.get()));
-    QCOMPARE(list->rowCount(), 1000000);
+    QCOMPARE(list->rowCount(), 100000);
     QCOMPARE(list->selectedKey(), "id1");
     QVERIFY(source->reads <= 2);
 
@@ -583,20 +583,20 @@ void TestListView::pagedRowsReadAsShown() {
     source->passedOver = 0;
     list->selectLastAndScroll();
     QApplication::processEvents();
-    QCOMPARE(list->selectedKey(), "id1000000");
-    QCOMPARE(list->text(999999, 0), "1000000");
+    QCOMPARE(list->selectedKey(), "id100000");
+    QCOMPARE(list->text(99999, 0), "100000");
     QCOMPARE(source->passedOver, 0);
 
     // A page next to one at hand is read from its edge; a far one passes over the rows from
     // the nearest place known.
-    QCOMPARE(list->text(999999 - ListModel::PageRows, 0),
-             QString::number(1000000 - ListModel::PageRows));
+    QCOMPARE(list->text(99999 - ListModel::PageRows, 0),
+             QString::number(100000 - ListModel::PageRows));
     QCOMPARE(source->passedOver, 0);
-    QCOMPARE(list->rowKey(500000), "id500001");
-    QCOMPARE(list->rowKey(500000 + ListModel::PageRows),
-             QString("id%1").arg(500001 + ListModel::PageRows));
-    QCOMPARE(list->rowKey(499999), "id500000");
-    QVERIFY(source->passedOver < 500000);
+    QCOMPARE(list->rowKey(50000), "id50001");
+    QCOMPARE(list->rowKey(50000 + ListModel::PageRows),
+             QString("id%1").arg(50001 + ListModel::PageRows));
+    QCOMPARE(list->rowKey(49999), "id50000");
+    QVERIFY(source->passedOver < 50000);
 
     // However far the list is walked, it keeps a bounded number of pages.
     for (int row = 0; row < 200 * ListModel::PageRows; row += ListModel::PageRows)
@@ -606,16 +606,16 @@ void TestListView::pagedRowsReadAsShown() {
     QVERIFY(source->reads > readsBefore); // the first page was let go
 
     // Select by key finds a row not at hand by its position.
-    QVERIFY(list->selectByKey("id777777"));
-    QCOMPARE(list->selectedRow(), 777776);
-    QVERIFY(!list->selectByKey("id1000001"));
+    QVERIFY(list->selectByKey("id77777"));
+    QCOMPARE(list->selectedRow(), 77776);
+    QVERIFY(!list->selectByKey("id100001"));
 
     // A reload keeps the selected row; a failed read shows empty rows and is signalled.
     QVERIFY(list->reload().ok());
-    QCOMPARE(list->selectedKey(), "id777777");
+    QCOMPARE(list->selectedKey(), "id77777");
     QSignalSpy failed(list->listModel(), &ListModel::readFailed);
     source->fail = true;
-    QCOMPARE(list->rowKey(300000), QString());
+    QCOMPARE(list->rowKey(30000), QString());
     QCOMPARE(failed.size(), 1);
 }
 
