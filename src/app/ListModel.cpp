@@ -146,8 +146,9 @@ ListModel::Page ListModel::readPage(int number) const {
         forward = false;
         skip = m_count - first - size;
     }
+    // Only a whole page read is a place to read from.
     auto after = m_pages.lower_bound(number);
-    if (after != m_pages.end()) {
+    if (after != m_pages.end() && after->second.first.isValid()) {
         const int s = after->first * PageRows - first - size;
         if (s < skip) {
             from = after->second.first;
@@ -155,7 +156,7 @@ ListModel::Page ListModel::readPage(int number) const {
             skip = s;
         }
     }
-    if (after != m_pages.begin()) {
+    if (after != m_pages.begin() && std::prev(after)->second.last.isValid()) {
         auto before = std::prev(after);
         const int s = first - (before->first + 1) * PageRows;
         if (s < skip) {
@@ -169,12 +170,15 @@ ListModel::Page ListModel::readPage(int number) const {
     Page p;
     if (read) {
         p.rows = std::move(read.value().rows);
-        p.first = read.value().first;
-        p.last = read.value().last;
+        if (p.rows.size() == size) {
+            p.first = read.value().first;
+            p.last = read.value().last;
+        }
     } else {
         emit readFailed(read.error());
     }
-    // The list changed under the model or the read failed: the missing rows show empty.
+    // The list changed under the model or the read failed: the missing rows show empty, and
+    // the page is no place to read others from.
     p.rows.resize(size);
     return p;
 }

@@ -617,6 +617,10 @@ void TestListView::pagedRowsReadAsShown() {
     source->fail = true;
     QCOMPARE(list->rowKey(30000), QString());
     QCOMPARE(failed.size(), 1);
+    // The page that failed is no place to read its neighbours from.
+    source->fail = false;
+    QCOMPARE(list->rowKey(30000 + ListModel::PageRows),
+             QString("id%1").arg(30001 + ListModel::PageRows));
 }
 
 QTEST_MAIN(TestListView)
