@@ -98,7 +98,12 @@ void frmPayment::ShowRecord() {
 }
 
 void frmPayment::showSaved(qint64 paymentId) {
-    refresh(RowKey::fromId(paymentId));
+    // A saved order outside the interval leaves the selection where it was.
+    const QString selected = lvTable->selectedKey();
+    const QString saved = RowKey::fromId(paymentId);
+    refresh(saved);
+    if (lvTable->selectedKey() != saved && !selected.isEmpty())
+        lvTable->selectByKey(selected);
 }
 
 void frmPayment::refresh(const QString& selectKey) {

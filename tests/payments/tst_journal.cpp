@@ -616,6 +616,29 @@ private slots:
         QVERIFY(inView(j->lvTable, int(all.size())));
     }
 
+    // A new order dated outside the interval is not listed; the selection stays where it was.
+    void savedOutsideInterval() {
+        TestApp app;
+        fill(app);
+        addPayment(app, 1, QDate(2026, 6, 1));
+        const qint64 second = addPayment(app, 2, QDate(2026, 6, 2));
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QVERIFY(j->lvTable->selectByKey(key(second)));
+        clickButton(j->tb, 1);
+        auto* e = app.windows.find<PaymentEditor>("frmAddPayment");
+        QVERIFY(e);
+        e->receiveContractor(contractor(app, Sidorov));
+        e->dtp->setDate(QDate(2027, 1, 5));
+        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(shown(j));
+        QCOMPARE(paymentCount(app), 3);
+        QCOMPARE(j->lvTable->rowCount(), 2);
+        QCOMPARE(j->lvTable->selectedKey(), key(second));
+    }
+
     // The journal's columns keep their widths under its own settings path.
     void columnWidths() {
         TestApp app;
