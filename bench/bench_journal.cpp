@@ -1,13 +1,15 @@
-// Opening the payment order journal on 100 000 orders of the interval, against the bare query
-// that reads the same rows and formats them.
+// Opening the payment order journal on 100 000 and on 1 000 000 orders of its interval, each
+// first open in a fresh process, against the bare query of the interval in a fresh process.
 //
-// Floor: the journal's query (orders of the interval joined with their payee, ordered by date)
-// run straight on the connection, each row's number, date (one text per day, the rows coming in
-// date order), amount and texts formatted as the Russian locale writes them into a vector of
-// strings. Measured: the menu command that opens the journal
-// (load, placement, interval, query, rows into the list), until the list is laid out and
-// painted with its first row selected; and, for comparison, a refresh (ShowRecord) of the open
-// journal.
+// Floor: the journal's query (the orders of the interval joined with their payee, in date and
+// id order) stepped to its end with a QSqlQuery on the connection, each row's six values read
+// (no formatting), as a list that reads every row would have to.
+// Measured, in a process that has only started the program (main window shown): the menu
+// command that opens the journal until its list is laid out and painted with its first row
+// selected; a refresh of the open journal (ShowRecord); "select the last row and scroll" until
+// painted; and the resident memory at its peak above the memory before the journal opened.
+//
+//   bench_journal [orders...]     default: 100000 1000000
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/ListView.h"
@@ -16,7 +18,7 @@
 #include "app/SilentDialogs.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
-#include "data/Money.h"
+#include "payments/JournalRecords.h"
 #include "payments/frmPayment.h"
 #include "program/Startup.h"
 #include "settings/SettingsStore.h"
@@ -24,7 +26,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLocale>
+#include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -32,18 +35,37 @@
 
 namespace {
 
-constexpr int OrderCount = 100000;
 constexpr int Rounds = 5;
 
 double median(QVector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
-// The bare query and formatting into `out` (empty); returns the number of rows.
-int floorRun(Database& db, QVector<QStringList>& out) {
-    const QLocale ru(QLocale::Russian, QLocale::Russia);
-    const QString dateFormat = ru.dateFormat(QLocale::ShortFormat);
+// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
+double statusKb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+void settle(QWidget* w) {
+    QApplication::processEvents();
+    w->repaint();
+    QApplication::processEvents();
+}
+
+// Child: the bare query. Prints "<ms> <rows>".
+int runFloor(const QString& folder) {
+    Database db;
+    if (!db.connect(folder))
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
     QSqlQuery q(db.connection());
     q.setForwardOnly(true);
     q.prepare("SELECT payment.id, payment.number, payment.data_plat, payment.sum, contractor.name, "
@@ -53,25 +75,73 @@ int floorRun(Database& db, QVector<QStringList>& out) {
     q.addBindValue(QStringLiteral("2026-01-01"));
     q.addBindValue(QStringLiteral("2026-12-31"));
     q.exec();
-    QString lastIso, dateText;
+    int rows = 0;
+    qint64 sink = 0;
     while (q.next()) {
-        const QString iso = q.value(2).toString();
-        if (iso != lastIso) {
-            lastIso = iso;
-            dateText = ru.toString(QDate::fromString(iso, Qt::ISODate), dateFormat);
-        }
-        out.append({QStringLiteral("id") + QString::number(q.value(0).toLongLong()),
-                    QString::number(q.value(1).toLongLong()), dateText,
-                    Money::fromReal(q.value(3).toDouble()).toScreen(), q.value(4).toString(),
-                    q.value(5).toString()});
+        sink += q.value(0).toLongLong() + q.value(1).toLongLong();
+        sink += q.value(2).toString().size() + q.value(4).toString().size() +
+                q.value(5).toString().size();
+        sink += static_cast<qint64>(q.value(3).toDouble());
+        ++rows;
     }
-    return int(out.size());
+    const double ms = timer.nsecsElapsed() / 1e6;
+    std::printf("%.2f %d %lld\n", ms, rows, static_cast<long long>(sink % 7));
+    return 0;
 }
 
-void settle(QWidget* w) {
-    QApplication::processEvents();
-    w->repaint();
-    QApplication::processEvents();
+// Child: the journal. Prints "<open ms> <refresh ms> <end ms> <rows> <peak kB above>".
+int runJournal(int argc, char** argv, const QString& folder) {
+    QApplication app(argc, argv);
+    SettingsStore settings(QDir(folder).filePath("settings.ini"));
+    SilentDialogs dialogs;
+    FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
+    ProgramServices program(folder, settings, dialogs, clock);
+    MainWindow* main = Startup::run(program.ctx, false);
+    main->resize(1100, 750);
+    settle(main);
+    const double before = statusKb("VmRSS:");
+
+    QElapsedTimer timer;
+    timer.start();
+    main->menuAction("mnuMagazineAccount")->trigger();
+    auto* journal = program.windows.find<frmPayment>("frmPayment");
+    if (!journal)
+        return 1;
+    settle(journal->lvTable);
+    const double open = timer.nsecsElapsed() / 1e6;
+    if (journal->lvTable->selectedRow() != 0)
+        return 1;
+
+    timer.start();
+    journal->ShowRecord();
+    settle(journal->lvTable);
+    const double refresh = timer.nsecsElapsed() / 1e6;
+
+    timer.start();
+    journal->lvTable->selectLastAndScroll();
+    settle(journal->lvTable);
+    const double end = timer.nsecsElapsed() / 1e6;
+    const int rows = journal->lvTable->rowCount();
+    if (journal->lvTable->selectedRow() != rows - 1)
+        return 1;
+    const double peak = statusKb("VmHWM:");
+    std::printf("%.2f %.2f %.2f %d %.0f\n", open, refresh, end, rows, peak - before);
+    journal->unload();
+    main->close();
+    return 0;
+}
+
+QList<double> child(const QStringList& args) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), args);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "bench_journal: %s failed\n", qPrintable(args.join(' ')));
+        std::exit(1);
+    }
+    QList<double> values;
+    for (const QByteArray& v : p.readAllStandardOutput().trimmed().split(' '))
+        values << v.toDouble();
+    return values;
 }
 
 } // namespace
@@ -79,78 +149,72 @@ void settle(QWidget* w) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    if (argc >= 3 && qstrcmp(argv[1], "--floor") == 0)
+        return runFloor(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && qstrcmp(argv[1], "--journal") == 0)
+        return runJournal(argc, argv, QString::fromLocal8Bit(argv[2]));
 
-    QTemporaryDir dir;
-    DatabaseMaker::Options options;
-    options.demo = true;
-    options.payments = OrderCount;
-    options.year = 2026;
-    QString error;
-    QElapsedTimer timer;
-    timer.start();
-    if (!DatabaseMaker::create(dir.filePath("my_database.mdb"), options, &error)) {
-        std::fprintf(stderr, "bench_journal: %s\n", qPrintable(error));
-        return 1;
-    }
-    const double making = timer.nsecsElapsed() / 1e6;
+    QCoreApplication app(argc, argv);
+    QList<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts << QByteArray(argv[i]).toInt();
+    if (counts.isEmpty())
+        counts = {100000, 1000000};
 
-    SettingsStore settings(dir.filePath("settings.ini"));
-    SilentDialogs dialogs;
-    FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
-    ProgramServices program(dir.path(), settings, dialogs, clock);
-    AppContext& ctx = program.ctx;
-    MainWindow* main = Startup::run(ctx, false);
-    main->resize(1100, 750);
-    settle(main);
-
-    QVector<double> floors, opens, refreshes;
-    QVector<QStringList> floorRows;
-    // Once untimed, so that the file's pages are in the cache for every run alike.
-    floorRun(program.db, floorRows);
-    for (int round = 0; round < Rounds; ++round) {
-        // The rows of the last run are freed outside the measurement, as the journal's are
-        // when it closes.
-        floorRows = {};
+    for (const int count : counts) {
+        QTemporaryDir dir;
+        DatabaseMaker::Options options;
+        options.demo = true;
+        options.payments = count;
+        options.year = 2026;
+        QString error;
+        QElapsedTimer timer;
         timer.start();
-        const int floorCount = floorRun(program.db, floorRows);
-        floors << timer.nsecsElapsed() / 1e6;
-
-        timer.start();
-        main->menuAction("mnuMagazineAccount")->trigger();
-        auto* journal = program.windows.find<frmPayment>("frmPayment");
-        if (!journal) {
-            std::fprintf(stderr, "bench_journal: the journal did not open\n");
+        if (!DatabaseMaker::create(Database::pathIn(dir.path()), options, &error)) {
+            std::fprintf(stderr, "bench_journal: %s\n", qPrintable(error));
             return 1;
         }
-        settle(journal->lvTable);
-        opens << timer.nsecsElapsed() / 1e6;
-        if (journal->lvTable->rowCount() != floorCount || floorCount != OrderCount ||
-            journal->lvTable->selectedRow() != 0) {
-            std::fprintf(stderr, "bench_journal: %d rows listed, %d read by the floor\n",
-                         journal->lvTable->rowCount(), floorCount);
+        const double making = timer.nsecsElapsed() / 1e6;
+        // The index the journal makes at its first open on an older file, made once here.
+        timer.start();
+        {
+            Database db;
+            if (!db.connect(dir.path()) || !JournalRecords::ensureCountIndex(db))
+                return 1;
+        }
+        const double indexing = timer.nsecsElapsed() / 1e6;
+        // Once untimed, so that the file's pages are in the system's cache for every run alike.
+        child({"--floor", dir.path()});
+
+        QVector<double> floors, opens, refreshes, ends, peaks;
+        int listed = 0, read = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            const QList<double> f = child({"--floor", dir.path()});
+            floors << f.value(0);
+            read = int(f.value(1));
+            const QList<double> j = child({"--journal", dir.path()});
+            opens << j.value(0);
+            refreshes << j.value(1);
+            ends << j.value(2);
+            listed = int(j.value(3));
+            peaks << j.value(4) / 1024;
+        }
+        if (listed != read || read != count) {
+            std::fprintf(stderr, "bench_journal: %d rows listed, %d read by the floor\n", listed,
+                         read);
             return 1;
         }
-
-        timer.start();
-        journal->ShowRecord();
-        settle(journal->lvTable);
-        refreshes << timer.nsecsElapsed() / 1e6;
-
-        journal->unload();
-        QApplication::processEvents();
+        const double floor = median(floors);
+        std::printf("bench_journal: %d orders in the interval, median of %d fresh processes "
+                    "(demo database made in %.0f ms, count index in %.0f ms)\n",
+                    count, Rounds, making, indexing);
+        std::printf("  floor (bare query stepping every row):  %9.1f ms\n", floor);
+        std::printf("  first open, shown and painted:          %9.1f ms  ratio %.3f\n",
+                    median(opens), median(opens) / floor);
+        std::printf("  refresh of the open journal:            %9.1f ms  ratio %.3f\n",
+                    median(refreshes), median(refreshes) / floor);
+        std::printf("  select the last row and scroll:         %9.1f ms\n", median(ends));
+        std::printf("  peak resident memory above the window:  %9.1f MB\n", median(peaks));
     }
-    const double floor = median(floors);
-    const double open = median(opens);
-    const double refresh = median(refreshes);
-    std::printf("bench_journal: %d orders in the interval, median of %d rounds "
-                "(demo database made in %.0f ms)\n",
-                OrderCount, Rounds, making);
-    std::printf("  floor (bare query + formatting):        %9.1f ms\n", floor);
-    std::printf("  opening the journal, shown and painted: %9.1f ms  ratio %.2f\n", open,
-                open / floor);
-    std::printf("  refresh of the open journal:            %9.1f ms  ratio %.2f\n", refresh,
-                refresh / floor);
-    main->close();
     return 0;
 }

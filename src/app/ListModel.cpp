@@ -1,5 +1,7 @@
 #include "app/ListModel.h"
 
+#include "app/ListSource.h"
+
 namespace {
 
 // Sets entry `column` of a per-column list, growing it with empty entries as needed.
@@ -36,6 +38,7 @@ void ListRow::setTag(int column, const QString& tag) {
 }
 
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+ListModel::~ListModel() = default;
 
 void ListModel::setColumns(const QStringList& captions) {
     beginResetModel();
@@ -72,11 +75,117 @@ bool ListModel::isColumnSingleLine(int column) const {
 
 void ListModel::setRows(QVector<ListRow>&& rows) {
     beginResetModel();
+    m_source.reset();
+    m_pages.clear();
+    m_count = 0;
     m_rows = std::move(rows);
     endResetModel();
 }
 
+DbResult<void> ListModel::setSource(std::unique_ptr<ListSource> source) {
+    m_rows = {};
+    m_source = std::move(source);
+    m_reads = 0;
+    return reload();
+}
+
+DbResult<void> ListModel::reload() {
+    beginResetModel();
+    // The old pages go before anything new is read, so a reload never holds two lists.
+    m_pages.clear();
+    m_count = 0;
+    DbResult<void> result;
+    if (m_source) {
+        ++m_reads;
+        const DbResult<int> n = m_source->count();
+        if (n)
+            m_count = qMax(0, n.value());
+        else
+            result = n.error();
+    }
+    endResetModel();
+    return result;
+}
+
+const ListRow& ListModel::row(int row) const {
+    if (!m_source)
+        return m_rows.at(row);
+    static const ListRow none;
+    if (row < 0 || row >= m_count)
+        return none;
+    const Page& p = page(row / PageRows);
+    const int at = row % PageRows;
+    return at < p.rows.size() ? p.rows[at] : none;
+}
+
+const ListModel::Page& ListModel::page(int number) const {
+    auto found = m_pages.find(number);
+    if (found == m_pages.end()) {
+        if (static_cast<int>(m_pages.size()) >= MaxPages) {
+            auto oldest = m_pages.begin();
+            for (auto i = m_pages.begin(); i != m_pages.end(); ++i)
+                if (i->second.used < oldest->second.used)
+                    oldest = i;
+            m_pages.erase(oldest);
+        }
+        found = m_pages.emplace(number, readPage(number)).first;
+    }
+    found->second.used = ++m_tick;
+    return found->second;
+}
+
+ListModel::Page ListModel::readPage(int number) const {
+    const int first = number * PageRows;
+    const int size = qMin(PageRows, m_count - first);
+    // The nearest place already known: the list's two ends or a page at hand. A page next to
+    // one at hand is read from its edge; any other passes over the rows between.
+    QVariant from;
+    bool forward = true;
+    int skip = first;
+    if (m_count - first - size < skip) {
+        forward = false;
+        skip = m_count - first - size;
+    }
+    // Only a whole page read is a place to read from.
+    auto after = m_pages.lower_bound(number);
+    if (after != m_pages.end() && after->second.first.isValid()) {
+        const int s = after->first * PageRows - first - size;
+        if (s < skip) {
+            from = after->second.first;
+            forward = false;
+            skip = s;
+        }
+    }
+    if (after != m_pages.begin() && std::prev(after)->second.last.isValid()) {
+        auto before = std::prev(after);
+        const int s = first - (before->first + 1) * PageRows;
+        if (s < skip) {
+            from = before->second.last;
+            forward = true;
+            skip = s;
+        }
+    }
+    ++m_reads;
+    DbResult<ListSource::Page> read = m_source->read(from, forward, qMax(0, skip), size);
+    Page p;
+    if (read) {
+        p.rows = std::move(read.value().rows);
+        if (p.rows.size() == size) {
+            p.first = read.value().first;
+            p.last = read.value().last;
+        }
+    } else {
+        emit readFailed(read.error());
+    }
+    // The list changed under the model or the read failed: the missing rows show empty, and
+    // the page is no place to read others from.
+    p.rows.resize(size);
+    return p;
+}
+
 void ListModel::addRow(ListRow row) {
+    if (m_source)
+        return;
     const int at = count();
     beginInsertRows(QModelIndex(), at, at);
     m_rows.append(std::move(row));
@@ -84,7 +193,7 @@ void ListModel::addRow(ListRow row) {
 }
 
 bool ListModel::removeRow(int row) {
-    if (row < 0 || row >= count())
+    if (m_source || row < 0 || row >= count())
         return false;
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.remove(row);
@@ -93,14 +202,32 @@ bool ListModel::removeRow(int row) {
 }
 
 void ListModel::clear() {
-    if (m_rows.isEmpty())
+    if (m_rows.isEmpty() && !m_source)
         return;
     beginResetModel();
-    m_rows.clear();
+    m_rows = {};
+    m_source.reset();
+    m_pages.clear();
+    m_count = 0;
     endResetModel();
 }
 
 int ListModel::findRow(const QString& key) const {
+    if (m_source) {
+        if (key.isEmpty())
+            return -1;
+        for (const auto& [number, p] : m_pages)
+            for (int i = 0; i < p.rows.size(); ++i)
+                if (p.rows[i].key == key)
+                    return number * PageRows + i;
+        ++m_reads;
+        const DbResult<int> at = m_source->position(key, m_count);
+        if (!at) {
+            emit readFailed(at.error());
+            return -1;
+        }
+        return at.value() < m_count ? at.value() : -1;
+    }
     for (int i = 0; i < count(); ++i) {
         if (m_rows[i].key == key)
             return i;
@@ -109,7 +236,7 @@ int ListModel::findRow(const QString& key) const {
 }
 
 bool ListModel::validCell(int row, int column) const {
-    return row >= 0 && row < count() && column >= 0 && column < m_captions.size();
+    return !m_source && row >= 0 && row < count() && column >= 0 && column < m_captions.size();
 }
 
 void ListModel::cellChanged(int row, int column, const QList<int>& roles) {
@@ -165,7 +292,7 @@ int ListModel::columnCount(const QModelIndex& parent) const {
 QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count() || index.column() >= m_captions.size())
         return {};
-    const ListRow& r = m_rows[index.row()];
+    const ListRow& r = row(index.row());
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:

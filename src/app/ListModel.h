@@ -1,10 +1,16 @@
 #pragma once
 
+#include "data/DbResult.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <map>
+#include <memory>
+
+class ListSource;
 
 // One row of a list: its key ("id17"), the texts of its columns (column 0 is the row's own text,
 // the others its sub-items) and, per column, an optional tool tip and tag. Tool tips and tags are
@@ -30,12 +36,19 @@ struct ListRow {
 // The rows of a ListView as a flat table. Nothing is editable and nothing sorts: rows stay in the
 // order they were added. Roles: display (columns marked one-line show their line breaks as
 // spaces), tool tip, text alignment per column, KeyRole (the row key, every column) and TagRole.
+//
+// The rows are either all held (setRows, addRow) or read from a ListSource (setSource): then
+// the model knows only the number of rows and reads them in pages as they are asked for,
+// keeping a bounded number of pages, so a list of a million rows costs what its shown pages
+// cost. Rows of a source are not changed, added or removed one by one; reload() reads the list
+// anew.
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Role { KeyRole = Qt::UserRole + 1, TagRole };
 
     explicit ListModel(QObject* parent = nullptr);
+    ~ListModel() override;
 
     // Sets the column captions; rows are kept (a row may have fewer texts than columns).
     void setColumns(const QStringList& captions);
@@ -53,8 +66,23 @@ public:
     bool removeRow(int row);
     void clear();
 
-    int count() const { return static_cast<int>(m_rows.size()); }
-    const ListRow& row(int row) const { return m_rows.at(row); }
+    // Rows read from `source` from now on (one model reset); the held rows are dropped. What the
+    // count read gives back: a failed read leaves an empty list.
+    DbResult<void> setSource(std::unique_ptr<ListSource> source);
+    // Reads the source's rows anew (one model reset): the pages read so far are dropped first.
+    DbResult<void> reload();
+    bool hasSource() const { return m_source != nullptr; }
+    ListSource* source() const { return m_source.get(); }
+    // How many reads the source was asked for since it was given (count, pages and positions).
+    int sourceReads() const { return m_reads; }
+    // Rows of a page of a source, and how many pages are kept at most.
+    static constexpr int PageRows = 128;
+    static constexpr int MaxPages = 48;
+
+    int count() const { return m_source ? m_count : static_cast<int>(m_rows.size()); }
+    // The row; for a source it is read when it is not at hand, and the reference holds until
+    // more rows are read.
+    const ListRow& row(int row) const;
     // The first row with this key, or -1.
     int findRow(const QString& key) const;
 
@@ -73,7 +101,19 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    // A read of the source failed; the rows it should have given show empty.
+    void readFailed(const DbError& error) const;
+
 private:
+    struct Page {
+        QVector<ListRow> rows;
+        QVariant first;
+        QVariant last;
+        quint64 used = 0;
+    };
+    const Page& page(int number) const;
+    Page readPage(int number) const;
     bool validCell(int row, int column) const;
     void cellChanged(int row, int column, const QList<int>& roles);
 
@@ -81,4 +121,10 @@ private:
     QList<Qt::Alignment> m_alignments;
     QList<bool> m_singleLine;
     QVector<ListRow> m_rows;
+
+    std::unique_ptr<ListSource> m_source;
+    int m_count = 0;
+    mutable std::map<int, Page> m_pages;
+    mutable quint64 m_tick = 0;
+    mutable int m_reads = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/ListView.h"
 
+#include "app/ListSource.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <algorithm>
@@ -93,6 +95,28 @@ void ListView::setRows(QVector<ListRow>&& rows) {
     selectIfNone();
     scrollToTop();
     updateSelectedKey();
+}
+
+DbResult<void> ListView::setSource(std::unique_ptr<ListSource> source) {
+    DbResult<void> result = m_model->setSource(std::move(source));
+    selectIfNone();
+    scrollToTop();
+    updateSelectedKey();
+    return result;
+}
+
+DbResult<void> ListView::reload() {
+    return reload(selectedKey());
+}
+
+DbResult<void> ListView::reload(const QString& key) {
+    DbResult<void> result = m_model->reload();
+    if (key.isEmpty() || !selectByKey(key)) {
+        selectIfNone();
+        scrollToTop();
+    }
+    updateSelectedKey();
+    return result;
 }
 
 void ListView::addRow(ListRow row) {

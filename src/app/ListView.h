@@ -36,6 +36,14 @@ public:
 
     // Rows. setRows replaces every row at once (one model reset) and selects the first.
     void setRows(QVector<ListRow>&& rows);
+    // The rows of a long list, read from `source` in pages as they are scrolled into view (one
+    // model reset); the first row is selected. reload() reads them anew, keeping the selected
+    // row when the list still holds it, else selecting the first. What the count read gives
+    // back: a failed read leaves an empty list.
+    DbResult<void> setSource(std::unique_ptr<ListSource> source);
+    DbResult<void> reload();
+    // The same, selecting the row of `key` (and scrolling to it) in place of the selected one.
+    DbResult<void> reload(const QString& key);
     void addRow(ListRow row);
     void addRow(const QString& key, const QStringList& texts);
     bool removeRow(int row);

@@ -15,6 +15,7 @@
 #include "payments/PaymentPreview.h"
 #include "payments/PaymentRecords.h"
 #include "payments/PaymentRules.h"
+#include "payments/frmPayment.h"
 #include "printing/PurposeText.h"
 #include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
@@ -655,27 +656,34 @@ bool PaymentEditor::saveChanges() {
         return false;
     }
     DbResult<void> saved;
+    qint64 savedId = 0;
     if (m_mode == Mode::Add) {
         if (const DbResult<qint64> id = PaymentRecords::insert(db, order); !id)
             saved = id.error();
+        else
+            savedId = id.value();
     } else {
-        saved = PaymentRecords::update(db, tag().toLongLong(), order);
+        savedId = tag().toLongLong();
+        saved = PaymentRecords::update(db, savedId, order);
     }
     if (!saved) {
         ReportDatabaseFailure(m_ctx, saved.error());
         return false;
     }
+    m_savedId = savedId;
     return true;
 }
 
 void PaymentEditor::onUnload() {
-    // The journal that opened this window waits hidden; it comes back and lists the orders anew.
-    ListWindow* journal = m_ctx.openForms->isOpen(Forms::frmPayment)
-                              ? m_ctx.windows->find<ListWindow>(Forms::frmPayment)
+    // The journal that opened this window waits hidden and comes back; it lists the orders anew
+    // only when one was saved, showing that one selected. A view or a cancel reads nothing.
+    frmPayment* journal = m_ctx.openForms->isOpen(Forms::frmPayment)
+                              ? m_ctx.windows->find<frmPayment>(Forms::frmPayment)
                               : nullptr;
     if (!journal)
         return;
     if (m_mode == Mode::Edit || m_openedByJournal)
         journal->showWindow();
-    journal->ShowRecord();
+    if (m_savedId)
+        journal->showSaved(m_savedId);
 }

@@ -111,6 +111,8 @@ private:
 
     const Mode m_mode;
     bool m_openedByJournal = false;
+    // The order this window saved, 0 until it saved one.
+    qint64 m_savedId = 0;
     QString m_payerKey;
     QString m_payeeKey;
     QPointer<QWidget> m_focusOnShow;

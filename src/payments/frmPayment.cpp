@@ -13,6 +13,7 @@
 #include "data/RowKey.h"
 #include "payments/JournalInterval.h"
 #include "payments/JournalRecords.h"
+#include "payments/JournalSource.h"
 #include "payments/PaymentEditor.h"
 #include "payments/frmBankExport.h"
 #include "payments/frmRage.h"
@@ -22,8 +23,7 @@
 
 #include <QAction>
 #include <QDateEdit>
-#include <QLocale>
-#include <QSqlQuery>
+#include <QTimer>
 
 namespace {
 
@@ -57,6 +57,15 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     addAction(exportAction);
     lvTable->addAction(exportAction);
     lvTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    // A page that could not be read is reported once per listing, after the paint that asked
+    // for it.
+    connect(lvTable->listModel(), &ListModel::readFailed, this, [this](const DbError& error) {
+        if (m_readReported)
+            return;
+        m_readReported = true;
+        QTimer::singleShot(0, this, [this, error] { ReportDatabaseFailure(m_ctx, error); });
+    });
 }
 
 void frmPayment::SetRage(const QDate& start, const QDate& end) {
@@ -85,33 +94,40 @@ void frmPayment::saveExtra() {
 }
 
 void frmPayment::ShowRecord() {
-    const QString selected = lvTable->selectedKey();
-    setWindowTitle(JournalInterval::caption(m_start, m_end));
+    refresh(lvTable->selectedKey());
+}
 
-    const QLocale ru(QLocale::Russian, QLocale::Russia);
-    const QString dateFormat = ru.dateFormat(QLocale::ShortFormat);
-    QVector<ListRow> rows;
-    const DbResult<QList<JournalRecords::Row>> orders =
-        JournalRecords::read(*m_ctx.db, m_start, m_end);
-    if (!orders)
-        ReportDatabaseFailure(m_ctx, orders.error());
-    // Rows come in date order, so one date text serves every order of the same day.
-    QDate lastDate;
-    QString dateText;
-    for (const JournalRecords::Row& order : orders.value()) {
-        if (order.date != lastDate || dateText.isEmpty()) {
-            lastDate = order.date;
-            dateText = ru.toString(order.date, dateFormat);
-        }
-        ListRow row(RowKey::fromId(order.id),
-                    {QString::number(order.number), dateText, order.sum.toScreen(),
-                     order.contractor, order.purpose});
-        row.setToolTip(PurposeColumn, ListModel::oneLine(order.purpose));
-        rows.append(std::move(row));
-    }
-    lvTable->setRows(std::move(rows));
-    if (!selected.isEmpty())
+void frmPayment::showSaved(qint64 paymentId) {
+    // A saved order outside the interval leaves the selection where it was.
+    const QString selected = lvTable->selectedKey();
+    const QString saved = RowKey::fromId(paymentId);
+    refresh(saved);
+    if (lvTable->selectedKey() != saved && !selected.isEmpty())
         lvTable->selectByKey(selected);
+}
+
+void frmPayment::refresh(const QString& selectKey) {
+    setWindowTitle(JournalInterval::caption(m_start, m_end));
+    m_readReported = false;
+    if (!m_indexChecked) {
+        // The count reads an index alone when the file has it; an older file gets it here. A
+        // file where it cannot be made is still listed, only slower.
+        m_indexChecked = true;
+        (void)JournalRecords::ensureCountIndex(*m_ctx.db);
+    }
+    ListModel* model = lvTable->listModel();
+    auto* source = dynamic_cast<JournalSource*>(model->source());
+    if (source && source->start() == m_start && source->end() == m_end) {
+        if (const DbResult<void> read = lvTable->reload(selectKey); !read)
+            ReportDatabaseFailure(m_ctx, read.error());
+        return;
+    }
+    const DbResult<void> read =
+        lvTable->setSource(std::make_unique<JournalSource>(*m_ctx.db, m_start, m_end));
+    if (!read)
+        ReportDatabaseFailure(m_ctx, read.error());
+    if (!selectKey.isEmpty() && selectKey != lvTable->selectedKey())
+        lvTable->selectByKey(selectKey);
 }
 
 PaymentEditor* frmPayment::openEditor(const QString& formName) {
@@ -189,8 +205,12 @@ void frmPayment::SelectRage() {
     dialog.setJournal(this);
     dialog.dtIn->setDate(m_start);
     dialog.dtOut->setDate(m_end);
+    const QDate start = m_start;
+    const QDate end = m_end;
     dialog.exec();
-    ShowRecord();
+    // Only a changed interval is listed anew.
+    if (m_start != start || m_end != end)
+        ShowRecord();
 }
 
 void frmPayment::ExportToBank() {

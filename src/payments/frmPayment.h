@@ -7,8 +7,10 @@
 class PaymentEditor;
 
 // "Журнал: Платежные поручения": the payment orders dated within an interval, from which orders
-// are created, copied, changed, viewed, marked for deletion, previewed and printed. The journal
-// hides while one of its editors is open and lists the orders anew when the editor closes.
+// are created, copied, changed, viewed, marked for deletion, previewed and printed. The list
+// reads only the rows it shows. The journal hides while one of its editors is open and lists the
+// orders anew when the editor saved, after a mark and after a changed interval; nothing else
+// reads the list again.
 class frmPayment : public ListWindow {
     Q_OBJECT
 public:
@@ -21,7 +23,12 @@ public:
     // Takes a new interval; the list follows at the next ShowRecord.
     void SetRage(const QDate& start, const QDate& end);
 
+    // Lists the orders of the interval anew (reading only the rows shown), keeping the selected
+    // order selected when it is still listed.
     void ShowRecord() override;
+    // After an editor saved the order `paymentId`: lists anew with that order selected and
+    // scrolled into view.
+    void showSaved(qint64 paymentId);
     void AddItem();
     void AddItemPlus();
     void EditItem();
@@ -46,7 +53,10 @@ protected:
 private:
     // Shows an editor and hides the journal behind it.
     PaymentEditor* openEditor(const QString& formName);
+    void refresh(const QString& selectKey);
 
     QDate m_start;
     QDate m_end;
+    bool m_indexChecked = false;
+    bool m_readReported = false;
 };

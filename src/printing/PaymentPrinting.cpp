@@ -87,7 +87,12 @@ bool CheckPrintFont(Dialogs& dialogs) {
 }
 
 int SelectConfiguredPrinter(AppContext& ctx) {
-    const int index = FindPrinter(ctx.printers, PrintSettings::printerForPrinting(*ctx.settings));
+    return SelectConfiguredPrinter(ctx,
+                                   ctx.printers ? ctx.printers->printers() : QList<PrinterInfo>());
+}
+
+int SelectConfiguredPrinter(AppContext& ctx, const QList<PrinterInfo>& printers) {
+    const int index = FindPrinter(printers, PrintSettings::printerForPrinting(*ctx.settings));
     if (index < 0) {
         ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Внимание"),
                              QStringLiteral("На вашем компьютере указаный принтер недоступен\n"
@@ -126,8 +131,8 @@ void OutputPaymentToPreview(AppContext& ctx, frmPreview& preview, const PaymentD
     sheet.update();
 }
 
-void OutputPaymentToPrinter(AppContext& ctx, int printerIndex, const PaymentDocument& doc) {
-    const PrinterInfo printer = ctx.printers->printers().value(printerIndex);
+void OutputPaymentToPrinter(AppContext& ctx, const PrinterInfo& printer,
+                            const PaymentDocument& doc) {
     if (!printer.acceptingJobs) {
         ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Ошибка"),
                              NotAcceptingMessage(printer.deviceName, printer.rejectReason));
@@ -135,8 +140,8 @@ void OutputPaymentToPrinter(AppContext& ctx, int printerIndex, const PaymentDocu
     }
     CheckPrintFont(*ctx.dialogs);
     QString error;
-    std::unique_ptr<PrintJob> job = ctx.printers->openJob(
-        printerIndex, PaymentJobSettings(*ctx.settings, printer, doc), &error);
+    std::unique_ptr<PrintJob> job =
+        ctx.printers->openJobOn(printer, PaymentJobSettings(*ctx.settings, printer, doc), &error);
     if (!job) {
         // Nothing to report when the user cancelled the choice of a file.
         if (!error.isEmpty())
@@ -164,11 +169,14 @@ void PreviewPayment(AppContext& ctx, qint64 paymentId) {
 }
 
 void PrintPayment(AppContext& ctx, qint64 paymentId) {
-    const int index = SelectConfiguredPrinter(ctx);
+    // The printers are asked for once; the command keeps the list to the end of the job.
+    const QList<PrinterInfo> printers =
+        ctx.printers ? ctx.printers->printers() : QList<PrinterInfo>();
+    const int index = SelectConfiguredPrinter(ctx, printers);
     if (index < 0)
         return;
     const std::optional<PaymentDocument> doc = loadDocument(ctx, paymentId);
     if (!doc)
         return;
-    OutputPaymentToPrinter(ctx, index, *doc);
+    OutputPaymentToPrinter(ctx, printers.at(index), *doc);
 }

@@ -27,9 +27,10 @@ void PrintPayment(AppContext& ctx, qint64 paymentId);
 // surface's border as the sheet's edge.
 void OutputPaymentToPreview(AppContext& ctx, frmPreview& preview, const PaymentDocument& doc,
                             double scale);
-// Prints the document on the printer at `printerIndex` and ends the job. A failure of the
-// printer is reported; the procedure returns normally in any case.
-void OutputPaymentToPrinter(AppContext& ctx, int printerIndex, const PaymentDocument& doc);
+// Prints the document on `printer` (an entry of the list the print command took) and ends the
+// job. A failure of the printer is reported; the procedure returns normally in any case.
+void OutputPaymentToPrinter(AppContext& ctx, const PrinterInfo& printer,
+                            const PaymentDocument& doc);
 
 // How a payment order is printed on `printer`: monochrome A4 portrait, the copies of the
 // settings unless the printer's port is "FILE:".
@@ -41,6 +42,8 @@ QString PaymentJobName(const PaymentDocument& doc);
 // Looks the printer named in the settings up and makes it the current printer. When it is
 // not installed (or none was ever chosen) shows the message that says so and gives -1.
 int SelectConfiguredPrinter(AppContext& ctx);
+// The same in a list of the printers the command has already taken.
+int SelectConfiguredPrinter(AppContext& ctx, const QList<PrinterInfo>& printers);
 // Shows the print font message when neither Times New Roman nor its substitute is
 // installed; printing goes on in any case. True when the font is there.
 bool CheckPrintFont(Dialogs& dialogs);

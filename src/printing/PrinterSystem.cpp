@@ -3,6 +3,11 @@
 PrintJob::~PrintJob() = default;
 PrinterSystem::~PrinterSystem() = default;
 
+std::unique_ptr<PrintJob> PrinterSystem::openJobOn(const PrinterInfo& printer,
+                                                   const JobSettings& settings, QString* error) {
+    return openJob(FindPrinter(printers(), printer.deviceName), settings, error);
+}
+
 int FindPrinter(const QList<PrinterInfo>& printers, const QString& name) {
     for (qsizetype i = 0; i < printers.size(); ++i) {
         if (printers.at(i).deviceName.compare(name, Qt::CaseInsensitive) == 0)

@@ -83,6 +83,11 @@ public:
     // opened (*error says why).
     virtual std::unique_ptr<PrintJob> openJob(int index, const JobSettings& settings,
                                               QString* error) = 0;
+    // Opens a job on `printer`, an entry of the printers() list the caller took for its
+    // command, so that one command asks the system for its printers once. By default it opens
+    // the printer of that name in a list read anew.
+    virtual std::unique_ptr<PrintJob> openJobOn(const PrinterInfo& printer,
+                                                const JobSettings& settings, QString* error);
 
 private:
     int m_current = -1;

@@ -6,19 +6,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <cups/cups.h>
 
 namespace {
-
-struct CupsDetails {
-    QString deviceUri;
-    QString makeAndModel;
-    bool accepting = true;
-    QString stateMessage;
-};
 
 // The reason a queue gives for its state (what its administrator said with cupsreject -r), which
 // the list of destinations does not carry; asked only of a queue that rejects jobs.
@@ -38,50 +30,37 @@ QString stateMessage(const char* queue) {
     return message;
 }
 
-// Device URI, driver and state of every CUPS destination, by queue name, from the one lookup
-// of the destinations.
-QHash<QString, CupsDetails> cupsDetails() {
-    QHash<QString, CupsDetails> details;
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests(&dests);
-    for (int i = 0; i < count; ++i) {
-        const cups_dest_t& d = dests[i];
-        if (d.instance)
-            continue;
-        CupsDetails c;
-        c.deviceUri = QString::fromUtf8(cupsGetOption("device-uri", d.num_options, d.options));
-        c.makeAndModel =
-            QString::fromUtf8(cupsGetOption("printer-make-and-model", d.num_options, d.options));
-        const char* accepting =
-            cupsGetOption("printer-is-accepting-jobs", d.num_options, d.options);
-        c.accepting = !accepting || qstrcmp(accepting, "false") != 0;
-        if (!c.accepting)
-            c.stateMessage = stateMessage(d.name);
-        details.insert(QString::fromUtf8(d.name), c);
-    }
-    cupsFreeDests(count, dests);
-    return details;
-}
-
 } // namespace
 
 QtPrinterSystem::QtPrinterSystem(FileChooser& chooser) : m_chooser(chooser) {}
 
 QList<PrinterInfo> QtPrinterSystem::installedPrinters() {
-    const QHash<QString, CupsDetails> details = cupsDetails();
+    // One lookup of the CUPS destinations gives every queue with its device URI, driver and
+    // state, in the order Qt lists them (an instance as "queue/instance"). Qt's own printer list
+    // would ask CUPS again for every queue.
     QList<PrinterInfo> list;
-    for (const QPrinterInfo& p : QPrinterInfo::availablePrinters()) {
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests(&dests);
+    for (int i = 0; i < count; ++i) {
+        const cups_dest_t& d = dests[i];
         PrinterInfo info;
-        info.deviceName = p.printerName();
-        const CupsDetails c = details.value(info.deviceName);
-        info.port = c.deviceUri;
-        info.driverName = c.makeAndModel.isEmpty() ? p.makeAndModel() : c.makeAndModel;
-        info.acceptingJobs = c.accepting;
-        if (!c.accepting)
-            info.rejectReason =
-                c.stateMessage.isEmpty() ? QStringLiteral("Rejecting Jobs") : c.stateMessage;
+        info.deviceName = QString::fromLocal8Bit(d.name);
+        if (d.instance)
+            info.deviceName += u'/' + QString::fromLocal8Bit(d.instance);
+        info.port = QString::fromUtf8(cupsGetOption("device-uri", d.num_options, d.options));
+        info.driverName =
+            QString::fromUtf8(cupsGetOption("printer-make-and-model", d.num_options, d.options));
+        const char* accepting =
+            cupsGetOption("printer-is-accepting-jobs", d.num_options, d.options);
+        info.acceptingJobs = !accepting || qstrcmp(accepting, "false") != 0;
+        if (!info.acceptingJobs) {
+            info.rejectReason = stateMessage(d.name);
+            if (info.rejectReason.isEmpty())
+                info.rejectReason = QStringLiteral("Rejecting Jobs");
+        }
         list << info;
     }
+    cupsFreeDests(count, dests);
     return list;
 }
 
@@ -120,7 +99,11 @@ std::unique_ptr<PrintJob> QtPrinterSystem::openJob(int index, const JobSettings&
             *error = QStringLiteral("Принтер не найден.");
         return nullptr;
     }
-    const PrinterInfo& chosen = list.at(index);
+    return openJobOn(list.at(index), settings, error);
+}
+
+std::unique_ptr<PrintJob> QtPrinterSystem::openJobOn(const PrinterInfo& chosen,
+                                                     const JobSettings& settings, QString* error) {
     if (chosen.port == FilePort) {
         QString path = m_chooser.saveFileName(QStringLiteral("Сохранить документ в файл PDF"),
                                               proposedPdfPath(settings.documentName),

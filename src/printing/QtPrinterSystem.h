@@ -20,6 +20,8 @@ public:
     QList<PrinterInfo> printers() override;
     std::unique_ptr<PrintJob> openJob(int index, const JobSettings& settings,
                                       QString* error) override;
+    std::unique_ptr<PrintJob> openJobOn(const PrinterInfo& printer, const JobSettings& settings,
+                                        QString* error) override;
 
     // The installed printers alone, without the built-in one.
     static QList<PrinterInfo> installedPrinters();

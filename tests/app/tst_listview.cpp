@@ -1,4 +1,5 @@
 // The report view of the lists: keys, selection, widths in twips, one-line columns, alignment.
+#include "app/ListSource.h"
 #include "app/ListView.h"
 
 #include <QAbstractItemModelTester>
@@ -40,12 +41,48 @@ QStringList keysOf(const ListView& list) {
     return keys;
 }
 
+// A list of `count` rows made up as they are read: row i has the key "id<i+1>" and its place is
+// i. Every read is counted, and the rows passed over by each.
+class CountingSource : public ListSource {
+public:
+    explicit CountingSource(int count) : rows(count) {}
+    int rows;
+    int reads = 0;
+    int passedOver = 0;
+    bool fail = false;
+
+    DbResult<int> count() override { return rows; }
+    DbResult<Page> read(const QVariant& from, bool forward, int skip, int limit) override {
+        ++reads;
+        passedOver += skip;
+        if (fail)
+            return DbError{3146, "сбой чтения"};
+        int first = forward ? (from.isValid() ? from.toInt() + 1 : 0) + skip
+                            : (from.isValid() ? from.toInt() : rows) - skip - limit;
+        first = qMax(0, first);
+        Page page;
+        for (int i = first; i < qMin(rows, first + limit); ++i)
+            page.rows.append(ListRow(QStringLiteral("id%1").arg(i + 1),
+                                     {QString::number(i + 1), "15.05.2026", "1,00", "x", "y"}));
+        if (!page.rows.isEmpty()) {
+            page.first = first;
+            page.last = first + int(page.rows.size()) - 1;
+        }
+        return page;
+    }
+    DbResult<int> position(const QString& key, int) override {
+        const int id = key.mid(2).toInt();
+        return id >= 1 && id <= rows ? id - 1 : -1;
+    }
+};
+
 } // namespace
 
 class TestListView : public QObject {
     Q_OBJECT
 private slots:
     void modelPassesTester();
+    void pagedRowsReadAsShown();
     void rowsKeepOrderAndCells();
     void fillingSelectsFirstRow();
     void selectByKey_data();
@@ -524,6 +561,66 @@ void TestListView::nothingIsEditable() {
     QTest::keyClick(list.get(), Qt::Key_F2);
     QVERIFY(list->viewport()->findChildren<QLineEdit*>().isEmpty()); // no editor opened
     QCOMPARE(list->text(0, 0), "1");
+}
+
+// A hundred thousand rows from a source: the list knows their number, reads a page for what it
+// shows, keeps a bounded number of pages, finds rows by key and says when a read failed.
+void TestListView::pagedRowsReadAsShown() {
+    auto list = journalList();
+    list->resize(600, 400);
+    auto owned = std::make_unique<CountingSource>(100000);
+    CountingSource* source = owned.get();
+    QVERIFY(list->setSource(std::move(owned)).ok());
+    QAbstractItemModelTester tester(list->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    QCOMPARE(list->rowCount(), 100000);
+    QCOMPARE(list->selectedKey(), "id1");
+    QVERIFY(source->reads <= 2);
+
+    // The end is read from the end, passing over nothing.
+    source->passedOver = 0;
+    list->selectLastAndScroll();
+    QApplication::processEvents();
+    QCOMPARE(list->selectedKey(), "id100000");
+    QCOMPARE(list->text(99999, 0), "100000");
+    QCOMPARE(source->passedOver, 0);
+
+    // A page next to one at hand is read from its edge; a far one passes over the rows from
+    // the nearest place known.
+    QCOMPARE(list->text(99999 - ListModel::PageRows, 0),
+             QString::number(100000 - ListModel::PageRows));
+    QCOMPARE(source->passedOver, 0);
+    QCOMPARE(list->rowKey(50000), "id50001");
+    QCOMPARE(list->rowKey(50000 + ListModel::PageRows),
+             QString("id%1").arg(50001 + ListModel::PageRows));
+    QCOMPARE(list->rowKey(49999), "id50000");
+    QVERIFY(source->passedOver < 50000);
+
+    // However far the list is walked, it keeps a bounded number of pages.
+    for (int row = 0; row < 200 * ListModel::PageRows; row += ListModel::PageRows)
+        QCOMPARE(list->rowKey(row), QString("id%1").arg(row + 1));
+    const int readsBefore = source->reads;
+    QCOMPARE(list->rowKey(0), "id1");
+    QVERIFY(source->reads > readsBefore); // the first page was let go
+
+    // Select by key finds a row not at hand by its position.
+    QVERIFY(list->selectByKey("id77777"));
+    QCOMPARE(list->selectedRow(), 77776);
+    QVERIFY(!list->selectByKey("id100001"));
+
+    // A reload keeps the selected row; a failed read shows empty rows and is signalled.
+    QVERIFY(list->reload().ok());
+    QCOMPARE(list->selectedKey(), "id77777");
+    QSignalSpy failed(list->listModel(), &ListModel::readFailed);
+    source->fail = true;
+    QCOMPARE(list->rowKey(30000), QString());
+    QCOMPARE(failed.size(), 1);
+    // The page that failed is no place to read its neighbours from.
+    source->fail = false;
+    QCOMPARE(list->rowKey(30000 + ListModel::PageRows),
+             QString("id%1").arg(30001 + ListModel::PageRows));
 }
 
 QTEST_MAIN(TestListView)

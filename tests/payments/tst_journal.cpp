@@ -3,9 +3,11 @@
 // hide the journal meanwhile and list the orders anew when the editor closes.
 #include "PaymentFixture.h"
 #include "payments/JournalInterval.h"
+#include "payments/JournalRecords.h"
 #include "payments/frmRage.h"
 #include "settings/SettingsStore.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -51,6 +53,27 @@ void answerInterval(const QDate& from, const QDate& to, bool apply, QString* sho
         dialog->dtOut->setDate(to);
         QTest::mouseClick(apply ? dialog->cmbOk : dialog->cmbCancel, Qt::LeftButton);
     });
+}
+
+// `count` orders of 2026 to Romashka from one INSERT ... SELECT, in no date order.
+void addMany(TestApp& app, int count) {
+    const DbResult<void> added = app.db.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO payment (number, my_account, id_org, org_account, data_plat, sum, "
+        "commenting) SELECT i, 1, 1, 3, date('2026-01-01', '+' || ((i * 7919) % 365) || ' days'), "
+        "i, 'Оплата ' || i FROM n",
+        {count});
+    QVERIFY(added.ok());
+}
+
+int reads(frmPayment* j) {
+    return j->lvTable->listModel()->sourceReads();
+}
+
+// The row is within the list's viewport.
+bool inView(ListView* list, int row) {
+    const QRect r = list->visualRect(list->model()->index(row, 0));
+    return r.isValid() && list->viewport()->rect().contains(r.center());
 }
 
 } // namespace
@@ -494,6 +517,126 @@ private slots:
         QCOMPARE(app.dialogs.texts(),
                  QStringList{"На вашем компьютере указаный принтер недоступен\n"
                              "Воспользуйтесь командой Настройки."});
+    }
+
+    // Closing an editor without saving and leaving the interval as it was read nothing again.
+    void unchangedReadsNothing_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how :
+             {"view", "edit cancel", "add cancel", "interval cancel", "interval unchanged"})
+            QTest::newRow(how) << how;
+    }
+    void unchangedReadsNothing() {
+        QFETCH(QString, how);
+        TestApp app;
+        fill(app);
+        addPayment(app, 1, QDate(2026, 6, 1));
+        const qint64 second = addPayment(app, 2, QDate(2026, 6, 2));
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QVERIFY(j->lvTable->selectByKey(key(second)));
+        QApplication::processEvents();
+        const int before = reads(j);
+        if (how.startsWith("interval")) {
+            answerInterval(j->start(), j->end(), how == "interval unchanged");
+            clickButton(j->tb, 16);
+        } else {
+            clickButton(j->tb, how == "view" ? 8 : how == "edit cancel" ? 7 : 1);
+            auto* e = app.windows.find<PaymentEditor>(how == "add cancel" ? "frmAddPayment"
+                                                                          : "frmEditPayment");
+            QVERIFY(e);
+            QTest::mouseClick(e->cmbCalcel, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        QVERIFY(shown(j));
+        QCOMPARE(reads(j), before);
+        QCOMPARE(j->lvTable->rowCount(), 2);
+        QCOMPARE(j->lvTable->selectedKey(), key(second));
+    }
+
+    // On many orders the list reads the rows it shows: the count, the first page, and the
+    // last page for "select last and scroll", whose rows are those of the plain query. A saved
+    // order comes back selected and in view without the interval being read again.
+    void manyOrders() {
+        TestApp app;
+        fill(app);
+        addMany(app, 5000);
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QAbstractItemModelTester tester(j->lvTable->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<JournalRecords::Row> all =
+            JournalRecords::read(app.db, j->start(), j->end()).value();
+        QCOMPARE(j->lvTable->rowCount(), all.size());
+        QCOMPARE(j->lvTable->selectedKey(), key(all.first().id));
+        QVERIFY(reads(j) <= 3);
+
+        const int opened = reads(j);
+        j->lvTable->selectLastAndScroll();
+        QApplication::processEvents();
+        QVERIFY(reads(j) - opened <= 2);
+        const int last = int(all.size()) - 1;
+        QCOMPARE(j->lvTable->selectedKey(), key(all.last().id));
+        QVERIFY(inView(j->lvTable, last));
+        for (int row = last; row > last - 20; --row) {
+            QCOMPARE(j->lvTable->rowKey(row), key(all[row].id));
+            QCOMPARE(j->lvTable->text(row, 0), QString::number(all[row].number));
+            QCOMPARE(j->lvTable->toolTip(row, 4), all[row].purpose);
+        }
+
+        // Edit an order in the middle: it stays selected and in view.
+        const int middle = int(all.size()) / 2;
+        QVERIFY(j->lvTable->selectRow(middle));
+        clickButton(j->tb, 7);
+        auto* e = app.windows.find<PaymentEditor>("frmEditPayment");
+        QVERIFY(e);
+        typeAndEnter(e->txt[3], "777");
+        const int beforeSave = reads(j);
+        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(shown(j));
+        QCOMPARE(j->lvTable->selectedKey(), key(all[middle].id));
+        QVERIFY(inView(j->lvTable, middle));
+        QCOMPARE(j->lvTable->text(middle, 2), "777,00");
+        QVERIFY(reads(j) - beforeSave <= 4);
+
+        // A new order of 31 December, made from the journal, is the last row, selected.
+        clickButton(j->tb, 1);
+        e = app.windows.find<PaymentEditor>("frmAddPayment");
+        QVERIFY(e);
+        e->receiveContractor(contractor(app, Sidorov));
+        e->dtp->setDate(QDate(2026, 12, 31));
+        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(j->lvTable->rowCount(), all.size() + 1);
+        QCOMPARE(j->lvTable->selectedKey(), key(lastPaymentId(app)));
+        QCOMPARE(j->lvTable->selectedRow(), int(all.size()));
+        QVERIFY(inView(j->lvTable, int(all.size())));
+    }
+
+    // A new order dated outside the interval is not listed; the selection stays where it was.
+    void savedOutsideInterval() {
+        TestApp app;
+        fill(app);
+        addPayment(app, 1, QDate(2026, 6, 1));
+        const qint64 second = addPayment(app, 2, QDate(2026, 6, 2));
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QVERIFY(j->lvTable->selectByKey(key(second)));
+        clickButton(j->tb, 1);
+        auto* e = app.windows.find<PaymentEditor>("frmAddPayment");
+        QVERIFY(e);
+        e->receiveContractor(contractor(app, Sidorov));
+        e->dtp->setDate(QDate(2027, 1, 5));
+        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(shown(j));
+        QCOMPARE(paymentCount(app), 3);
+        QCOMPARE(j->lvTable->rowCount(), 2);
+        QCOMPARE(j->lvTable->selectedKey(), key(second));
     }
 
     // The journal's columns keep their widths under its own settings path.

@@ -61,9 +61,9 @@ public:
     };
     QList<Seen> seen;
 
-    std::unique_ptr<PrintJob> openJob(int index, const JobSettings& settings,
-                                      QString* error) override {
-        std::unique_ptr<PrintJob> job = QtPrinterSystem::openJob(index, settings, error);
+    std::unique_ptr<PrintJob> openJobOn(const PrinterInfo& printer, const JobSettings& settings,
+                                        QString* error) override {
+        std::unique_ptr<PrintJob> job = QtPrinterSystem::openJobOn(printer, settings, error);
         if (auto* real = dynamic_cast<QtPrintJob*>(job.get())) {
             const QPrinter& p = real->printer();
             seen << Seen{p.copyCount(), p.colorMode(), p.pageLayout().pageSize().id(),

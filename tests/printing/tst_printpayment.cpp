@@ -101,7 +101,7 @@ private slots:
         QVERIFY(job.finished);
     }
 
-    // The stored name is looked up again before every print and that printer made current;
+    // The stored name is looked up again before every print (once) and that printer made current;
     // the order is drawn as for the printer (the receipt label half a millimetre lower than
     // in the preview) and the job named after it.
     void printsOnTheStoredPrinter() {
@@ -113,8 +113,11 @@ private slots:
         store(*app.settings, "Printer", "hp LASERJET 1020");
         const auto [id, number] = firstPayment(app.db);
 
+        printers.listed = 0;
         PrintPayment(app.ctx, id);
 
+        // One print command asks for the printers once.
+        QCOMPARE(printers.listed, 1);
         QCOMPARE(printers.madeCurrent, QList<int>{1});
         QCOMPARE(printers.jobs.size(), 1);
         const FakePrinterSystem::Job& job = *printers.jobs.first();

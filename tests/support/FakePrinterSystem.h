@@ -33,7 +33,13 @@ public:
     // Jobs fail when they are finished, with this text.
     QString failFinish;
 
-    QList<PrinterInfo> printers() override { return installed; }
+    // How many times the printers were asked for.
+    int listed = 0;
+
+    QList<PrinterInfo> printers() override {
+        ++listed;
+        return installed;
+    }
 
     void setCurrentPrinter(int index) override {
         madeCurrent << index;
@@ -59,6 +65,11 @@ public:
         job->settings = settings;
         jobs << job;
         return std::make_unique<FakeJob>(job, failFinish);
+    }
+
+    std::unique_ptr<PrintJob> openJobOn(const PrinterInfo& printer, const JobSettings& settings,
+                                        QString* error) override {
+        return openJob(FindPrinter(installed, printer.deviceName), settings, error);
     }
 
     // The texts drawn on the last job's surface.

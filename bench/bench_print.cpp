@@ -1,0 +1,174 @@
+// One payment order printed to a PDF file through the built-in PDF printer, with the CUPS
+// queues of the machine present, against its floor.
+//
+// Floor: one lookup of the printers (one cupsGetDests), which a print cannot avoid, and bare
+// QPdfWriter drawing of the same rules and texts (as the program's drawing gives them, recorded
+// untimed) in the same fonts and at the same resolution, each text placed with the device's
+// metrics. Measured: the journal's print command (PrintPayment) for the order: the printer
+// lookup, the order read and assembled, the font check, the drawing and the file.
+#include "app/AppContext.h"
+#include "app/Clock.h"
+#include "app/MainWindow.h"
+#include "app/ProgramServices.h"
+#include "app/SilentDialogs.h"
+#include "data/Database.h"
+#include "data/DatabaseMaker.h"
+#include "printing/FileChooser.h"
+#include "printing/LoadPaymentDocument.h"
+#include "printing/PaymentPrinting.h"
+#include "printing/PdfFileJob.h"
+#include "printing/PrintFont.h"
+#include "printing/PrintSettings.h"
+#include "printing/QtPrinterSystem.h"
+#include "printing/RecordingSurface.h"
+#include "printing/mOutput.h"
+#include "program/Startup.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cups/cups.h>
+
+namespace {
+
+constexpr int Rounds = 15;
+
+double median(QVector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+class FixedFileChooser : public FileChooser {
+public:
+    explicit FixedFileChooser(QString path) : m_path(std::move(path)) {}
+    QString saveFileName(const QString&, const QString&, const QString&) override { return m_path; }
+    bool confirmReplace(const QString&) override { return true; }
+
+private:
+    QString m_path;
+};
+
+// The recorded sheet drawn straight on a QPdfWriter after one lookup of the printers.
+void floorRun(const QString& path, const RecordingSurface& sheet) {
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests(&dests);
+    cupsFreeDests(count, dests);
+
+    QPdfWriter writer(path);
+    writer.setResolution(PdfFileJob::Resolution);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter p(&writer);
+    const double px = PdfFileJob::Resolution / 25.4;
+    const auto at = [px](QPointF mm) { return QPointF(mm.x() * px, mm.y() * px); };
+    double size = -1;
+    bool bold = false;
+    QFontMetricsF metrics(QFont(), &writer);
+    for (const RecordingSurface::Call& c : sheet.calls()) {
+        switch (c.kind) {
+        case RecordingSurface::Kind::Pen:
+            p.setPen(QPen(Qt::black, std::max(1, c.widthPixels)));
+            break;
+        case RecordingSurface::Kind::Line:
+            p.drawLine(at(c.from), at(c.to));
+            break;
+        case RecordingSurface::Kind::Rectangle:
+            p.drawRect(QRectF(at(c.from), at(c.to)).normalized());
+            break;
+        case RecordingSurface::Kind::Text: {
+            if (c.pointSize != size || c.bold != bold) {
+                size = c.pointSize;
+                bold = c.bold;
+                const QFont font = PrintFont::font(size, bold);
+                p.setFont(font);
+                metrics = QFontMetricsF(font, &writer);
+            }
+            QPointF point = at(c.from);
+            if (c.align == DrawSurface::Align::Centre)
+                point.rx() -= metrics.horizontalAdvance(c.text) / 2;
+            p.drawText(QPointF(point.x(), point.y() + metrics.ascent()), c.text);
+            break;
+        }
+        case RecordingSurface::Kind::NewPage:
+            writer.newPage();
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    DatabaseMaker::Options options;
+    options.demo = true;
+    options.payments = 10;
+    options.year = 2026;
+    QString error;
+    if (!DatabaseMaker::create(Database::pathIn(dir.path()), options, &error)) {
+        std::fprintf(stderr, "bench_print: %s\n", qPrintable(error));
+        return 1;
+    }
+    SettingsStore settings(dir.filePath("settings.ini"));
+    SilentDialogs dialogs;
+    FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
+    const QString programPdf = dir.filePath("order.pdf");
+    const QString floorPdf = dir.filePath("floor.pdf");
+    FixedFileChooser chooser(programPdf);
+    QtPrinterSystem printers(chooser);
+    ProgramServices program(dir.path(), settings, dialogs, clock, &printers);
+    AppContext& ctx = program.ctx;
+    MainWindow* main = Startup::run(ctx, false);
+
+    const int queues = int(QtPrinterSystem::installedPrinters().size());
+    PrintSettings::setPrinterName(settings, printers.printers().last().deviceName);
+    const qint64 id = program.db.scalar("SELECT min(id) FROM payment").value().toLongLong();
+    const std::optional<PaymentDocument> doc = LoadPaymentDocument(program.db, id).value();
+    if (!doc) {
+        std::fprintf(stderr, "bench_print: the order could not be read\n");
+        return 1;
+    }
+    RecordingSurface sheet;
+    mOutput::DrawPaymentOrder(sheet, *doc, mOutput::Target::Printer);
+
+    // Once each untimed: fonts, the PDF engine and the CUPS connection made alike.
+    floorRun(floorPdf, sheet);
+    PrintPayment(ctx, id);
+    QVector<double> floors, prints;
+    QElapsedTimer timer;
+    for (int round = 0; round < Rounds; ++round) {
+        QFile::remove(floorPdf);
+        timer.start();
+        floorRun(floorPdf, sheet);
+        floors << timer.nsecsElapsed() / 1e6;
+
+        QFile::remove(programPdf);
+        timer.start();
+        PrintPayment(ctx, id);
+        prints << timer.nsecsElapsed() / 1e6;
+        if (!QFile::exists(programPdf) || QFile(programPdf).size() < 1000) {
+            std::fprintf(stderr, "bench_print: the order was not printed\n");
+            return 1;
+        }
+    }
+    const double floor = median(floors);
+    const double print = median(prints);
+    std::printf("bench_print: one payment order to PDF, %d CUPS queue(s) present, median of %d\n",
+                queues, Rounds);
+    std::printf("  floor (one cupsGetDests + bare QPdfWriter): %7.2f ms\n", floor);
+    std::printf("  the print command to the PDF printer:       %7.2f ms  ratio %.2f\n", print,
+                print / floor);
+    main->close();
+    return 0;
+}

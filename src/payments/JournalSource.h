@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/ListSource.h"
+
+#include <QDate>
+#include <QHash>
+
+class Database;
+
+// The journal's rows for its list, read a page at a time from JournalRecords: the orders of one
+// interval in date order, each row as the journal shows it (number, short date, amount, payee,
+// purpose in one line with the whole purpose as its tool tip) under its key "id17".
+class JournalSource : public ListSource {
+public:
+    JournalSource(Database& db, const QDate& start, const QDate& end);
+
+    QDate start() const { return m_start; }
+    QDate end() const { return m_end; }
+
+    DbResult<int> count() override;
+    DbResult<Page> read(const QVariant& from, bool forward, int skip, int limit) override;
+    DbResult<int> position(const QString& key, int count) override;
+
+    // The column of the purpose, whose tool tip is the whole purpose.
+    static constexpr int PurposeColumn = 4;
+
+private:
+    Database& m_db;
+    QDate m_start;
+    QDate m_end;
+    // Date texts already made: orders of one day share one.
+    QHash<QDate, QString> m_dateTexts;
+};
