@@ -51,7 +51,9 @@ void answerInterval(const QDate& from, const QDate& to, bool apply, QString* sho
                          dialog->dtOut->date().toString(Qt::ISODate) + " " + dialog->windowTitle();
         dialog->dtIn->setDate(from);
         dialog->dtOut->setDate(to);
-        QTest::mouseClick(apply ? dialog->cmbOk : dialog->cmbCancel, Qt::LeftButton);
+        QTest::mouseClick(apply ? control<QPushButton>(dialog, "cmbOk")
+                                : control<QPushButton>(dialog, "cmbCancel"),
+                          Qt::LeftButton);
     });
 }
 
@@ -67,7 +69,7 @@ void addMany(TestApp& app, int count) {
 }
 
 int reads(frmPayment* j) {
-    return j->lvTable->listModel()->sourceReads();
+    return control<ListView>(j, "lvTable")->listModel()->sourceReads();
 }
 
 // The row is within the list's viewport.
@@ -100,13 +102,14 @@ private slots:
         QCOMPARE(j->end(), QDate(2026, 12, 31));
         QCOMPARE(j->windowTitle(), "Журнал: Платежные поручения с 1 января 2026 г. по "
                                    "31 декабря 2026 г.");
-        QCOMPARE(keys(j->lvTable), (QStringList{key(jan1), key(may), key(dec31)}));
-        QCOMPARE(j->lvTable->columns(),
+        QCOMPARE(keys(control<ListView>(j, "lvTable")),
+                 (QStringList{key(jan1), key(may), key(dec31)}));
+        QCOMPARE(control<ListView>(j, "lvTable")->columns(),
                  (QStringList{"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа"}));
         for (int b : {1, 4, 5, 7, 8, 9, 11, 16})
-            QVERIFY2(j->tb->isEnabled(b), qPrintable(QString::number(b)));
+            QVERIFY2(control<Toolbar>(j, "tb")->isEnabled(b), qPrintable(QString::number(b)));
         for (int b : {2, 12, 14, 18, 19})
-            QVERIFY2(!j->tb->isEnabled(b), qPrintable(QString::number(b)));
+            QVERIFY2(!control<Toolbar>(j, "tb")->isEnabled(b), qPrintable(QString::number(b)));
     }
 
     // What a row shows; marked orders and orders whose payee row is missing are left out.
@@ -121,14 +124,15 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        QCOMPARE(keys(j->lvTable), (QStringList{key(one), key(two)}));
-        QCOMPARE(rowTexts(j->lvTable, 0), (QStringList{"9", "01.03.2026", "1" + nb + "200,00",
-                                                       "ООО \"Ромашка\"", "Оплата"}));
-        QCOMPARE(rowTexts(j->lvTable, 1),
+        QCOMPARE(keys(control<ListView>(j, "lvTable")), (QStringList{key(one), key(two)}));
+        QCOMPARE(
+            rowTexts(control<ListView>(j, "lvTable"), 0),
+            (QStringList{"9", "01.03.2026", "1" + nb + "200,00", "ООО \"Ромашка\"", "Оплата"}));
+        QCOMPARE(rowTexts(control<ListView>(j, "lvTable"), 1),
                  (QStringList{"17", "02.03.2026", "1" + nb + "234,50", "ИП Сидоров",
                               "Оплата по счету № 5 Договор 12"}));
-        QCOMPARE(j->lvTable->toolTip(1, 4), "Оплата по счету № 5 Договор 12");
-        const QModelIndex sum = j->lvTable->model()->index(0, 2);
+        QCOMPARE(control<ListView>(j, "lvTable")->toolTip(1, 4), "Оплата по счету № 5 Договор 12");
+        const QModelIndex sum = control<ListView>(j, "lvTable")->model()->index(0, 2);
         QVERIFY(Qt::Alignment(sum.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
         // The marked order is still in the table.
         QCOMPARE(paymentCount(app), 4);
@@ -150,9 +154,9 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        QVERIFY(j->lvTable->selectByKey(key(second)));
+        QVERIFY(control<ListView>(j, "lvTable")->selectByKey(key(second)));
         app.dialogs.answers << (confirm ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel);
-        clickButton(j->tb, 11);
+        clickButton(control<Toolbar>(j, "tb"), 11);
         QCOMPARE(app.dialogs.asked.size(), 1);
         const auto& asked = app.dialogs.asked[0];
         QCOMPARE(asked.icon, Dialogs::Icon::Question);
@@ -162,7 +166,7 @@ private slots:
                              "02.04.2026\nКонтрагент: ИП Сидоров");
         const QStringList expected =
             confirm ? QStringList{key(first)} : QStringList{key(first), key(second)};
-        QCOMPARE(keys(j->lvTable), expected);
+        QCOMPARE(keys(control<ListView>(j, "lvTable")), expected);
         QCOMPARE(payment(app, second).value("isdelete").toInt(), confirm ? 1 : 0);
         QCOMPARE(paymentCount(app), 2);
     }
@@ -179,36 +183,37 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        QVERIFY(j->lvTable->selectByKey(key(source)));
-        clickButton(j->tb, 9);
+        QVERIFY(control<ListView>(j, "lvTable")->selectByKey(key(source)));
+        clickButton(control<Toolbar>(j, "tb"), 9);
         auto* e = app.windows.find<PaymentEditor>("frmAddPayment");
         QVERIFY(e);
         QVERIFY(!shown(j));
         QVERIFY(shown(e));
         QVERIFY(e->openedByJournal());
-        QCOMPARE(e->txt[0]->text(), "42");
-        QCOMPARE(e->txt[1]->text(), "ООО \"Ромашка\"");
-        QCOMPARE(e->cbAccount->count(), 2);
-        QCOMPARE(e->cbAccount->currentIndex(), 1);
-        QCOMPARE(e->txt[3]->text(), "555,55");
-        QCOMPARE(e->txt[4]->text(), "10");
-        QCOMPARE(e->txt[5]->text(), "9,09");
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), "42");
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), "ООО \"Ромашка\"");
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->count(), 2);
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->currentIndex(), 1);
+        QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), "555,55");
+        QCOMPARE(control<QLineEdit>(e, "txt(4)")->text(), "10");
+        QCOMPARE(control<QLineEdit>(e, "txt(5)")->text(), "9,09");
         QCOMPARE(e->cbAuto->currentText(), "Только сумму НДС");
         QCOMPARE(e->lbl[13]->text(), "<Назначение платежа>\n В т.ч. НДС(10%) 9-09");
-        QCOMPARE(e->txt7->toPlainText(), "Первая строка\nВторая строка");
+        QCOMPARE(control<QPlainTextEdit>(e, "txt(7)")->toPlainText(),
+                 "Первая строка\nВторая строка");
         QCOMPARE(e->cbAspect->currentText(), "Почтой");
         QVERIFY(e->chkKPP->isChecked());
-        QCOMPARE(e->txt[6]->text(), "3");
+        QCOMPARE(control<QLineEdit>(e, "txt(6)")->text(), "3");
         QCOMPARE(e->dtp->date(), QDate(2026, 2, 3));
 
-        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbOk"));
         QApplication::processEvents();
         QVERIFY(!app.windows.find("frmAddPayment"));
         QVERIFY(shown(j));
         QCOMPARE(paymentCount(app), 3);
         const qint64 copy = lastPaymentId(app);
-        QCOMPARE(j->lvTable->rowCount(), 3);
-        QVERIFY(j->lvTable->findRow(key(copy)) >= 0);
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), 3);
+        QVERIFY(control<ListView>(j, "lvTable")->findRow(key(copy)) >= 0);
         QSqlRecord a = payment(app, source);
         QSqlRecord b = payment(app, copy);
         for (int c = 1; c < a.count(); ++c)
@@ -223,17 +228,17 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        clickButton(j->tb, 7);
+        clickButton(control<Toolbar>(j, "tb"), 7);
         auto* e = app.windows.find<PaymentEditor>("frmEditPayment");
         QVERIFY(e);
         QVERIFY(!shown(j));
         QCOMPARE(e->windowTitle(), "Изменение платежного поручения");
         QCOMPARE(e->tag(), QString::number(id));
-        QTRY_COMPARE(QApplication::focusWidget(), e->txt[0]);
-        QVERIFY(e->cmbOk->isEnabled());
-        typeAndEnter(e->txt[3], "2500");
+        QTRY_COMPARE(QApplication::focusWidget(), control<QLineEdit>(e, "txt(0)"));
+        QVERIFY(control<QPushButton>(e, "cmbOk")->isEnabled());
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), "2500");
         e->receiveContractor(contractor(app, Sidorov));
-        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbOk"));
         QApplication::processEvents();
         QVERIFY(!app.windows.find("frmEditPayment"));
         QVERIFY(shown(j));
@@ -243,7 +248,7 @@ private slots:
         QCOMPARE(r.value("id_org").toLongLong(), Sidorov);
         QCOMPARE(r.value("org_account").toLongLong(), SidorovAccount);
         QCOMPARE(r.value("number").toInt(), 8);
-        QCOMPARE(rowTexts(j->lvTable, 0).mid(2, 2),
+        QCOMPARE(rowTexts(control<ListView>(j, "lvTable"), 0).mid(2, 2),
                  (QStringList{"2" + nb + "500,00", "ИП Сидоров"}));
     }
 
@@ -256,22 +261,22 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        clickButton(j->tb, 7);
+        clickButton(control<Toolbar>(j, "tb"), 7);
         auto* e = app.windows.find<PaymentEditor>("frmEditPayment");
         QVERIFY(e);
-        QCOMPARE(e->cbAccount->count(), 1);
-        QCOMPARE(e->cbAccount->currentIndex(), -1);
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->count(), 1);
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->currentIndex(), -1);
         const QSqlRecord before = payment(app, id);
-        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbOk"));
         QApplication::processEvents();
         QCOMPARE(app.dialogs.titles(), QStringList{"Ошибка верификации данных"});
         QCOMPARE(app.dialogs.texts(),
                  QStringList{"Выберите расчетный счет организации, которой нужно перечислить "
                              "деньги!"});
-        QCOMPARE(QApplication::focusWidget(), e->cbAccount);
+        QCOMPARE(QApplication::focusWidget(), control<QComboBox>(e, "cbAccount"));
         QCOMPARE(payment(app, id), before);
-        e->cbAccount->setCurrentIndex(0);
-        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        control<QComboBox>(e, "cbAccount")->setCurrentIndex(0);
+        QVERIFY(pressButton(e, "cmbOk"));
         QApplication::processEvents();
         QCOMPARE(payment(app, id).value("org_account").toLongLong(), SidorovAccount);
     }
@@ -284,21 +289,21 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        clickButton(j->tb, 7);
+        clickButton(control<Toolbar>(j, "tb"), 7);
         auto* e = app.windows.find<PaymentEditor>("frmEditPayment");
         QVERIFY(e);
-        QTest::mouseClick(e->cmbMyAccount, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbMyAccount"));
         QApplication::processEvents();
         auto* accounts = app.windows.find<ListWindow>("frmAccount");
         QVERIFY(accounts);
         QCOMPARE(accounts->choosingFor(), e);
         QVERIFY(!shown(e));
-        QVERIFY(accounts->lvTable->selectByKey(key(SpareAccount)));
-        QTest::keyClick(accounts->lvTable, Qt::Key_Return);
+        QVERIFY(control<ListView>(accounts, "lvTable")->selectByKey(key(SpareAccount)));
+        QTest::keyClick(control<ListView>(accounts, "lvTable"), Qt::Key_Return);
         QApplication::processEvents();
         QVERIFY(shown(e));
         QCOMPARE(e->payerKey(), key(SpareAccount));
-        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbOk"));
         QApplication::processEvents();
         QCOMPARE(payment(app, id).value("my_account").toLongLong(), SpareAccount);
     }
@@ -320,33 +325,35 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        QVERIFY(j->lvTable->selectByKey(key(id)));
+        QVERIFY(control<ListView>(j, "lvTable")->selectByKey(key(id)));
         if (how == "enter") {
-            QTest::keyClick(j->lvTable, Qt::Key_Return);
+            QTest::keyClick(control<ListView>(j, "lvTable"), Qt::Key_Return);
         } else if (how == "double") {
-            const QRect r = j->lvTable->visualRect(j->lvTable->model()->index(1, 0));
-            QTest::mouseDClick(j->lvTable->viewport(), Qt::LeftButton, {}, r.center());
+            const QRect r = control<ListView>(j, "lvTable")
+                                ->visualRect(control<ListView>(j, "lvTable")->model()->index(1, 0));
+            QTest::mouseDClick(control<ListView>(j, "lvTable")->viewport(), Qt::LeftButton, {},
+                               r.center());
         } else {
-            clickButton(j->tb, 8);
+            clickButton(control<Toolbar>(j, "tb"), 8);
         }
         QApplication::processEvents();
         auto* e = app.windows.find<PaymentEditor>("frmEditPayment");
         QVERIFY(e);
         QVERIFY(!shown(j));
         QCOMPARE(e->windowTitle(), "Просмотр платежного поручения");
-        QVERIFY(!e->cmbOk->isEnabled());
+        QVERIFY(!control<QPushButton>(e, "cmbOk")->isEnabled());
         QVERIFY(!e->fra[0]->isEnabled());
-        QVERIFY(!e->txt[3]->isEnabled());
-        QCOMPARE(e->txt[3]->text(), "300,00");
-        QCOMPARE(e->txt[0]->text(), "2");
-        QVERIFY(e->cmbCalcel->isEnabled());
+        QVERIFY(!control<QLineEdit>(e, "txt(3)")->isEnabled());
+        QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), "300,00");
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), "2");
+        QVERIFY(control<QPushButton>(e, "cmbCalcel")->isEnabled());
         const QSqlRecord before = payment(app, id);
-        QTest::mouseClick(e->cmbCalcel, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbCalcel"));
         QApplication::processEvents();
         QVERIFY(!app.windows.find("frmEditPayment"));
         QVERIFY(shown(j));
         QCOMPARE(payment(app, id), before);
-        QCOMPARE(j->lvTable->selectedKey(), key(id));
+        QCOMPARE(control<ListView>(j, "lvTable")->selectedKey(), key(id));
     }
 
     // New order from the journal: the journal hides and comes back listing it; a new order
@@ -357,28 +364,28 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        QCOMPARE(j->lvTable->rowCount(), 0);
-        clickButton(j->tb, 1);
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), 0);
+        clickButton(control<Toolbar>(j, "tb"), 1);
         auto* e = app.windows.find<PaymentEditor>("frmAddPayment");
         QVERIFY(e);
         QVERIFY(e->openedByJournal());
         QVERIFY(!shown(j));
         e->receiveContractor(contractor(app, Romashka));
-        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbOk"));
         QApplication::processEvents();
         QVERIFY(shown(j));
-        QCOMPARE(j->lvTable->rowCount(), 1);
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), 1);
 
         e = newPayment(app);
         QVERIFY(e);
         QVERIFY(!e->openedByJournal());
         QVERIFY(shown(j));
         e->receiveContractor(contractor(app, Sidorov));
-        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbOk"));
         QApplication::processEvents();
         QVERIFY(shown(j));
-        QCOMPARE(j->lvTable->rowCount(), 2);
-        QCOMPARE(j->lvTable->text(1, 0), "2");
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), 2);
+        QCOMPARE(control<ListView>(j, "lvTable")->text(1, 0), "2");
     }
 
     // With an empty list edit, view, delete, print and preview do nothing; copy opens an empty
@@ -390,17 +397,17 @@ private slots:
         frmPayment* j = journal(app);
         QVERIFY(j);
         for (int b : {4, 5, 7, 8, 11}) {
-            clickButton(j->tb, b);
+            clickButton(control<Toolbar>(j, "tb"), b);
             QVERIFY2(shown(j), qPrintable(QString::number(b)));
         }
-        QTest::keyClick(j->lvTable, Qt::Key_Return);
+        QTest::keyClick(control<ListView>(j, "lvTable"), Qt::Key_Return);
         QVERIFY(!app.windows.find("frmEditPayment"));
         QVERIFY(app.dialogs.asked.isEmpty());
-        clickButton(j->tb, 9);
+        clickButton(control<Toolbar>(j, "tb"), 9);
         auto* e = app.windows.find<PaymentEditor>("frmAddPayment");
         QVERIFY(e);
         QVERIFY(!shown(j));
-        QCOMPARE(e->txt[0]->text(), "00001");
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), "00001");
         QCOMPARE(e->payeeKey(), "");
         QVERIFY(e->unload());
         QApplication::processEvents();
@@ -423,21 +430,21 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        QCOMPARE(j->lvTable->rowCount(), 2);
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), 2);
         QString shownFrom;
         answerInterval(QDate(2026, 5, 1), QDate(2026, 5, 3), apply, &shownFrom);
-        clickButton(j->tb, 16);
+        clickButton(control<Toolbar>(j, "tb"), 16);
         QCOMPARE(shownFrom, "2026-01-01 2026-12-31 Временной интервал журнала");
         QVERIFY(!app.openForms.isOpen("frmRage"));
         if (apply) {
             QCOMPARE(j->start(), QDate(2026, 5, 1));
             QCOMPARE(j->end(), QDate(2026, 5, 3));
-            QCOMPARE(keys(j->lvTable), QStringList{key(may2)});
+            QCOMPARE(keys(control<ListView>(j, "lvTable")), QStringList{key(may2)});
             QCOMPARE(j->windowTitle(), "Журнал: Платежные поручения с 1 мая 2026 г. по "
                                        "3 мая 2026 г.");
         } else {
             QCOMPARE(j->start(), QDate(2026, 1, 1));
-            QCOMPARE(keys(j->lvTable), (QStringList{key(may2), key(june)}));
+            QCOMPARE(keys(control<ListView>(j, "lvTable")), (QStringList{key(may2), key(june)}));
         }
     }
 
@@ -450,8 +457,8 @@ private slots:
         frmPayment* j = journal(app);
         QVERIFY(j);
         answerInterval(QDate(2026, 6, 1), QDate(2026, 5, 1), true);
-        clickButton(j->tb, 16);
-        QCOMPARE(j->lvTable->rowCount(), 0);
+        clickButton(control<Toolbar>(j, "tb"), 16);
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), 0);
     }
 
     // The interval is stored month/day/year when the journal closes and read back the same
@@ -472,7 +479,7 @@ private slots:
         frmPayment* j = journal(app);
         QVERIFY(j);
         answerInterval(QDate(2026, 5, 1), QDate(2026, 5, 3), true);
-        clickButton(j->tb, 16);
+        clickButton(control<Toolbar>(j, "tb"), 16);
         QVERIFY(j->unload());
         QApplication::processEvents();
         auto store = app.reopenSettings();
@@ -507,13 +514,13 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        clickButton(j->tb, 5);
+        clickButton(control<Toolbar>(j, "tb"), 5);
         ChildWindow* preview = app.windows.find("frmPreview");
         QVERIFY(preview);
         QVERIFY(preview->windowTitle().startsWith("Просмотр: Платежное поручение"));
         QVERIFY(preview->unload());
         QApplication::processEvents();
-        clickButton(j->tb, 4);
+        clickButton(control<Toolbar>(j, "tb"), 4);
         QCOMPARE(app.dialogs.texts(),
                  QStringList{"На вашем компьютере указаный принтер недоступен\n"
                              "Воспользуйтесь командой Настройки."});
@@ -535,24 +542,26 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        QVERIFY(j->lvTable->selectByKey(key(second)));
+        QVERIFY(control<ListView>(j, "lvTable")->selectByKey(key(second)));
         QApplication::processEvents();
         const int before = reads(j);
         if (how.startsWith("interval")) {
             answerInterval(j->start(), j->end(), how == "interval unchanged");
-            clickButton(j->tb, 16);
+            clickButton(control<Toolbar>(j, "tb"), 16);
         } else {
-            clickButton(j->tb, how == "view" ? 8 : how == "edit cancel" ? 7 : 1);
+            clickButton(control<Toolbar>(j, "tb"), how == "view"          ? 8
+                                                   : how == "edit cancel" ? 7
+                                                                          : 1);
             auto* e = app.windows.find<PaymentEditor>(how == "add cancel" ? "frmAddPayment"
                                                                           : "frmEditPayment");
             QVERIFY(e);
-            QTest::mouseClick(e->cmbCalcel, Qt::LeftButton);
+            QVERIFY(pressButton(e, "cmbCalcel"));
         }
         QApplication::processEvents();
         QVERIFY(shown(j));
         QCOMPARE(reads(j), before);
-        QCOMPARE(j->lvTable->rowCount(), 2);
-        QCOMPARE(j->lvTable->selectedKey(), key(second));
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), 2);
+        QCOMPARE(control<ListView>(j, "lvTable")->selectedKey(), key(second));
     }
 
     // On many orders the list reads the rows it shows: the count, the first page, and the
@@ -565,55 +574,56 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        QAbstractItemModelTester tester(j->lvTable->model(),
+        QAbstractItemModelTester tester(control<ListView>(j, "lvTable")->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QList<JournalRecords::Row> all =
             JournalRecords::read(app.db, j->start(), j->end()).value();
-        QCOMPARE(j->lvTable->rowCount(), all.size());
-        QCOMPARE(j->lvTable->selectedKey(), key(all.first().id));
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), all.size());
+        QCOMPARE(control<ListView>(j, "lvTable")->selectedKey(), key(all.first().id));
         QVERIFY(reads(j) <= 3);
 
         const int opened = reads(j);
-        j->lvTable->selectLastAndScroll();
+        control<ListView>(j, "lvTable")->selectLastAndScroll();
         QApplication::processEvents();
         QVERIFY(reads(j) - opened <= 2);
         const int last = int(all.size()) - 1;
-        QCOMPARE(j->lvTable->selectedKey(), key(all.last().id));
-        QVERIFY(inView(j->lvTable, last));
+        QCOMPARE(control<ListView>(j, "lvTable")->selectedKey(), key(all.last().id));
+        QVERIFY(inView(control<ListView>(j, "lvTable"), last));
         for (int row = last; row > last - 20; --row) {
-            QCOMPARE(j->lvTable->rowKey(row), key(all[row].id));
-            QCOMPARE(j->lvTable->text(row, 0), QString::number(all[row].number));
-            QCOMPARE(j->lvTable->toolTip(row, 4), all[row].purpose);
+            QCOMPARE(control<ListView>(j, "lvTable")->rowKey(row), key(all[row].id));
+            QCOMPARE(control<ListView>(j, "lvTable")->text(row, 0),
+                     QString::number(all[row].number));
+            QCOMPARE(control<ListView>(j, "lvTable")->toolTip(row, 4), all[row].purpose);
         }
 
         // Edit an order in the middle: it stays selected and in view.
         const int middle = int(all.size()) / 2;
-        QVERIFY(j->lvTable->selectRow(middle));
-        clickButton(j->tb, 7);
+        QVERIFY(control<ListView>(j, "lvTable")->selectRow(middle));
+        clickButton(control<Toolbar>(j, "tb"), 7);
         auto* e = app.windows.find<PaymentEditor>("frmEditPayment");
         QVERIFY(e);
-        typeAndEnter(e->txt[3], "777");
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), "777");
         const int beforeSave = reads(j);
-        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbOk"));
         QApplication::processEvents();
         QVERIFY(shown(j));
-        QCOMPARE(j->lvTable->selectedKey(), key(all[middle].id));
-        QVERIFY(inView(j->lvTable, middle));
-        QCOMPARE(j->lvTable->text(middle, 2), "777,00");
+        QCOMPARE(control<ListView>(j, "lvTable")->selectedKey(), key(all[middle].id));
+        QVERIFY(inView(control<ListView>(j, "lvTable"), middle));
+        QCOMPARE(control<ListView>(j, "lvTable")->text(middle, 2), "777,00");
         QVERIFY(reads(j) - beforeSave <= 4);
 
         // A new order of 31 December, made from the journal, is the last row, selected.
-        clickButton(j->tb, 1);
+        clickButton(control<Toolbar>(j, "tb"), 1);
         e = app.windows.find<PaymentEditor>("frmAddPayment");
         QVERIFY(e);
         e->receiveContractor(contractor(app, Sidorov));
         e->dtp->setDate(QDate(2026, 12, 31));
-        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbOk"));
         QApplication::processEvents();
-        QCOMPARE(j->lvTable->rowCount(), all.size() + 1);
-        QCOMPARE(j->lvTable->selectedKey(), key(lastPaymentId(app)));
-        QCOMPARE(j->lvTable->selectedRow(), int(all.size()));
-        QVERIFY(inView(j->lvTable, int(all.size())));
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), all.size() + 1);
+        QCOMPARE(control<ListView>(j, "lvTable")->selectedKey(), key(lastPaymentId(app)));
+        QCOMPARE(control<ListView>(j, "lvTable")->selectedRow(), int(all.size()));
+        QVERIFY(inView(control<ListView>(j, "lvTable"), int(all.size())));
     }
 
     // A new order dated outside the interval is not listed; the selection stays where it was.
@@ -625,18 +635,18 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        QVERIFY(j->lvTable->selectByKey(key(second)));
-        clickButton(j->tb, 1);
+        QVERIFY(control<ListView>(j, "lvTable")->selectByKey(key(second)));
+        clickButton(control<Toolbar>(j, "tb"), 1);
         auto* e = app.windows.find<PaymentEditor>("frmAddPayment");
         QVERIFY(e);
         e->receiveContractor(contractor(app, Sidorov));
         e->dtp->setDate(QDate(2027, 1, 5));
-        QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbOk"));
         QApplication::processEvents();
         QVERIFY(shown(j));
         QCOMPARE(paymentCount(app), 3);
-        QCOMPARE(j->lvTable->rowCount(), 2);
-        QCOMPARE(j->lvTable->selectedKey(), key(second));
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), 2);
+        QCOMPARE(control<ListView>(j, "lvTable")->selectedKey(), key(second));
     }
 
     // The journal's columns keep their widths under its own settings path.
@@ -646,7 +656,7 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        j->lvTable->setColumnWidthTwips(4, 3000);
+        control<ListView>(j, "lvTable")->setColumnWidthTwips(4, 3000);
         QVERIFY(j->unload());
         QApplication::processEvents();
         auto store = app.reopenSettings();

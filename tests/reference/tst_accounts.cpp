@@ -51,10 +51,10 @@ void chooseBank(TestApp& app, qint64 bankId, const QString& how = "button") {
     QVERIFY(book);
     QVERIFY(shown(book));
     QVERIFY(book->isChoosing());
-    QVERIFY(book->tb->isEnabled(14));
+    QVERIFY(control<Toolbar>(book, "tb")->isEnabled(14));
     if (bankId) {
         const QString key = "id" + QString::number(bankId);
-        if (book->lvTable->findRow(key) < 0) {
+        if (control<ListView>(book, "lvTable")->findRow(key) < 0) {
             // The bank is in a group: open the group first.
             const qint64 group = app.db.scalar("SELECT id_field FROM bank WHERE id=?", {bankId})
                                      .value()
@@ -65,16 +65,19 @@ void chooseBank(TestApp& app, qint64 bankId, const QString& how = "button") {
             QTest::mouseClick(book->tvTree->viewport(), Qt::LeftButton, {},
                               book->tvTree->visualItemRect(node).center());
         }
-        QVERIFY(book->lvTable->selectByKey(key));
+        QVERIFY(control<ListView>(book, "lvTable")->selectByKey(key));
     }
     if (how == "button") {
-        press(book->tb, 14);
+        press(control<Toolbar>(book, "tb"), 14);
     } else if (how == "enter") {
         QTest::keyClick(book->tvTree, Qt::Key_Return);
     } else {
-        const int row = std::max(0, book->lvTable->selectedRow());
-        const QRect rect = book->lvTable->visualRect(book->lvTable->listModel()->index(row, 0));
-        QTest::mouseDClick(book->lvTable->viewport(), Qt::LeftButton, {}, rect.center());
+        const int row = std::max(0, control<ListView>(book, "lvTable")->selectedRow());
+        const QRect rect =
+            control<ListView>(book, "lvTable")
+                ->visualRect(control<ListView>(book, "lvTable")->listModel()->index(row, 0));
+        QTest::mouseDClick(control<ListView>(book, "lvTable")->viewport(), Qt::LeftButton, {},
+                           rect.center());
     }
     QApplication::processEvents();
 }
@@ -124,23 +127,30 @@ private slots:
         QVERIFY(w);
         QVERIFY(shown(w));
         QCOMPARE(w->windowTitle(), QString("Справочник: Банковские счета"));
-        QCOMPARE(w->lvTable->columns(), (QStringList{"Наименование", "Номер счета", "Банк"}));
-        QCOMPARE(w->lvTable->rowCount(), 2);
-        QCOMPARE(listRow(w->lvTable, 0), (QStringList{"Основной", Twenty, "Сбербанк"}));
-        QCOMPARE(listRow(w->lvTable, 1), (QStringList{"Валютный", "123", "ВТБ"}));
-        QCOMPARE(w->lvTable->rowKey(0), "id" + QString::number(main));
-        QCOMPARE(w->lvTable->rowKey(1), "id" + QString::number(second));
-        QCOMPARE(w->lvTable->tag(1, 0), QString::number(other));
+        QCOMPARE(control<ListView>(w, "lvTable")->columns(),
+                 (QStringList{"Наименование", "Номер счета", "Банк"}));
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 2);
+        QCOMPARE(listRow(control<ListView>(w, "lvTable"), 0),
+                 (QStringList{"Основной", Twenty, "Сбербанк"}));
+        QCOMPARE(listRow(control<ListView>(w, "lvTable"), 1),
+                 (QStringList{"Валютный", "123", "ВТБ"}));
+        QCOMPARE(control<ListView>(w, "lvTable")->rowKey(0), "id" + QString::number(main));
+        QCOMPARE(control<ListView>(w, "lvTable")->rowKey(1), "id" + QString::number(second));
+        QCOMPARE(control<ListView>(w, "lvTable")->tag(1, 0), QString::number(other));
         const QList<int> disabled{2, 4, 5, 8, 12, 14, 16};
         for (int p : {1, 2, 4, 5, 7, 8, 9, 11, 12, 14, 16, 18, 19})
-            QVERIFY2(w->tb->isEnabled(p) == !disabled.contains(p), qPrintable(QString::number(p)));
+            QVERIFY2(control<Toolbar>(w, "tb")->isEnabled(p) == !disabled.contains(p),
+                     qPrintable(QString::number(p)));
 
         // Browsing: Enter, a double click and the help buttons do nothing.
-        QTest::keyClick(w->lvTable, Qt::Key_Return);
-        QTest::mouseDClick(w->lvTable->viewport(), Qt::LeftButton, {},
-                           w->lvTable->visualRect(w->lvTable->listModel()->index(0, 0)).center());
-        press(w->tb, 18);
-        press(w->tb, 19);
+        QTest::keyClick(control<ListView>(w, "lvTable"), Qt::Key_Return);
+        QTest::mouseDClick(
+            control<ListView>(w, "lvTable")->viewport(), Qt::LeftButton, {},
+            control<ListView>(w, "lvTable")
+                ->visualRect(control<ListView>(w, "lvTable")->listModel()->index(0, 0))
+                .center());
+        press(control<Toolbar>(w, "tb"), 18);
+        press(control<Toolbar>(w, "tb"), 19);
         QCOMPARE(open<frmAccount>(app, "frmAccount"), w);
         QVERIFY(shown(w));
         QCOMPARE(app.main->workspace()->subWindowList().size(), 1);
@@ -155,20 +165,20 @@ private slots:
         const qint64 tver = addBank(app.db, group, "Тверьуниверсалбанк");
         frmAccount* w = openAccounts(app);
 
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         AccountEditor* e = editor(app, "frmAddAccount");
         QVERIFY(e);
         QCOMPARE(e->windowTitle(), QString("Добавление нового счета"));
         QVERIFY(!shown(w));
-        type(e->txt[0], "Расчетный в Твери");
-        QTest::keyClick(e->txt[0], Qt::Key_Return);
-        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->txt[1]));
-        type(e->txt[1], Twenty);
-        QTest::keyClick(e->txt[1], Qt::Key_Return);
-        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->cmbBank));
+        type(control<QLineEdit>(e, "txt(0)"), "Расчетный в Твери");
+        QTest::keyClick(control<QLineEdit>(e, "txt(0)"), Qt::Key_Return);
+        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(control<QLineEdit>(e, "txt(1)")));
+        type(control<QLineEdit>(e, "txt(1)"), Twenty);
+        QTest::keyClick(control<QLineEdit>(e, "txt(1)"), Qt::Key_Return);
+        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(control<QPushButton>(e, "cmbBank")));
 
         // "..." (here by Enter on it) opens the bank book to choose; the editor hides.
-        QTest::keyClick(e->cmbBank, Qt::Key_Return);
+        QTest::keyClick(control<QPushButton>(e, "cmbBank"), Qt::Key_Return);
         QApplication::processEvents();
         frmBank* book = open<frmBank>(app, "frmBank");
         QVERIFY(book);
@@ -185,23 +195,23 @@ private slots:
         chooseBank(app, tver);
         QVERIFY(!open<frmBank>(app, "frmBank"));
         QVERIFY(shown(e));
-        QCOMPARE(e->txt[2]->text(), QString("Тверьуниверсалбанк"));
+        QCOMPARE(control<QLineEdit>(e, "txt(2)")->text(), QString("Тверьуниверсалбанк"));
         QCOMPARE(e->bankId(), tver);
-        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->cmbOk));
-        QCOMPARE(e->txt[0]->text(), QString("Расчетный в Твери"));
+        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(control<QPushButton>(e, "cmbOk")));
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), QString("Расчетный в Твери"));
 
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!editor(app, "frmAddAccount"));
         const auto stored = rows(app.db, "SELECT id FROM account");
         QCOMPARE(stored.size(), 1);
         QCOMPARE(accountRow(app, stored[0][0].toLongLong()),
                  (QVariantList{"Расчетный в Твери", Twenty, tver, 0, 0, 0}));
         QVERIFY(shown(w));
-        QCOMPARE(listRow(w->lvTable, 0),
+        QCOMPARE(listRow(control<ListView>(w, "lvTable"), 0),
                  (QStringList{"Расчетный в Твери", Twenty, "Тверьуниверсалбанк"}));
 
         // "Выход" while the book chooses does not end the program.
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         click(editor(app, "frmAddAccount")->cmbBank);
         QVERIFY(!app.exit());
         QVERIFY(app.main);
@@ -221,15 +231,15 @@ private slots:
         addBank(app.db, 0, "Первый");
         const qint64 second = addBank(app.db, 0, "Второй");
         frmAccount* w = openAccounts(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         AccountEditor* e = editor(app, "frmAddAccount");
-        click(e->cmbBank);
+        click(control<QPushButton>(e, "cmbBank"));
         chooseBank(app, second, how);
         QVERIFY(!open<frmBank>(app, "frmBank"));
         QVERIFY(shown(e));
-        QCOMPARE(e->txt[2]->text(), QString("Второй"));
+        QCOMPARE(control<QLineEdit>(e, "txt(2)")->text(), QString("Второй"));
         QCOMPARE(e->bankId(), second);
-        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->cmbOk));
+        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(control<QPushButton>(e, "cmbOk")));
     }
 
     void choosingFromAnEmptyBook() {
@@ -239,25 +249,25 @@ private slots:
         const qint64 account = addAccount(app.db, "Основной", Twenty, bank);
         const qint64 group = addGroup(app.db, "Пустая");
         frmAccount* w = openAccounts(app);
-        press(w->tb, 7);
+        press(control<Toolbar>(w, "tb"), 7);
         AccountEditor* e = editor(app, "frmEditAccount");
         QVERIFY(e);
-        click(e->cmbBank);
+        click(control<QPushButton>(e, "cmbBank"));
         frmBank* book = open<frmBank>(app, "frmBank");
         QCOMPARE(book->choosingFor(), e);
         book->rootNode()->setExpanded(true);
         QTest::mouseClick(
             book->tvTree->viewport(), Qt::LeftButton, {},
             book->tvTree->visualItemRect(book->findNode("id" + QString::number(group))).center());
-        QCOMPARE(book->lvTable->rowCount(), 0);
+        QCOMPARE(control<ListView>(book, "lvTable")->rowCount(), 0);
         chooseBank(app, 0);
         // Nothing is handed back; the editor returns unchanged and the book closes.
         QVERIFY(!open<frmBank>(app, "frmBank"));
         QVERIFY(shown(e));
-        QCOMPARE(e->txt[2]->text(), QString("Сбербанк"));
+        QCOMPARE(control<QLineEdit>(e, "txt(2)")->text(), QString("Сбербанк"));
         QCOMPARE(e->bankId(), bank);
-        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(e->cmbOk));
-        click(e->cmbOk);
+        QCOMPARE(e->focusWidget(), static_cast<QWidget*>(control<QPushButton>(e, "cmbOk")));
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(accountRow(app, account), (QVariantList{"Основной", Twenty, bank, 0, 0, 0}));
     }
 
@@ -273,12 +283,12 @@ private slots:
         book = open<frmBank>(app, "frmBank");
 
         frmAccount* w = openAccounts(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         AccountEditor* e = editor(app, "frmAddAccount");
-        click(e->cmbBank);
+        click(control<QPushButton>(e, "cmbBank"));
         QCOMPARE(open<frmBank>(app, "frmBank"), book);
         QVERIFY(book->isChoosing());
-        QVERIFY(book->tb->isEnabled(14));
+        QVERIFY(control<Toolbar>(book, "tb")->isEnabled(14));
         chooseBank(app, bank, "enter");
         // The choice closes the book, although it had been open for browsing before.
         QVERIFY(!open<frmBank>(app, "frmBank"));
@@ -296,7 +306,7 @@ private slots:
         app.menu("mnuDirectoryBank");
         frmBank* book = open<frmBank>(app, "frmBank");
         QVERIFY(book);
-        press(book->tb, 1);
+        press(control<Toolbar>(book, "tb"), 1);
         auto* bankEditor = open<ChildWindow>(app, "frmAddBank");
         QVERIFY(shown(bankEditor));
         QVERIFY(!shown(book));
@@ -304,10 +314,10 @@ private slots:
         type(bankName, "Новый банк");
 
         frmAccount* w = openAccounts(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         AccountEditor* e = editor(app, "frmAddAccount");
         QVERIFY(e);
-        click(e->cmbBank);
+        click(control<QPushButton>(e, "cmbBank"));
         QCOMPARE(open<frmBank>(app, "frmBank"), book);
         QVERIFY(shown(book));
         QCOMPARE(app.main->workspace()->activeSubWindow(), book->subWindow());
@@ -336,7 +346,7 @@ private slots:
             QVERIFY(other.held());
             frmAccount* w = openAccounts(app);
             QVERIFY(w);
-            QCOMPARE(w->lvTable->rowCount(), 0);
+            QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
             QCOMPARE(app.dialogs.texts(), QStringList{Database::BusyText});
         }
         openAccounts(app)->ShowRecord();
@@ -350,18 +360,18 @@ private slots:
         startApp(app);
         const qint64 bank = addBank(app.db, 0, "Сбербанк");
         frmAccount* w = openAccounts(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         QPointer<AccountEditor> e = editor(app, "frmAddAccount");
         QVERIFY(e);
-        click(e->cmbBank);
+        click(control<QPushButton>(e, "cmbBank"));
         frmBank* book = open<frmBank>(app, "frmBank");
         QCOMPARE(book->choosingFor(), e.data());
         QVERIFY(e->unload());
         QTRY_VERIFY(!e);
         QVERIFY(!book->isChoosing());
-        QVERIFY(!book->tb->isEnabled(14));
-        QVERIFY(book->lvTable->selectByKey("id" + QString::number(bank)));
-        QTest::keyClick(book->lvTable, Qt::Key_Return);
+        QVERIFY(!control<Toolbar>(book, "tb")->isEnabled(14));
+        QVERIFY(control<ListView>(book, "lvTable")->selectByKey("id" + QString::number(bank)));
+        QTest::keyClick(control<ListView>(book, "lvTable"), Qt::Key_Return);
         QVERIFY(open<frmBank>(app, "frmBank"));
         QVERIFY(book->unload());
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM account"), 0);
@@ -381,21 +391,21 @@ private slots:
         auto* first = contractor->addAccount(app.windows, 17);
         QVERIFY(first);
         QVERIFY(!shown(contractor));
-        type(first->txt[0], "Счет контрагента");
-        click(first->cmbBank);
+        type(control<QLineEdit>(first, "txt(0)"), "Счет контрагента");
+        click(control<QPushButton>(first, "cmbBank"));
         QVERIFY(!shown(first));
 
         frmAccount* w = openAccounts(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         AccountEditor* second = editor(app, "frmAddAccount");
         QVERIFY(second);
-        click(second->cmbBank);
+        click(control<QPushButton>(second, "cmbBank"));
         frmBank* book = open<frmBank>(app, "frmBank");
         QCOMPARE(book->choosingFor(), second);
         QVERIFY(shown(book));
         QVERIFY(!shown(second));
         QVERIFY(shown(first));
-        QCOMPARE(first->txt[0]->text(), QString("Счет контрагента"));
+        QCOMPARE(control<QLineEdit>(first, "txt(0)")->text(), QString("Счет контрагента"));
 
         chooseBank(app, bank);
         QVERIFY(!open<frmBank>(app, "frmBank"));
@@ -403,7 +413,7 @@ private slots:
         QCOMPARE(second->bankId(), bank);
         QVERIFY(shown(first));
         QCOMPARE(first->bankId(), 0);
-        QCOMPARE(first->txt[2]->text(), QString());
+        QCOMPARE(control<QLineEdit>(first, "txt(2)")->text(), QString());
     }
 
     void checksOfTheEditor_data() {
@@ -451,23 +461,23 @@ private slots:
         startApp(app);
         const qint64 bank = addBank(app.db, 0, "Сбербанк", "г. Москва", "044525225");
         frmAccount* w = openAccounts(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         AccountEditor* e = editor(app, "frmAddAccount");
         // A failed try first: its red label must be reset by the next one.
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(isRed(e->lbl[0]));
         app.main->showStatus(QString());
 
-        type(e->txt[0], name);
-        type(e->txt[1], number);
+        type(control<QLineEdit>(e, "txt(0)"), name);
+        type(control<QLineEdit>(e, "txt(1)"), number);
         if (withBank) {
-            click(e->cmbBank);
+            click(control<QPushButton>(e, "cmbBank"));
             chooseBank(app, bank);
         }
         app.dialogs.asked.clear();
         if (answer != none)
             app.dialogs.answers = {Dialogs::Answer(answer)};
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), status);
         QCOMPARE(app.dialogs.asked.size(), answer == none ? 0 : 1);
         if (answer != none) {
@@ -480,41 +490,41 @@ private slots:
             QVERIFY(!editor(app, "frmAddAccount"));
             QCOMPARE(rows(app.db, "SELECT name, r_account, id_bank, id_org FROM account"),
                      QList<QVariantList>{(QVariantList{name, number, bank, 0})});
-            QCOMPARE(w->lvTable->rowCount(), 1);
+            QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 1);
             return;
         }
         QCOMPARE(editor(app, "frmAddAccount"), e);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(isRed(e->lbl[i]), i == redLabel);
         QCOMPARE(e->focusWidget()->objectName(), focus);
-        QCOMPARE(e->txt[0]->text(), name);
-        QCOMPARE(e->txt[1]->text(), number);
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), name);
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), number);
     }
 
     void keysInTheEditor() {
         TestApp app;
         startApp(app);
         frmAccount* w = openAccounts(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         AccountEditor* e = editor(app, "frmAddAccount");
-        type(e->txt[1], "4070 2810-9a.1");
-        QCOMPARE(e->txt[1]->text(), QString("4070281091"));
-        QTest::keyClick(e->txt[1], Qt::Key_Backspace);
-        QCOMPARE(e->txt[1]->text(), QString("407028109"));
-        type(e->txt[0], "Счет №1 (рубли)");
-        QCOMPARE(e->txt[0]->text(), QString("Счет №1 (рубли)"));
-        type(e->txt[1], QString(60, '7'));
-        QCOMPARE(e->txt[1]->text().size(), 50);
+        type(control<QLineEdit>(e, "txt(1)"), "4070 2810-9a.1");
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), QString("4070281091"));
+        QTest::keyClick(control<QLineEdit>(e, "txt(1)"), Qt::Key_Backspace);
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), QString("407028109"));
+        type(control<QLineEdit>(e, "txt(0)"), "Счет №1 (рубли)");
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), QString("Счет №1 (рубли)"));
+        type(control<QLineEdit>(e, "txt(1)"), QString(60, '7'));
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text().size(), 50);
         // The limit counts characters: an emoji is one, and the one that does not fit is
         // left out whole rather than cut in half.
         const QString cat = QString::fromUcs4(U"\U0001F431");
-        e->txt[0]->clear();
-        type(e->txt[0], QString(48, u'ж'));
+        control<QLineEdit>(e, "txt(0)")->clear();
+        type(control<QLineEdit>(e, "txt(0)"), QString(48, u'ж'));
         QGuiApplication::clipboard()->setText(cat + cat + cat);
-        e->txt[0]->paste();
-        QCOMPARE(e->txt[0]->text(), QString(48, u'ж') + cat + cat);
+        control<QLineEdit>(e, "txt(0)")->paste();
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), QString(48, u'ж') + cat + cat);
         // The bank is never typed.
-        QVERIFY(!e->txt[2]->isEnabled());
+        QVERIFY(!control<QLineEdit>(e, "txt(2)")->isEnabled());
     }
 
     void copyAndEdit() {
@@ -527,50 +537,50 @@ private slots:
         frmAccount* w = openAccounts(app);
 
         // Copy: the editor is filled from the row, its bank included; saving adds an account.
-        press(w->tb, 9);
+        press(control<Toolbar>(w, "tb"), 9);
         AccountEditor* e = editor(app, "frmAddAccount");
         QVERIFY(e);
-        QCOMPARE(e->txt[0]->text(), QString("Основной"));
-        QCOMPARE(e->txt[1]->text(), Twenty);
-        QCOMPARE(e->txt[2]->text(), QString("Сбербанк"));
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), QString("Основной"));
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), Twenty);
+        QCOMPARE(control<QLineEdit>(e, "txt(2)")->text(), QString("Сбербанк"));
         QCOMPARE(e->bankId(), sber);
         QCOMPARE(e->tag(), QString());
-        e->txt[0]->clear();
-        type(e->txt[0], "Копия");
-        click(e->cmbOk);
+        control<QLineEdit>(e, "txt(0)")->clear();
+        type(control<QLineEdit>(e, "txt(0)"), "Копия");
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM account"), 3);
         QCOMPARE(count(app.db,
                        "SELECT COUNT(*) FROM account WHERE name='Копия' AND id_bank=? "
                        "AND r_account=?",
                        {sber, Twenty}),
                  1);
-        QCOMPARE(w->lvTable->rowCount(), 3);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 3);
 
         // Edit: the row is changed in place, with a bank chosen anew.
-        QVERIFY(w->lvTable->selectByKey("id" + QString::number(first)));
-        press(w->tb, 7);
+        QVERIFY(control<ListView>(w, "lvTable")->selectByKey("id" + QString::number(first)));
+        press(control<Toolbar>(w, "tb"), 7);
         e = editor(app, "frmEditAccount");
         QVERIFY(e);
         QCOMPARE(e->windowTitle(), QString("Изменение элемента"));
         QCOMPARE(e->tag(), QString::number(first));
         QCOMPARE(e->bankId(), sber);
         QVERIFY(!shown(w));
-        click(e->cmbBank);
+        click(control<QPushButton>(e, "cmbBank"));
         QCOMPARE(open<frmBank>(app, "frmBank")->choosingFor(), e);
         chooseBank(app, vtb);
-        e->txt[1]->clear();
-        click(e->cmbOk);
+        control<QLineEdit>(e, "txt(1)")->clear();
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!editor(app, "frmEditAccount"));
         QVERIFY(shown(w));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM account"), 3);
         QCOMPARE(accountRow(app, first), (QVariantList{"Основной", "", vtb, 0, 0, 0}));
-        QCOMPARE(listRow(w->lvTable, 0), (QStringList{"Основной", "", "ВТБ"}));
+        QCOMPARE(listRow(control<ListView>(w, "lvTable"), 0), (QStringList{"Основной", "", "ВТБ"}));
 
         // Cancel writes nothing.
-        press(w->tb, 7);
+        press(control<Toolbar>(w, "tb"), 7);
         e = editor(app, "frmEditAccount");
-        e->txt[0]->clear();
-        click(e->cmbCancel);
+        control<QLineEdit>(e, "txt(0)")->clear();
+        click(control<QPushButton>(e, "cmbCancel"));
         QVERIFY(!editor(app, "frmEditAccount"));
         QVERIFY(shown(w));
         QCOMPARE(accountRow(app, first).value(0).toString(), QString("Основной"));
@@ -580,14 +590,14 @@ private slots:
         TestApp app;
         startApp(app);
         frmAccount* w = openAccounts(app);
-        press(w->tb, 7);
-        press(w->tb, 11);
+        press(control<Toolbar>(w, "tb"), 7);
+        press(control<Toolbar>(w, "tb"), 11);
         QVERIFY(!editor(app, "frmEditAccount"));
         QVERIFY(!editor(app, "frmAddAccount"));
         QVERIFY(app.dialogs.asked.isEmpty());
         QVERIFY(shown(w));
         // Copy with no rows opens an empty new-account editor.
-        press(w->tb, 9);
+        press(control<Toolbar>(w, "tb"), 9);
         AccountEditor* e = editor(app, "frmAddAccount");
         QVERIFY(e);
         for (QLineEdit* box : e->txt)
@@ -602,10 +612,10 @@ private slots:
         addAccount(app.db, "Первый", Twenty, bank);
         const qint64 second = addAccount(app.db, "Второй", Twenty, bank);
         frmAccount* w = openAccounts(app);
-        QVERIFY(w->lvTable->selectByKey("id" + QString::number(second)));
+        QVERIFY(control<ListView>(w, "lvTable")->selectByKey("id" + QString::number(second)));
 
         app.dialogs.answers << Dialogs::Answer::Cancel;
-        press(w->tb, 11);
+        press(control<Toolbar>(w, "tb"), 11);
         QCOMPARE(app.dialogs.asked.size(), 1);
         QCOMPARE(app.dialogs.asked[0].text,
                  QString("Пометить запись на удаление?\r\nНаименование: Второй"));
@@ -614,11 +624,11 @@ private slots:
         QCOMPARE(app.dialogs.asked[0].buttons, Dialogs::Buttons::OkCancel);
         QCOMPARE(accountRow(app, second).value(5).toInt(), 0);
 
-        press(w->tb, 11);
+        press(control<Toolbar>(w, "tb"), 11);
         QCOMPARE(accountRow(app, second).value(5).toInt(), 1);
-        QCOMPARE(w->lvTable->rowCount(), 1);
-        QCOMPARE(w->lvTable->text(0, 0), QString("Первый"));
-        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->lvTable));
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 1);
+        QCOMPARE(control<ListView>(w, "lvTable")->text(0, 0), QString("Первый"));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(control<ListView>(w, "lvTable")));
     }
 
     void waitingWindowsGetTheirAccount() {
@@ -641,14 +651,14 @@ private slots:
             return list;
         };
         frmAccount* list = chooseFor(payment, "ADDPAYMENT", true);
-        QVERIFY(list->tb->isEnabled(14));
+        QVERIFY(control<Toolbar>(list, "tb")->isEnabled(14));
         QVERIFY(!shown(payment));
         QVERIFY(list->unload());
         QVERIFY(shown(payment));
         QVERIFY(payment->received.isEmpty());
 
         list = chooseFor(payment, "ADDPAYMENT", true);
-        QTest::keyClick(list->lvTable, Qt::Key_Return);
+        QTest::keyClick(control<ListView>(list, "lvTable"), Qt::Key_Return);
         QVERIFY(!open<frmAccount>(app, "frmAccount"));
         QVERIFY(shown(payment));
         QCOMPARE(payment->received.size(), 1);
@@ -668,8 +678,10 @@ private slots:
         list = chooseFor(me, "ME", false);
         QVERIFY(shown(me));
         QTest::mouseDClick(
-            list->lvTable->viewport(), Qt::LeftButton, {},
-            list->lvTable->visualRect(list->lvTable->listModel()->index(0, 0)).center());
+            control<ListView>(list, "lvTable")->viewport(), Qt::LeftButton, {},
+            control<ListView>(list, "lvTable")
+                ->visualRect(control<ListView>(list, "lvTable")->listModel()->index(0, 0))
+                .center());
         QVERIFY(!open<frmAccount>(app, "frmAccount"));
         QCOMPARE(me->received.size(), 1);
         QCOMPARE(me->received[0].id, account);
@@ -677,8 +689,8 @@ private slots:
         // A marked account can no longer be chosen; an empty list hands back nothing.
         QVERIFY(app.db.markDeleted("account", account));
         list = chooseFor(payment, "EDITPAYMENT", true);
-        QCOMPARE(list->lvTable->rowCount(), 0);
-        QTest::keyClick(list->lvTable, Qt::Key_Return);
+        QCOMPARE(control<ListView>(list, "lvTable")->rowCount(), 0);
+        QTest::keyClick(control<ListView>(list, "lvTable"), Qt::Key_Return);
         QVERIFY(!open<frmAccount>(app, "frmAccount"));
         QCOMPARE(payment->received.size(), 1);
     }
@@ -701,14 +713,14 @@ private slots:
         // Unlike the own-account editors it leaves the accounts list alone.
         QVERIFY(shown(w));
 
-        type(e->txt[0], "Расчетный");
-        type(e->txt[1], Twenty);
-        click(e->cmbBank);
+        type(control<QLineEdit>(e, "txt(0)"), "Расчетный");
+        type(control<QLineEdit>(e, "txt(1)"), Twenty);
+        click(control<QPushButton>(e, "cmbBank"));
         QCOMPARE(open<frmBank>(app, "frmBank")->choosingFor(), e);
         QVERIFY(!shown(e));
         chooseBank(app, bank);
         QVERIFY(shown(e));
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!editor(app, "frmAddAccountContractor"));
         QVERIFY(shown(contractor));
 
@@ -721,7 +733,7 @@ private slots:
         QCOMPARE(contractor->added[0].second, "Расчетный №" + Twenty);
         // Never an own account.
         w->ShowRecord();
-        QCOMPARE(w->lvTable->rowCount(), 0);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
     }
 };
 

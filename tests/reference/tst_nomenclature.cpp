@@ -126,35 +126,36 @@ private slots:
         frmUnits* w = openUnits(app);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Справочник: Единицы измерения"));
-        QCOMPARE(w->lvTable->columns(),
+        QCOMPARE(control<ListView>(w, "lvTable")->columns(),
                  QStringList({"Код", "Наименование", "Полное наименование"}));
         for (int b : {2, 4, 5, 8, 12, 14, 16, 18, 19})
-            QVERIFY2(!w->tb->isEnabled(b), qPrintable(QString::number(b)));
-        QCOMPARE(w->lvTable->rowAt(0).texts, QStringList({"796", "шт", "Штука"}));
+            QVERIFY2(!control<Toolbar>(w, "tb")->isEnabled(b), qPrintable(QString::number(b)));
+        QCOMPARE(control<ListView>(w, "lvTable")->rowAt(0).texts,
+                 QStringList({"796", "шт", "Штука"}));
         // Enter while browsing chooses nothing and the book stays.
-        QTest::keyClick(w->lvTable, Qt::Key_Return);
+        QTest::keyClick(control<ListView>(w, "lvTable"), Qt::Key_Return);
         QVERIFY(open<frmUnits>(app, "frmUnits"));
 
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         auto* e = open<UnitEditor>(app, "frmAddUnits");
         QVERIFY(e);
         QVERIFY(!shown(w));
         const QString tail = " согласно Общероссийскому классификатору единиц измерения ОК "
                              "015-94 (ОКЕИ) (утвержден постановлением Госстандарта РФ от 26 "
                              "декабря 1994 г. №366).";
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), "Необходимо ввести КОД" + tail);
         QVERIFY(isRed(e->lbl[0]));
         QCOMPARE(QApplication::focusWidget(), e->txtCode);
         type(e->txtCode, "166");
         QTest::keyClick(e->txtCode, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), e->txtName);
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), "Необходимо ввести НАИМЕНОВАНИЕ" + tail);
         QVERIFY(!isRed(e->lbl[0]));
         QVERIFY(isRed(e->lbl[1]));
         type(e->txtName, "кг");
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), "Необходимо ввести ПОЛНОЕ НАИМЕНОВАНИЕ" + tail);
         QVERIFY(isRed(e->lbl[2]));
         QCOMPARE(QApplication::focusWidget(), e->txtFullName);
@@ -163,41 +164,41 @@ private slots:
         e->txtFullName->setFocus();
         type(e->txtFullName, full + "x");
         QCOMPARE(e->txtFullName->text(), full);
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!open<UnitEditor>(app, "frmAddUnits"));
         QVERIFY(shown(w));
-        QCOMPARE(w->lvTable->rowCount(), 2);
-        QCOMPARE(w->lvTable->selectedRow(), 1);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 2);
+        QCOMPARE(control<ListView>(w, "lvTable")->selectedRow(), 1);
         QCOMPARE(rows(app.db, "SELECT code, shortname, fullname FROM units WHERE id=2"),
                  QList<QVariantList>({{"166", "кг", full}}));
 
         // Edit from the selected row: the row stays selected after the refill.
-        w->lvTable->selectRow(0);
-        press(w->tb, 7);
+        control<ListView>(w, "lvTable")->selectRow(0);
+        press(control<Toolbar>(w, "tb"), 7);
         auto* edit = open<UnitEditor>(app, "frmEditUnits");
         QVERIFY(edit);
         QCOMPARE(edit->txtFullName->text(), QString("Штука"));
         QCOMPARE(edit->tag(), QString("1"));
         edit->txtFullName->selectAll();
         type(edit->txtFullName, "Штука (единица)");
-        click(edit->cmbOk);
-        QCOMPARE(w->lvTable->selectedKey(), QString("id1"));
-        QCOMPARE(w->lvTable->text(0, 2), QString("Штука (единица)"));
+        click(control<QPushButton>(edit, "cmbOk"));
+        QCOMPARE(control<ListView>(w, "lvTable")->selectedKey(), QString("id1"));
+        QCOMPARE(control<ListView>(w, "lvTable")->text(0, 2), QString("Штука (единица)"));
 
         // Copy starts a new unit from the row.
-        press(w->tb, 9);
+        press(control<Toolbar>(w, "tb"), 9);
         auto* copy = open<UnitEditor>(app, "frmAddUnits");
         QVERIFY(copy);
         QCOMPARE(copy->txtCode->text(), QString("796"));
-        click(copy->cmbCancel);
+        click(control<QPushButton>(copy, "cmbCancel"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM units"), 2);
 
         // Marking asks with the full name; the unit is no longer listed.
-        w->lvTable->selectRow(0);
-        press(w->tb, 11);
+        control<ListView>(w, "lvTable")->selectRow(0);
+        press(control<Toolbar>(w, "tb"), 11);
         QCOMPARE(app.dialogs.asked.last().text,
                  QString("Пометить запись на удаление?\r\nНаименование: Штука (единица)"));
-        QCOMPARE(column(w->lvTable, 0), QStringList({"166"}));
+        QCOMPARE(column(control<ListView>(w, "lvTable"), 0), QStringList({"166"}));
         QCOMPARE(count(app.db, "SELECT isdelete FROM units WHERE id=1"), 1);
     }
 
@@ -210,34 +211,35 @@ private slots:
         addUnit(app.db, "166", "кг", "Килограмм");
         frmNomenclature* goods = openGoods(app);
         QVERIFY(goods);
-        press(goods->tb, 1);
+        press(control<Toolbar>(goods, "tb"), 1);
         auto* e = open<NomenclatureEditor>(app, "frmAddNomenclature");
         QVERIFY(e);
         QCOMPARE(e->tag(), QString("0"));
         QVERIFY(!shown(goods));
         type(e->txtName, "Сахар");
         QTest::keyClick(e->txtName, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), e->cmbUnit);
-        click(e->cmbUnit);
+        QCOMPARE(QApplication::focusWidget(), control<QPushButton>(e, "cmbUnit"));
+        click(control<QPushButton>(e, "cmbUnit"));
         auto* units = open<frmUnits>(app, "frmUnits");
         QVERIFY(units);
         QVERIFY(shown(units));
         QVERIFY(!shown(e));
-        QVERIFY(units->tb->isEnabled(14));
+        QVERIFY(control<Toolbar>(units, "tb")->isEnabled(14));
         QVERIFY(!units->unload());
-        units->lvTable->selectRow(1);
-        QTest::keyClick(units->lvTable, Qt::Key_Return);
+        control<ListView>(units, "lvTable")->selectRow(1);
+        QTest::keyClick(control<ListView>(units, "lvTable"), Qt::Key_Return);
         QVERIFY(!open<frmUnits>(app, "frmUnits"));
         QVERIFY(shown(e));
         QCOMPARE(e->txtUnits->text(), QString("Килограмм"));
         QCOMPARE(e->unitId(), std::optional<qint64>(2));
         QCOMPARE(QApplication::focusWidget(), e->txtPrice);
         type(e->txtPrice, "12.5");
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(rows(app.db, "SELECT id_field, name, unit, price FROM nomenclature"),
                  QList<QVariantList>({{0, "Сахар", 2, 12.5}}));
         QVERIFY(shown(goods));
-        QCOMPARE(goods->lvTable->rowAt(0).texts, QStringList({"Сахар", "кг", "12,50", ""}));
+        QCOMPARE(control<ListView>(goods, "lvTable")->rowAt(0).texts,
+                 QStringList({"Сахар", "кг", "12,50", ""}));
         QCOMPARE(goods->lbl[2]->text(),
                  QString("Сахар\r\nЦена без налогов: 12,50 / Цена с налогами: 12,50"));
     }
@@ -249,16 +251,16 @@ private slots:
         const qint64 unit = addUnit(app.db, "796", "шт", "Штука");
         addGoods(app.db, goods("Ручка", unit, 10.0));
         frmNomenclature* goods = openGoods(app);
-        press(goods->tb, 7);
+        press(control<Toolbar>(goods, "tb"), 7);
         auto* e = open<NomenclatureEditor>(app, "frmEditNomenclature");
         QVERIFY(e);
         QCOMPARE(e->txtUnits->text(), QString("шт"));
         QVERIFY(app.db.execute("UPDATE units SET isdelete=1").ok());
-        click(e->cmbUnit);
+        click(control<QPushButton>(e, "cmbUnit"));
         auto* units = open<frmUnits>(app, "frmUnits");
         QVERIFY(units);
-        QCOMPARE(units->lvTable->rowCount(), 0);
-        press(units->tb, 14);
+        QCOMPARE(control<ListView>(units, "lvTable")->rowCount(), 0);
+        press(control<Toolbar>(units, "tb"), 14);
         QVERIFY(!open<frmUnits>(app, "frmUnits"));
         QVERIFY(shown(e));
         QCOMPARE(e->txtUnits->text(), QString("шт"));
@@ -280,44 +282,47 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Справочник: Номенклатура"));
         QCOMPARE(w->frmInfo->title(), QString("Дополнительная информация"));
-        QCOMPARE(w->lvTable->columns(), QStringList({"Наименование", "Ед.Изм.", "Цена", "Страна"}));
-        QCOMPARE(w->lvTable->tag(0, 1), QString::number(unit));
+        QCOMPARE(control<ListView>(w, "lvTable")->columns(),
+                 QStringList({"Наименование", "Ед.Изм.", "Цена", "Страна"}));
+        QCOMPARE(control<ListView>(w, "lvTable")->tag(0, 1), QString::number(unit));
         QCOMPARE(panel(w), QStringList({"НДС, %:", "Налог с продаж, %:",
                                         "Бумага\r\nЦена без налогов: 100,00 / Цена с налогами: "
                                         "120,00",
                                         "20", "НДС в том числе", "-", "", "= 20,00", "= 0,00"}));
-        clickRow(w->lvTable, 1);
+        clickRow(control<ListView>(w, "lvTable"), 1);
         QCOMPARE(panel(w), QStringList({"НДС, %:", "Налог с продаж, %:",
                                         "Вода\r\nЦена без налогов: 100,00 / Цена с налогами: "
                                         "126,00",
                                         "20", "", "5", "", "= 20,00", "= 6,00"}));
-        clickRow(w->lvTable, 2);
+        clickRow(control<ListView>(w, "lvTable"), 2);
         QVERIFY(w->lbl[2]->text().contains("Если НСП в том числе, то и НДС тоже должен быть"));
         QVERIFY(w->lbl[7]->text().isEmpty());
         // The window stays usable.
-        clickRow(w->lvTable, 0);
+        clickRow(control<ListView>(w, "lvTable"), 0);
         QCOMPARE(w->lbl[7]->text(), QString("= 20,00"));
 
         selectNode(w, "id" + QString::number(group));
-        QCOMPARE(w->lvTable->rowCount(), 0);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
         QCOMPARE(panel(w), QStringList(9, QString()));
         // Edit and view do nothing on an empty list; copy opens an empty new item.
-        press(w->tb, 7);
-        press(w->tb, 8);
+        press(control<Toolbar>(w, "tb"), 7);
+        press(control<Toolbar>(w, "tb"), 8);
         QVERIFY(!open<NomenclatureEditor>(app, "frmEditNomenclature"));
-        press(w->tb, 9);
+        press(control<Toolbar>(w, "tb"), 9);
         auto* e = open<NomenclatureEditor>(app, "frmAddNomenclature");
         QVERIFY(e);
         QVERIFY(e->txtName->text().isEmpty());
         QCOMPARE(e->tag(), QString::number(group));
-        click(e->cmbCancel);
+        click(control<QPushButton>(e, "cmbCancel"));
 
         selectNode(w, "NOMENCLATURE");
         QCOMPARE(w->lbl[2]->text().left(6), QString("Бумага"));
         // Enter and a double click open nothing here.
-        QTest::keyClick(w->lvTable, Qt::Key_Return);
-        QTest::mouseDClick(w->lvTable->viewport(), Qt::LeftButton, {},
-                           w->lvTable->visualRect(w->lvTable->model()->index(0, 0)).center());
+        QTest::keyClick(control<ListView>(w, "lvTable"), Qt::Key_Return);
+        QTest::mouseDClick(control<ListView>(w, "lvTable")->viewport(), Qt::LeftButton, {},
+                           control<ListView>(w, "lvTable")
+                               ->visualRect(control<ListView>(w, "lvTable")->model()->index(0, 0))
+                               .center());
         QApplication::processEvents();
         QVERIFY(!open<NomenclatureEditor>(app, "frmEditNomenclature"));
         QVERIFY(!open<NomenclatureEditor>(app, "frmAddNomenclature"));
@@ -329,7 +334,9 @@ private slots:
         // The panel is under the tree and the list, full width.
         QCOMPARE(w->frmInfo->width(), w->width());
         QVERIFY(w->frmInfo->geometry().top() >=
-                w->lvTable->mapTo(w, QPoint(0, w->lvTable->height())).y());
+                control<ListView>(w, "lvTable")
+                    ->mapTo(w, QPoint(0, control<ListView>(w, "lvTable")->height()))
+                    .y());
     }
 
     // An item whose unit is marked is still listed; one whose unit is gone is not.
@@ -341,8 +348,8 @@ private slots:
         addGoods(app.db, goods("Ручка", marked, 10.0));
         addGoods(app.db, goods("Без единицы", 99, 10.0));
         frmNomenclature* w = openGoods(app);
-        QCOMPARE(column(w->lvTable, 0), QStringList({"Ручка"}));
-        QCOMPARE(column(w->lvTable, 1), QStringList({"шт"}));
+        QCOMPARE(column(control<ListView>(w, "lvTable"), 0), QStringList({"Ручка"}));
+        QCOMPARE(column(control<ListView>(w, "lvTable"), 1), QStringList({"шт"}));
     }
 
     // The editor's keys, check-box rules and amounts.
@@ -350,7 +357,7 @@ private slots:
         TestApp app;
         startApp(app);
         frmNomenclature* w = openGoods(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         auto* e = open<NomenclatureEditor>(app, "frmAddNomenclature");
         QVERIFY(e);
         // A new item starts with every tax control disabled and both amounts at zero.
@@ -418,18 +425,18 @@ private slots:
         QTest::keyClick(e->chkNDS, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), e->chkNSP);
         QTest::keyClick(e->chkNSP, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), e->cmbOk);
+        QCOMPARE(QApplication::focusWidget(), control<QPushButton>(e, "cmbOk"));
 
         // Without name and unit nothing is written.
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), QString("Необходимо ввести НАИМЕНОВАНИЕ."));
         QVERIFY(isRed(e->lbl[0]));
         type(e->txtName, "Сахар");
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), QString("Необходимо выбрать ЕДИНИЦЫ ИЗМЕРЕНИЯ."));
         QVERIFY(isRed(e->lbl[1]));
         QVERIFY(!isRed(e->lbl[0]));
-        QCOMPARE(QApplication::focusWidget(), e->cmbUnit);
+        QCOMPARE(QApplication::focusWidget(), control<QPushButton>(e, "cmbUnit"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM nomenclature"), 0);
     }
 
@@ -444,7 +451,7 @@ private slots:
         addGoods(app.db, goods("Соль", unit, 5.0));
         frmNomenclature* w = openGoods(app);
 
-        press(w->tb, 7);
+        press(control<Toolbar>(w, "tb"), 7);
         auto* e = open<NomenclatureEditor>(app, "frmEditNomenclature");
         QVERIFY(e);
         QCOMPARE(e->windowTitle(), QString("Изменение элемента"));
@@ -458,38 +465,38 @@ private slots:
         QVERIFY(e->lbl[4] && e->lbl[4]->isEnabled());
         e->txtPrice->selectAll();
         type(e->txtPrice, "12,5");
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!open<NomenclatureEditor>(app, "frmEditNomenclature"));
         QCOMPARE(rows(app.db, "SELECT price, isnds, nds, ndsin, country FROM nomenclature "
                               "WHERE id=1"),
                  QList<QVariantList>({{12.5, 1, 20, 1, "Россия"}}));
-        QCOMPARE(w->lvTable->selectedKey(), QString("id1"));
-        QCOMPARE(w->lvTable->text(0, 2), QString("12,50"));
+        QCOMPARE(control<ListView>(w, "lvTable")->selectedKey(), QString("id1"));
+        QCOMPARE(control<ListView>(w, "lvTable")->text(0, 2), QString("12,50"));
         QCOMPARE(w->lbl[7]->text(), QString("= 2,08"));
 
-        w->lvTable->selectByKey("id" + QString::number(zero));
-        press(w->tb, 7);
+        control<ListView>(w, "lvTable")->selectByKey("id" + QString::number(zero));
+        press(control<Toolbar>(w, "tb"), 7);
         e = open<NomenclatureEditor>(app, "frmEditNomenclature");
         QVERIFY(!e->chkNDS->isChecked());
         QVERIFY(!e->txtNDS->isEnabled());
-        click(e->cmbCancel);
+        click(control<QPushButton>(e, "cmbCancel"));
 
         // View: the caption says so and nothing can be saved.
-        press(w->tb, 8);
+        press(control<Toolbar>(w, "tb"), 8);
         e = open<NomenclatureEditor>(app, "frmEditNomenclature");
         QCOMPARE(e->windowTitle(), QString("Просмотр элемента."));
-        QVERIFY(!e->cmbOk->isEnabled());
-        click(e->cmbCancel);
+        QVERIFY(!control<QPushButton>(e, "cmbOk")->isEnabled());
+        click(control<QPushButton>(e, "cmbCancel"));
 
         // A copy is stored as a new item in the selected group and selected as the last row.
-        w->lvTable->selectRow(0);
-        press(w->tb, 9);
+        control<ListView>(w, "lvTable")->selectRow(0);
+        press(control<Toolbar>(w, "tb"), 9);
         e = open<NomenclatureEditor>(app, "frmAddNomenclature");
         QCOMPARE(e->txtName->text(), QString("Бумага"));
         QCOMPARE(e->unitId(), std::optional<qint64>(unit));
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM nomenclature WHERE name='Бумага'"), 2);
-        QCOMPARE(w->lvTable->selectedRow(), 3);
+        QCOMPARE(control<ListView>(w, "lvTable")->selectedRow(), 3);
         QCOMPARE(w->lbl[2]->text().left(6), QString("Бумага"));
     }
 };
