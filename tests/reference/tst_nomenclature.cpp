@@ -146,24 +146,24 @@ private slots:
         click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), "Необходимо ввести КОД" + tail);
         QVERIFY(isRed(e->lbl[0]));
-        QCOMPARE(QApplication::focusWidget(), e->txtCode);
-        type(e->txtCode, "166");
-        QTest::keyClick(e->txtCode, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), e->txtName);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(e, "txtCode"));
+        type(control<QLineEdit>(e, "txtCode"), "166");
+        QTest::keyClick(control<QLineEdit>(e, "txtCode"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(e, "txtName"));
         click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), "Необходимо ввести НАИМЕНОВАНИЕ" + tail);
         QVERIFY(!isRed(e->lbl[0]));
         QVERIFY(isRed(e->lbl[1]));
-        type(e->txtName, "кг");
+        type(control<QLineEdit>(e, "txtName"), "кг");
         click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), "Необходимо ввести ПОЛНОЕ НАИМЕНОВАНИЕ" + tail);
         QVERIFY(isRed(e->lbl[2]));
-        QCOMPARE(QApplication::focusWidget(), e->txtFullName);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(e, "txtFullName"));
         // 225 characters fit the full name, the 226th does not.
         const QString full = QString(224, QChar(u'к')) + "г";
-        e->txtFullName->setFocus();
-        type(e->txtFullName, full + "x");
-        QCOMPARE(e->txtFullName->text(), full);
+        control<QLineEdit>(e, "txtFullName")->setFocus();
+        type(control<QLineEdit>(e, "txtFullName"), full + "x");
+        QCOMPARE(control<QLineEdit>(e, "txtFullName")->text(), full);
         click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!open<UnitEditor>(app, "frmAddUnits"));
         QVERIFY(shown(w));
@@ -177,10 +177,10 @@ private slots:
         press(control<Toolbar>(w, "tb"), 7);
         auto* edit = open<UnitEditor>(app, "frmEditUnits");
         QVERIFY(edit);
-        QCOMPARE(edit->txtFullName->text(), QString("Штука"));
+        QCOMPARE(control<QLineEdit>(edit, "txtFullName")->text(), QString("Штука"));
         QCOMPARE(edit->tag(), QString("1"));
-        edit->txtFullName->selectAll();
-        type(edit->txtFullName, "Штука (единица)");
+        control<QLineEdit>(edit, "txtFullName")->selectAll();
+        type(control<QLineEdit>(edit, "txtFullName"), "Штука (единица)");
         click(control<QPushButton>(edit, "cmbOk"));
         QCOMPARE(control<ListView>(w, "lvTable")->selectedKey(), QString("id1"));
         QCOMPARE(control<ListView>(w, "lvTable")->text(0, 2), QString("Штука (единица)"));
@@ -189,7 +189,7 @@ private slots:
         press(control<Toolbar>(w, "tb"), 9);
         auto* copy = open<UnitEditor>(app, "frmAddUnits");
         QVERIFY(copy);
-        QCOMPARE(copy->txtCode->text(), QString("796"));
+        QCOMPARE(control<QLineEdit>(copy, "txtCode")->text(), QString("796"));
         click(control<QPushButton>(copy, "cmbCancel"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM units"), 2);
 
@@ -216,8 +216,8 @@ private slots:
         QVERIFY(e);
         QCOMPARE(e->tag(), QString("0"));
         QVERIFY(!shown(goods));
-        type(e->txtName, "Сахар");
-        QTest::keyClick(e->txtName, Qt::Key_Return);
+        type(control<QLineEdit>(e, "txtName"), "Сахар");
+        QTest::keyClick(control<QLineEdit>(e, "txtName"), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), control<QPushButton>(e, "cmbUnit"));
         click(control<QPushButton>(e, "cmbUnit"));
         auto* units = open<frmUnits>(app, "frmUnits");
@@ -230,10 +230,10 @@ private slots:
         QTest::keyClick(control<ListView>(units, "lvTable"), Qt::Key_Return);
         QVERIFY(!open<frmUnits>(app, "frmUnits"));
         QVERIFY(shown(e));
-        QCOMPARE(e->txtUnits->text(), QString("Килограмм"));
+        QCOMPARE(control<QLineEdit>(e, "txtUnits")->text(), QString("Килограмм"));
         QCOMPARE(e->unitId(), std::optional<qint64>(2));
-        QCOMPARE(QApplication::focusWidget(), e->txtPrice);
-        type(e->txtPrice, "12.5");
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(e, "txtPrice"));
+        type(control<QLineEdit>(e, "txtPrice"), "12.5");
         click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(rows(app.db, "SELECT id_field, name, unit, price FROM nomenclature"),
                  QList<QVariantList>({{0, "Сахар", 2, 12.5}}));
@@ -254,7 +254,7 @@ private slots:
         press(control<Toolbar>(goods, "tb"), 7);
         auto* e = open<NomenclatureEditor>(app, "frmEditNomenclature");
         QVERIFY(e);
-        QCOMPARE(e->txtUnits->text(), QString("шт"));
+        QCOMPARE(control<QLineEdit>(e, "txtUnits")->text(), QString("шт"));
         QVERIFY(app.db.execute("UPDATE units SET isdelete=1").ok());
         click(control<QPushButton>(e, "cmbUnit"));
         auto* units = open<frmUnits>(app, "frmUnits");
@@ -263,9 +263,9 @@ private slots:
         press(control<Toolbar>(units, "tb"), 14);
         QVERIFY(!open<frmUnits>(app, "frmUnits"));
         QVERIFY(shown(e));
-        QCOMPARE(e->txtUnits->text(), QString("шт"));
+        QCOMPARE(control<QLineEdit>(e, "txtUnits")->text(), QString("шт"));
         QCOMPARE(e->unitId(), std::optional<qint64>(unit));
-        QCOMPARE(QApplication::focusWidget(), e->txtPrice);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(e, "txtPrice"));
     }
 
     // The panel of an item, the panel after a row click and a group change, an empty group.
@@ -311,7 +311,7 @@ private slots:
         press(control<Toolbar>(w, "tb"), 9);
         auto* e = open<NomenclatureEditor>(app, "frmAddNomenclature");
         QVERIFY(e);
-        QVERIFY(e->txtName->text().isEmpty());
+        QVERIFY(control<QLineEdit>(e, "txtName")->text().isEmpty());
         QCOMPARE(e->tag(), QString::number(group));
         click(control<QPushButton>(e, "cmbCancel"));
 
@@ -361,77 +361,77 @@ private slots:
         auto* e = open<NomenclatureEditor>(app, "frmAddNomenclature");
         QVERIFY(e);
         // A new item starts with every tax control disabled and both amounts at zero.
-        QVERIFY(!e->txtNDS->isEnabled());
-        QVERIFY(!e->chkNSPIn->isEnabled());
-        QCOMPARE(e->lblNDS->text(), QString("0,00"));
-        QCOMPARE(e->lblNSP->text(), QString("0,00"));
+        QVERIFY(!control<QLineEdit>(e, "txtNDS")->isEnabled());
+        QVERIFY(!control<QCheckBox>(e, "chkNSPIn")->isEnabled());
+        QCOMPARE(control<QLabel>(e, "lblNDS")->text(), QString("0,00"));
+        QCOMPARE(control<QLabel>(e, "lblNSP")->text(), QString("0,00"));
 
         // The price: one comma, never first; "." types as ",".
-        e->txtPrice->setFocus();
-        type(e->txtPrice, ",12.3.,a-");
-        QCOMPARE(e->txtPrice->text(), QString("12,3"));
-        e->txtPrice->clear();
-        type(e->txtPrice, "12.");
-        QCOMPARE(e->txtPrice->text(), QString("12,"));
-        e->txtPrice->clear();
-        type(e->txtPrice, "118");
+        control<QLineEdit>(e, "txtPrice")->setFocus();
+        type(control<QLineEdit>(e, "txtPrice"), ",12.3.,a-");
+        QCOMPARE(control<QLineEdit>(e, "txtPrice")->text(), QString("12,3"));
+        control<QLineEdit>(e, "txtPrice")->clear();
+        type(control<QLineEdit>(e, "txtPrice"), "12.");
+        QCOMPARE(control<QLineEdit>(e, "txtPrice")->text(), QString("12,"));
+        control<QLineEdit>(e, "txtPrice")->clear();
+        type(control<QLineEdit>(e, "txtPrice"), "118");
 
-        click(e->chkNDS);
-        QVERIFY(e->txtNDS->isEnabled());
+        click(control<QCheckBox>(e, "chkNDS"));
+        QVERIFY(control<QLineEdit>(e, "txtNDS")->isEnabled());
         // The rate boxes take two digits and one digit.
-        type(e->txtNDS, "1x85");
-        QCOMPARE(e->txtNDS->text(), QString("18"));
-        type(e->txtNSP, "55");
-        QCOMPARE(e->txtNSP->text(), QString(""));
-        QCOMPARE(e->lblNDS->text(), QString("21,24"));
-        click(e->chkNDSIn);
-        QCOMPARE(e->lblNDS->text(), QString("18,00"));
-        click(e->chkNDSIn);
-        QCOMPARE(e->lblNDS->text(), QString("21,24"));
+        type(control<QLineEdit>(e, "txtNDS"), "1x85");
+        QCOMPARE(control<QLineEdit>(e, "txtNDS")->text(), QString("18"));
+        type(control<QLineEdit>(e, "txtNSP"), "55");
+        QCOMPARE(control<QLineEdit>(e, "txtNSP")->text(), QString(""));
+        QCOMPARE(control<QLabel>(e, "lblNDS")->text(), QString("21,24"));
+        click(control<QCheckBox>(e, "chkNDSIn"));
+        QCOMPARE(control<QLabel>(e, "lblNDS")->text(), QString("18,00"));
+        click(control<QCheckBox>(e, "chkNDSIn"));
+        QCOMPARE(control<QLabel>(e, "lblNDS")->text(), QString("21,24"));
 
         // Sales tax included pulls VAT included with it; VAT's cannot be cleared meanwhile.
-        click(e->chkNSP);
-        e->txtNSP->setFocus();
-        type(e->txtNSP, "57");
-        QCOMPARE(e->txtNSP->text(), QString("5"));
-        click(e->chkNSPIn);
-        QVERIFY(e->chkNDSIn->isChecked());
-        click(e->chkNDSIn);
-        QVERIFY(e->chkNDSIn->isChecked());
+        click(control<QCheckBox>(e, "chkNSP"));
+        control<QLineEdit>(e, "txtNSP")->setFocus();
+        type(control<QLineEdit>(e, "txtNSP"), "57");
+        QCOMPARE(control<QLineEdit>(e, "txtNSP")->text(), QString("5"));
+        click(control<QCheckBox>(e, "chkNSPIn"));
+        QVERIFY(control<QCheckBox>(e, "chkNDSIn")->isChecked());
+        click(control<QCheckBox>(e, "chkNDSIn"));
+        QVERIFY(control<QCheckBox>(e, "chkNDSIn")->isChecked());
         // Unchecking sales tax clears its "в том числе"; unchecking VAT keeps VAT's, disabled.
-        click(e->chkNSP);
-        QVERIFY(!e->chkNSPIn->isChecked());
-        click(e->chkNDS);
-        QVERIFY(e->chkNDSIn->isChecked());
-        QVERIFY(!e->chkNDSIn->isEnabled());
-        QCOMPARE(e->lblNDS->text(), QString("0,00"));
+        click(control<QCheckBox>(e, "chkNSP"));
+        QVERIFY(!control<QCheckBox>(e, "chkNSPIn")->isChecked());
+        click(control<QCheckBox>(e, "chkNDS"));
+        QVERIFY(control<QCheckBox>(e, "chkNDSIn")->isChecked());
+        QVERIFY(!control<QCheckBox>(e, "chkNDSIn")->isEnabled());
+        QCOMPARE(control<QLabel>(e, "lblNDS")->text(), QString("0,00"));
 
         // "Россия" locks the country box and typing it checks the box.
-        click(e->chkRu);
-        QCOMPARE(e->txtCountry->text(), QString("Россия"));
-        QVERIFY(!e->txtCountry->isEnabled());
-        click(e->chkRu);
-        QVERIFY(e->txtCountry->isEnabled());
-        QCOMPARE(e->txtCountry->text(), QString("Россия"));
-        e->txtCountry->clear();
-        type(e->txtCountry, "Росси");
-        QVERIFY(!e->chkRu->isChecked());
-        type(e->txtCountry, "я");
-        QVERIFY(e->chkRu->isChecked());
-        QVERIFY(!e->txtCountry->isEnabled());
+        click(control<QCheckBox>(e, "chkRu"));
+        QCOMPARE(control<QLineEdit>(e, "txtCountry")->text(), QString("Россия"));
+        QVERIFY(!control<QLineEdit>(e, "txtCountry")->isEnabled());
+        click(control<QCheckBox>(e, "chkRu"));
+        QVERIFY(control<QLineEdit>(e, "txtCountry")->isEnabled());
+        QCOMPARE(control<QLineEdit>(e, "txtCountry")->text(), QString("Россия"));
+        control<QLineEdit>(e, "txtCountry")->clear();
+        type(control<QLineEdit>(e, "txtCountry"), "Росси");
+        QVERIFY(!control<QCheckBox>(e, "chkRu")->isChecked());
+        type(control<QLineEdit>(e, "txtCountry"), "я");
+        QVERIFY(control<QCheckBox>(e, "chkRu")->isChecked());
+        QVERIFY(!control<QLineEdit>(e, "txtCountry")->isEnabled());
 
         // Enter moves by the rules.
-        e->chkNDS->setFocus();
-        QTest::keyClick(e->chkNDS, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), e->chkNSP);
-        QTest::keyClick(e->chkNSP, Qt::Key_Return);
+        control<QCheckBox>(e, "chkNDS")->setFocus();
+        QTest::keyClick(control<QCheckBox>(e, "chkNDS"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), control<QCheckBox>(e, "chkNSP"));
+        QTest::keyClick(control<QCheckBox>(e, "chkNSP"), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), control<QPushButton>(e, "cmbOk"));
 
         // Without name and unit nothing is written.
         click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), QString("Необходимо ввести НАИМЕНОВАНИЕ."));
         QVERIFY(isRed(e->lbl[0]));
-        type(e->txtName, "Сахар");
+        type(control<QLineEdit>(e, "txtName"), "Сахар");
         click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), QString("Необходимо выбрать ЕДИНИЦЫ ИЗМЕРЕНИЯ."));
         QVERIFY(isRed(e->lbl[1]));
@@ -456,15 +456,15 @@ private slots:
         QVERIFY(e);
         QCOMPARE(e->windowTitle(), QString("Изменение элемента"));
         QCOMPARE(e->tag(), QString("1"));
-        QCOMPARE(e->txtPrice->text(), QString("120,00"));
-        QVERIFY(e->chkRu->isChecked());
-        QVERIFY(e->chkNDS->isChecked());
-        QVERIFY(e->chkNDSIn->isChecked());
-        QCOMPARE(e->txtNDS->text(), QString("20"));
-        QCOMPARE(e->lblNDS->text(), QString("20,00"));
+        QCOMPARE(control<QLineEdit>(e, "txtPrice")->text(), QString("120,00"));
+        QVERIFY(control<QCheckBox>(e, "chkRu")->isChecked());
+        QVERIFY(control<QCheckBox>(e, "chkNDS")->isChecked());
+        QVERIFY(control<QCheckBox>(e, "chkNDSIn")->isChecked());
+        QCOMPARE(control<QLineEdit>(e, "txtNDS")->text(), QString("20"));
+        QCOMPARE(control<QLabel>(e, "lblNDS")->text(), QString("20,00"));
         QVERIFY(e->lbl[4] && e->lbl[4]->isEnabled());
-        e->txtPrice->selectAll();
-        type(e->txtPrice, "12,5");
+        control<QLineEdit>(e, "txtPrice")->selectAll();
+        type(control<QLineEdit>(e, "txtPrice"), "12,5");
         click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!open<NomenclatureEditor>(app, "frmEditNomenclature"));
         QCOMPARE(rows(app.db, "SELECT price, isnds, nds, ndsin, country FROM nomenclature "
@@ -477,8 +477,8 @@ private slots:
         control<ListView>(w, "lvTable")->selectByKey("id" + QString::number(zero));
         press(control<Toolbar>(w, "tb"), 7);
         e = open<NomenclatureEditor>(app, "frmEditNomenclature");
-        QVERIFY(!e->chkNDS->isChecked());
-        QVERIFY(!e->txtNDS->isEnabled());
+        QVERIFY(!control<QCheckBox>(e, "chkNDS")->isChecked());
+        QVERIFY(!control<QLineEdit>(e, "txtNDS")->isEnabled());
         click(control<QPushButton>(e, "cmbCancel"));
 
         // View: the caption says so and nothing can be saved.
@@ -492,7 +492,7 @@ private slots:
         control<ListView>(w, "lvTable")->selectRow(0);
         press(control<Toolbar>(w, "tb"), 9);
         e = open<NomenclatureEditor>(app, "frmAddNomenclature");
-        QCOMPARE(e->txtName->text(), QString("Бумага"));
+        QCOMPARE(control<QLineEdit>(e, "txtName")->text(), QString("Бумага"));
         QCOMPARE(e->unitId(), std::optional<qint64>(unit));
         click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM nomenclature WHERE name='Бумага'"), 2);
