@@ -9,6 +9,7 @@
 // their columns) in the same font and at the same resolution, each text placed with the
 // device's font metrics. Measured: the program's printing of the listed rows
 // (OutputRegistryToPrinter) through the PDF printer, font check, progress and file included.
+#include "ScriptedFileChooser.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/ListView.h"
@@ -18,7 +19,6 @@
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
-#include "printing/FileChooser.h"
 #include "printing/PdfFileJob.h"
 #include "printing/PrintFont.h"
 #include "printing/QtPrinterSystem.h"
@@ -59,16 +59,6 @@ void settle(QWidget* w) {
     w->repaint();
     QApplication::processEvents();
 }
-
-class FixedFileChooser : public FileChooser {
-public:
-    explicit FixedFileChooser(QString path) : m_path(std::move(path)) {}
-    QString saveFileName(const QString&, const QString&, const QString&) override { return m_path; }
-    bool confirmReplace(const QString&) override { return true; }
-
-private:
-    QString m_path;
-};
 
 int listingFloor(Database& db) {
     QSqlQuery q(db.connection());
@@ -183,7 +173,7 @@ int main(int argc, char** argv) {
     FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
     const QString programPdf = dir.filePath("registry.pdf");
     const QString floorPdf = dir.filePath("floor.pdf");
-    FixedFileChooser chooser(programPdf);
+    ScriptedFileChooser chooser(programPdf, true);
     QtPrinterSystem printers(chooser);
     ProgramServices program(dir.path(), settings, dialogs, clock, &printers);
     AppContext& ctx = program.ctx;

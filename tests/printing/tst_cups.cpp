@@ -3,9 +3,9 @@
 // them, and the job settings the real printer system gives a printer. Skipped where there is no
 // such queue.
 #include "PdfCheck.h"
+#include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "app/ListView.h"
-#include "printing/FileChooser.h"
 #include "printing/PaymentPrinting.h"
 #include "printing/QtPrintJob.h"
 #include "printing/QtPrinterSystem.h"
@@ -32,20 +32,6 @@ QString outputFolder() {
     const QString env = qEnvironmentVariable("ZELVANO_CUPS_PDF_OUT");
     return env.isEmpty() ? QStringLiteral("/var/spool/cups-pdf/zelvano") : env;
 }
-
-// Printing on a CUPS queue never asks for a file.
-class NoChooser : public FileChooser {
-public:
-    int asked = 0;
-    QString saveFileName(const QString&, const QString&, const QString&) override {
-        ++asked;
-        return {};
-    }
-    bool confirmReplace(const QString&) override {
-        ++asked;
-        return false;
-    }
-};
 
 // The real printer system, except that a job on an installed printer is only looked at and
 // then dropped before anything is drawn, so nothing is printed.
@@ -200,7 +186,7 @@ private slots:
             QSKIP(qPrintable("the queue's output folder " + folder +
                              " is missing; "
                              "scripts/cups-pdf-printer makes it (or set ZELVANO_CUPS_PDF_OUT)"));
-        NoChooser chooser;
+        ScriptedFileChooser chooser;
         QtPrinterSystem printers(chooser);
         CupsApp c(&printers);
         c.app.settings->setValue("Zelvano", "Setting", "Copy", "1");
@@ -212,7 +198,7 @@ private slots:
         PrintPayment(c.app.ctx, c.id);
 
         QVERIFY2(c.app.dialogs.asked.isEmpty(), qPrintable(c.app.dialogs.texts().join('|')));
-        QCOMPARE(chooser.asked, 0);
+        QCOMPARE(chooser.asked(), 0);
         const QString title = QString("Платежное поручение N %1").arg(number);
         const int job = jobTitled(title, 30000);
         QVERIFY2(job > 0, qPrintable("the queue has no job " + title));
@@ -247,7 +233,7 @@ private slots:
     void rejectingQueueIsReported() {
         if (!haveQueue())
             return;
-        NoChooser chooser;
+        ScriptedFileChooser chooser;
         QtPrinterSystem printers(chooser);
         CupsApp c(&printers);
         {
@@ -294,7 +280,7 @@ private slots:
         const QString folder = outputFolder();
         if (!QFileInfo(folder).isDir())
             QSKIP(qPrintable("the queue's output folder " + folder + " is missing"));
-        NoChooser chooser;
+        ScriptedFileChooser chooser;
         QtPrinterSystem printers(chooser);
         CupsApp c(&printers);
         ShowRegistry(c.app.ctx, QDate(2026, 1, 1), QDate(2026, 12, 31), 0);
@@ -353,7 +339,7 @@ private slots:
         QFETCH(int, copies);
         if (!haveQueue())
             return;
-        NoChooser chooser;
+        ScriptedFileChooser chooser;
         InspectingPrinterSystem printers(chooser);
         CupsApp c(&printers);
         if (stored != "-")
