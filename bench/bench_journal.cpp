@@ -8,6 +8,7 @@
 // (load, placement, interval, query, rows into the list), until the list is laid out and
 // painted with its first row selected; and, for comparison, a refresh (ShowRecord) of the open
 // journal.
+#include "BenchSupport.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/ListView.h"
@@ -34,11 +35,6 @@ namespace {
 
 constexpr int OrderCount = 100000;
 constexpr int Rounds = 5;
-
-double median(QVector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The bare query and formatting into `out` (empty); returns the number of rows.
 int floorRun(Database& db, QVector<QStringList>& out) {
@@ -68,31 +64,17 @@ int floorRun(Database& db, QVector<QStringList>& out) {
     return int(out.size());
 }
 
-void settle(QWidget* w) {
-    QApplication::processEvents();
-    w->repaint();
-    QApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenByDefault();
     QApplication app(argc, argv);
 
     QTemporaryDir dir;
-    DatabaseMaker::Options options;
-    options.demo = true;
-    options.payments = OrderCount;
-    options.year = 2026;
-    QString error;
     QElapsedTimer timer;
     timer.start();
-    if (!DatabaseMaker::create(dir.filePath("my_database.mdb"), options, &error)) {
-        std::fprintf(stderr, "bench_journal: %s\n", qPrintable(error));
+    if (!bench::makeDemoDatabase("bench_journal", dir.path(), OrderCount, 2026))
         return 1;
-    }
     const double making = timer.nsecsElapsed() / 1e6;
 
     SettingsStore settings(dir.filePath("settings.ini"));
@@ -102,7 +84,7 @@ int main(int argc, char** argv) {
     AppContext& ctx = program.ctx;
     MainWindow* main = Startup::run(ctx, false);
     main->resize(1100, 750);
-    settle(main);
+    bench::settle(main);
 
     QVector<double> floors, opens, refreshes;
     QVector<QStringList> floorRows;
@@ -123,7 +105,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_journal: the journal did not open\n");
             return 1;
         }
-        settle(journal->lvTable);
+        bench::settle(journal->lvTable);
         opens << timer.nsecsElapsed() / 1e6;
         if (journal->lvTable->rowCount() != floorCount || floorCount != OrderCount ||
             journal->lvTable->selectedRow() != 0) {
@@ -134,15 +116,15 @@ int main(int argc, char** argv) {
 
         timer.start();
         journal->ShowRecord();
-        settle(journal->lvTable);
+        bench::settle(journal->lvTable);
         refreshes << timer.nsecsElapsed() / 1e6;
 
         journal->unload();
         QApplication::processEvents();
     }
-    const double floor = median(floors);
-    const double open = median(opens);
-    const double refresh = median(refreshes);
+    const double floor = bench::median(floors);
+    const double open = bench::median(opens);
+    const double refresh = bench::median(refreshes);
     std::printf("bench_journal: %d orders in the interval, median of %d rounds "
                 "(demo database made in %.0f ms)\n",
                 OrderCount, Rounds, making);
