@@ -93,16 +93,6 @@ QVariantList row(Database& db, const QString& sql, const QVariantList& params = 
     return values;
 }
 
-// Types text key by key, as the user does (letters of any alphabet).
-void type(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 void retype(QLineEdit* box, const QString& text) {
     box->setFocus();
     box->clear();
