@@ -163,6 +163,24 @@ class tst_cups : public QObject {
         return true;
     }
 
+    // The queue, and what reading the PDF files it writes takes: poppler's tools and the
+    // queue's output folder. Skips the test when one is missing.
+    bool havePdfOutput() {
+        if (!haveQueue())
+            return false;
+        QString missing;
+        if (!PdfCheck::toolsAvailable())
+            missing = "pdfinfo, pdftoppm and pdftotext (poppler-utils) are not installed";
+        else if (!QFileInfo(outputFolder()).isDir())
+            missing = "the queue's output folder " + outputFolder() +
+                      " is missing; scripts/cups-pdf-printer makes it (or set "
+                      "ZELVANO_CUPS_PDF_OUT)";
+        if (missing.isEmpty())
+            return true;
+        QTest::qSkip(qPrintable(missing), __FILE__, __LINE__);
+        return false;
+    }
+
 private slots:
     // The queue is listed with its device URI as the port and its driver.
     void listsTheQueue() {
@@ -177,15 +195,9 @@ private slots:
     // A payment order printed on the queue comes out as one A4 portrait page with the
     // form's texts, the form's rules where they belong on the sheet.
     void printsOnePortraitA4Page() {
-        if (!haveQueue())
+        if (!havePdfOutput())
             return;
-        if (!PdfCheck::toolsAvailable())
-            QSKIP("pdfinfo, pdftoppm and pdftotext (poppler-utils) are not installed");
         const QString folder = outputFolder();
-        if (!QFileInfo(folder).isDir())
-            QSKIP(qPrintable("the queue's output folder " + folder +
-                             " is missing; "
-                             "scripts/cups-pdf-printer makes it (or set ZELVANO_CUPS_PDF_OUT)"));
         ScriptedFileChooser chooser;
         QtPrinterSystem printers(chooser);
         CupsApp c(&printers);
@@ -273,13 +285,9 @@ private slots:
     // A registry printed on the queue comes out on landscape A4 sheets, as many as its rows
     // take with the printer's bottom margin.
     void printsALandscapeRegistry() {
-        if (!haveQueue())
+        if (!havePdfOutput())
             return;
-        if (!PdfCheck::toolsAvailable())
-            QSKIP("pdfinfo, pdftoppm and pdftotext (poppler-utils) are not installed");
         const QString folder = outputFolder();
-        if (!QFileInfo(folder).isDir())
-            QSKIP(qPrintable("the queue's output folder " + folder + " is missing"));
         ScriptedFileChooser chooser;
         QtPrinterSystem printers(chooser);
         CupsApp c(&printers);
