@@ -1,6 +1,7 @@
 // A backup of a database of 100 000 payment orders through the backup wizard's steps (pauses
 // off), against its floor: a plain copy of the same file with the same durability (written,
 // synced, renamed into place) and the same reopening of the database with its check at open.
+#include "BenchSupport.h"
 #include "admin/frmCreateBackup.h"
 #include "admin/mDataBaseAdmin.h"
 #include "app/AppContext.h"
@@ -26,11 +27,6 @@ namespace {
 
 constexpr int Rounds = 9;
 constexpr int Payments = 100000;
-
-double median(QVector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double ms(const QElapsedTimer& timer) {
     return timer.nsecsElapsed() / 1e6;
@@ -75,18 +71,11 @@ double backupRun(AppContext& ctx) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    DatabaseMaker::Options options;
-    options.demo = true;
-    options.payments = Payments;
-    QString error;
-    if (!DatabaseMaker::create(Database::pathIn(dir.path()), options, &error)) {
-        std::fprintf(stderr, "bench_backup: %s\n", qPrintable(error));
+    if (!bench::makeDemoDatabase("bench_backup", dir.path(), Payments))
         return 1;
-    }
     SettingsStore settings(dir.filePath("settings.ini"));
     SilentDialogs dialogs;
     FixedClock clock(QDateTime::currentDateTime()); // its pauses take no time
@@ -126,12 +115,12 @@ int main(int argc, char** argv) {
                                                                     .arg(clock.today().year()))))
         std::fprintf(stderr, "bench_backup: the backup was not made\n");
 
-    const double floor = median(floors);
-    const double backup = median(backups);
+    const double floor = bench::median(floors);
+    const double backup = bench::median(backups);
     std::printf("bench_backup: %d payment orders, %.1f MB, median of %d rounds\n", Payments,
                 QFileInfo(Database::pathIn(dir.path())).size() / 1048576.0, Rounds);
     std::printf("  open of the database with its check:      %8.1f ms (quick_check %.1f ms)\n",
-                median(opens), median(checks));
+                bench::median(opens), bench::median(checks));
     std::printf("  floor (copy, sync, rename, reopen):       %8.1f ms\n", floor);
     std::printf("  backup through the wizard's steps:        %8.1f ms\n", backup);
     std::printf("  ratio %.2f\n", backup / floor);

@@ -10,6 +10,7 @@
 // painted; and the resident memory at its peak above the memory before the journal opened.
 //
 //   bench_journal [orders...]     default: 100000 1000000
+#include "BenchSupport.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/ListView.h"
@@ -37,11 +38,6 @@ namespace {
 
 constexpr int Rounds = 5;
 
-double median(QVector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
 // A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
 double statusKb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -51,12 +47,6 @@ double statusKb(const char* field) {
         if (line.startsWith(field))
             return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toDouble();
     return 0;
-}
-
-void settle(QWidget* w) {
-    QApplication::processEvents();
-    w->repaint();
-    QApplication::processEvents();
 }
 
 // Child: the bare query. Prints "<ms> <rows>".
@@ -98,7 +88,7 @@ int runJournal(int argc, char** argv, const QString& folder) {
     ProgramServices program(folder, settings, dialogs, clock);
     MainWindow* main = Startup::run(program.ctx, false);
     main->resize(1100, 750);
-    settle(main);
+    bench::settle(main);
     const double before = statusKb("VmRSS:");
 
     QElapsedTimer timer;
@@ -107,19 +97,19 @@ int runJournal(int argc, char** argv, const QString& folder) {
     auto* journal = program.windows.find<frmPayment>("frmPayment");
     if (!journal)
         return 1;
-    settle(journal->lvTable);
+    bench::settle(journal->lvTable);
     const double open = timer.nsecsElapsed() / 1e6;
     if (journal->lvTable->selectedRow() != 0)
         return 1;
 
     timer.start();
     journal->ShowRecord();
-    settle(journal->lvTable);
+    bench::settle(journal->lvTable);
     const double refresh = timer.nsecsElapsed() / 1e6;
 
     timer.start();
     journal->lvTable->selectLastAndScroll();
-    settle(journal->lvTable);
+    bench::settle(journal->lvTable);
     const double end = timer.nsecsElapsed() / 1e6;
     const int rows = journal->lvTable->rowCount();
     if (journal->lvTable->selectedRow() != rows - 1)
@@ -204,17 +194,17 @@ int main(int argc, char** argv) {
                          read);
             return 1;
         }
-        const double floor = median(floors);
+        const double floor = bench::median(floors);
         std::printf("bench_journal: %d orders in the interval, median of %d fresh processes "
                     "(demo database made in %.0f ms, count index in %.0f ms)\n",
                     count, Rounds, making, indexing);
         std::printf("  floor (bare query stepping every row):  %9.1f ms\n", floor);
         std::printf("  first open, shown and painted:          %9.1f ms  ratio %.3f\n",
-                    median(opens), median(opens) / floor);
+                    bench::median(opens), bench::median(opens) / floor);
         std::printf("  refresh of the open journal:            %9.1f ms  ratio %.3f\n",
-                    median(refreshes), median(refreshes) / floor);
-        std::printf("  select the last row and scroll:         %9.1f ms\n", median(ends));
-        std::printf("  peak resident memory above the window:  %9.1f MB\n", median(peaks));
+                    bench::median(refreshes), bench::median(refreshes) / floor);
+        std::printf("  select the last row and scroll:         %9.1f ms\n", bench::median(ends));
+        std::printf("  peak resident memory above the window:  %9.1f MB\n", bench::median(peaks));
     }
     return 0;
 }

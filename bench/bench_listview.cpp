@@ -4,6 +4,7 @@
 // with the purpose's tool tip) with the Russian locale's formatting. Measured: the same
 // production plus ListView::setRows and the layout and painting that follow, until the list is
 // on screen with its first row selected; and, for comparison, the same rows added one by one.
+#include "BenchSupport.h"
 #include "app/ListView.h"
 
 #include <QApplication>
@@ -59,16 +60,10 @@ void settle(ListView* list) {
     list->viewport()->repaint();
 }
 
-double median(QVector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenByDefault();
     QApplication app(argc, argv);
     ListView* list = makeList();
     QVector<double> floors, fills, adds;
@@ -99,9 +94,9 @@ int main(int argc, char** argv) {
         list->selectLastAndScroll();
         settle(list);
     }
-    const double floor = median(floors);
-    const double fill = median(fills);
-    const double add = median(adds);
+    const double floor = bench::median(floors);
+    const double fill = bench::median(fills);
+    const double add = bench::median(adds);
     std::printf("bench_listview: %d journal rows, median of %d rounds\n", RowCount, Rounds);
     std::printf("  floor (producing the rows):          %9.1f ms\n", floor);
     std::printf("  producing + setRows + layout + paint: %9.1f ms  ratio %.2f\n", fill,

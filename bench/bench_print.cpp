@@ -6,6 +6,8 @@
 // untimed) in the same fonts and at the same resolution, each text placed with the device's
 // metrics. Measured: the journal's print command (PrintPayment) for the order: the printer
 // lookup, the order read and assembled, the font check, the drawing and the file.
+#include "BenchSupport.h"
+#include "ScriptedFileChooser.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/MainWindow.h"
@@ -39,21 +41,6 @@
 namespace {
 
 constexpr int Rounds = 15;
-
-double median(QVector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-class FixedFileChooser : public FileChooser {
-public:
-    explicit FixedFileChooser(QString path) : m_path(std::move(path)) {}
-    QString saveFileName(const QString&, const QString&, const QString&) override { return m_path; }
-    bool confirmReplace(const QString&) override { return true; }
-
-private:
-    QString m_path;
-};
 
 // The recorded sheet drawn straight on a QPdfWriter after one lookup of the printers.
 void floorRun(const QString& path, const RecordingSurface& sheet) {
@@ -125,7 +112,7 @@ int main(int argc, char** argv) {
     FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
     const QString programPdf = dir.filePath("order.pdf");
     const QString floorPdf = dir.filePath("floor.pdf");
-    FixedFileChooser chooser(programPdf);
+    ScriptedFileChooser chooser(programPdf, true);
     QtPrinterSystem printers(chooser);
     ProgramServices program(dir.path(), settings, dialogs, clock, &printers);
     AppContext& ctx = program.ctx;
@@ -162,8 +149,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const double floor = median(floors);
-    const double print = median(prints);
+    const double floor = bench::median(floors);
+    const double print = bench::median(prints);
     std::printf("bench_print: one payment order to PDF, %d CUPS queue(s) present, median of %d\n",
                 queues, Rounds);
     std::printf("  floor (one cupsGetDests + bare QPdfWriter): %7.2f ms\n", floor);

@@ -9,6 +9,8 @@
 // their columns) in the same font and at the same resolution, each text placed with the
 // device's font metrics. Measured: the program's printing of the listed rows
 // (OutputRegistryToPrinter) through the PDF printer, font check, progress and file included.
+#include "BenchSupport.h"
+#include "ScriptedFileChooser.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/ListView.h"
@@ -18,7 +20,6 @@
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
-#include "printing/FileChooser.h"
 #include "printing/PdfFileJob.h"
 #include "printing/PrintFont.h"
 #include "printing/QtPrinterSystem.h"
@@ -47,28 +48,6 @@ constexpr int OrderCount = 10000;
 constexpr int Rounds = 7;
 const QDate From(2026, 1, 1);
 const QDate To(2026, 12, 31);
-
-// The best of the rounds: what the code costs, with as little as possible of what other
-// processes of the machine took meanwhile.
-double best(const QVector<double>& values) {
-    return *std::min_element(values.begin(), values.end());
-}
-
-void settle(QWidget* w) {
-    QApplication::processEvents();
-    w->repaint();
-    QApplication::processEvents();
-}
-
-class FixedFileChooser : public FileChooser {
-public:
-    explicit FixedFileChooser(QString path) : m_path(std::move(path)) {}
-    QString saveFileName(const QString&, const QString&, const QString&) override { return m_path; }
-    bool confirmReplace(const QString&) override { return true; }
-
-private:
-    QString m_path;
-};
 
 int listingFloor(Database& db) {
     QSqlQuery q(db.connection());
@@ -163,33 +142,25 @@ void printingFloor(const QString& path, const QString& caption, const QVector<Re
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenByDefault();
     QApplication app(argc, argv);
 
     QTemporaryDir dir;
-    DatabaseMaker::Options options;
-    options.demo = true;
-    options.payments = OrderCount;
-    options.year = 2026;
-    QString error;
-    if (!DatabaseMaker::create(dir.filePath("my_database.mdb"), options, &error)) {
-        std::fprintf(stderr, "bench_registry: %s\n", qPrintable(error));
+    if (!bench::makeDemoDatabase("bench_registry", dir.path(), OrderCount, 2026))
         return 1;
-    }
 
     SettingsStore settings(dir.filePath("settings.ini"));
     SilentDialogs dialogs;
     FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
     const QString programPdf = dir.filePath("registry.pdf");
     const QString floorPdf = dir.filePath("floor.pdf");
-    FixedFileChooser chooser(programPdf);
+    ScriptedFileChooser chooser(programPdf, true);
     QtPrinterSystem printers(chooser);
     ProgramServices program(dir.path(), settings, dialogs, clock, &printers);
     AppContext& ctx = program.ctx;
     MainWindow* main = Startup::run(ctx, false);
     main->resize(1100, 750);
-    settle(main);
+    bench::settle(main);
     const int pdfPrinter = int(printers.printers().size()) - 1;
 
     QVector<double> listFloors, listings, printFloors, prints;
@@ -207,7 +178,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_registry: the registry window did not open\n");
             return 1;
         }
-        settle(registry->lvRegistry);
+        bench::settle(registry->lvRegistry);
         listings << timer.nsecsElapsed() / 1e6;
         if (registry->lvRegistry->rowCount() != floorCount || floorCount != OrderCount) {
             std::fprintf(stderr, "bench_registry: %d rows listed, %d read by the floor\n",
@@ -241,10 +212,10 @@ int main(int argc, char** argv) {
         registry->unload();
         QApplication::processEvents();
     }
-    const double listFloor = best(listFloors);
-    const double listing = best(listings);
-    const double printFloor = best(printFloors);
-    const double print = best(prints);
+    const double listFloor = bench::best(listFloors);
+    const double listing = bench::best(listings);
+    const double printFloor = bench::best(printFloors);
+    const double print = bench::best(prints);
     std::printf("bench_registry: %d orders, %d pages, best of %d rounds\n", OrderCount,
                 mOutput::RegistryPageCount(OrderCount, 0), Rounds);
     std::printf("  listing floor (query stepping the rows): %9.1f ms\n", listFloor);

@@ -1,5 +1,6 @@
 // Start-up to the shown main window, against its floor: opening the same database and showing
 // a bare main window with an empty workspace.
+#include "BenchSupport.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/MainWindow.h"
@@ -22,17 +23,6 @@ namespace {
 
 constexpr int Rounds = 9;
 
-double median(QVector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void settle(QWidget* w) {
-    QApplication::processEvents();
-    w->repaint();
-    QApplication::processEvents();
-}
-
 double floorRun(const QString& folder) {
     QElapsedTimer timer;
     timer.start();
@@ -42,7 +32,7 @@ double floorRun(const QString& folder) {
     QMainWindow window;
     window.setCentralWidget(new QMdiArea);
     window.show();
-    settle(&window);
+    bench::settle(&window);
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -55,7 +45,7 @@ double startupRun(const QString& folder) {
     ProgramServices program(folder, settings, dialogs, clock);
     AppContext& ctx = program.ctx;
     MainWindow* main = Startup::run(ctx, false);
-    settle(main);
+    bench::settle(main);
     const double elapsed = timer.nsecsElapsed() / 1e6;
     if (!program.db.isOpen())
         std::fprintf(stderr, "bench_startup: the database did not open\n");
@@ -68,18 +58,11 @@ double startupRun(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenByDefault();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    DatabaseMaker::Options options;
-    options.demo = true;
-    options.payments = 10000;
-    QString error;
-    if (!DatabaseMaker::create(dir.filePath("my_database.mdb"), options, &error)) {
-        std::fprintf(stderr, "bench_startup: %s\n", qPrintable(error));
+    if (!bench::makeDemoDatabase("bench_startup", dir.path(), 10000))
         return 1;
-    }
     // Once each untimed, so that fonts, plugins and the file's pages are loaded alike.
     floorRun(dir.path());
     startupRun(dir.path());
@@ -88,8 +71,8 @@ int main(int argc, char** argv) {
         floors << floorRun(dir.path());
         starts << startupRun(dir.path());
     }
-    const double floor = median(floors);
-    const double start = median(starts);
+    const double floor = bench::median(floors);
+    const double start = bench::median(starts);
     std::printf("bench_startup: median of %d rounds\n", Rounds);
     std::printf("  floor (open the database, show a bare main window): %8.1f ms\n", floor);
     std::printf("  start-up to the shown main window:                  %8.1f ms  ratio %.2f\n",

@@ -1,6 +1,7 @@
 #include "admin/frmCreateBackup.h"
 
 #include "admin/mDataBaseAdmin.h"
+#include "app/DialogParts.h"
 #include "app/Forms.h"
 
 #include <QApplication>
@@ -24,10 +25,7 @@ frmCreateBackup::frmCreateBackup(AppContext& ctx, QWidget* parent) : QDialog(par
     lbl->setObjectName("lbl");
     lbl->setWordWrap(true);
     lbl->setMinimumWidth(420);
-    l = new QFrame(this);
-    l->setObjectName("l");
-    l->setFrameShape(QFrame::HLine);
-    l->setFrameShadow(QFrame::Sunken);
+    l = DialogParts::separator("l", this);
 
     const char* steps[4] = {"Закрытие текущей базы данных...",
                             "Проверка наличия места на диске и подготовка папки...",
@@ -46,16 +44,9 @@ frmCreateBackup::frmCreateBackup(AppContext& ctx, QWidget* parent) : QDialog(par
         layout->addWidget(lblStep[i]);
     }
 
-    cmbNext = new QPushButton("Продолжить >", this);
-    cmbNext->setObjectName("cmbNext");
-    cmbNext->setDefault(true);
-    cmbCancel = new QPushButton("Отмена", this);
-    cmbCancel->setObjectName("cmbCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmbNext);
-    buttons->addWidget(cmbCancel);
-    layout->addLayout(buttons);
+    cmbNext = DialogParts::button("Продолжить >", "cmbNext", this, true);
+    cmbCancel = DialogParts::button("Отмена", "cmbCancel", this);
+    layout->addLayout(DialogParts::buttonRow({cmbNext, cmbCancel}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmbNext, &QPushButton::clicked, this,

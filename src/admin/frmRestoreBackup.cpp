@@ -3,6 +3,7 @@
 #include "admin/BackupFolder.h"
 #include "admin/mDataBaseAdmin.h"
 #include "app/AppContext.h"
+#include "app/DialogParts.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
 
@@ -24,10 +25,7 @@ frmRestoreBackup::frmRestoreBackup(AppContext& ctx, QWidget* parent) : QDialog(p
                         this);
     lbl[0]->setWordWrap(true);
     lbl[0]->setMinimumWidth(420);
-    l = new QFrame(this);
-    l->setObjectName("l");
-    l->setFrameShape(QFrame::HLine);
-    l->setFrameShadow(QFrame::Sunken);
+    l = DialogParts::separator("l", this);
     lbl[1] = new QLabel("Укажите базу данных, из которой будет произведена процедура "
                         "восстановления данных:",
                         this);
@@ -37,22 +35,15 @@ frmRestoreBackup::frmRestoreBackup(AppContext& ctx, QWidget* parent) : QDialog(p
     cbFile = new QComboBox(this);
     cbFile->setObjectName("cbFile");
 
-    cmbNext = new QPushButton("Продолжить >", this);
-    cmbNext->setObjectName("cmbNext");
-    cmbNext->setDefault(true);
-    cmbCancel = new QPushButton("Отмена", this);
-    cmbCancel->setObjectName("cmbCancel");
+    cmbNext = DialogParts::button("Продолжить >", "cmbNext", this, true);
+    cmbCancel = DialogParts::button("Отмена", "cmbCancel", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl[0]);
     layout->addWidget(l);
     layout->addWidget(lbl[1]);
     layout->addWidget(cbFile);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmbNext);
-    buttons->addWidget(cmbCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogParts::buttonRow({cmbNext, cmbCancel}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmbNext, &QPushButton::clicked, this, &frmRestoreBackup::next);

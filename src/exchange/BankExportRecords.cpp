@@ -106,7 +106,8 @@ DbResult<QList<OrderToExport>> BankExportRecords::orders(Database& db, const QDa
         b.kind = oneLine(doc->PaymentKind);
         b.operationKind = doc->OperationKind;
         b.priority = oneLine(doc->Queue);
-        b.purpose = oneLine(doc->Purpose).trimmed();
+        // The unbroken text: the form breaks a word wider than its box inside it.
+        b.purpose = oneLine(doc->PurposeWhole).trimmed();
         orders.append(std::move(o));
     }
     return orders;

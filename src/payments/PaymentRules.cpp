@@ -3,12 +3,12 @@
 EditorVerdict PaymentRules::check(bool payerChosen, bool payeeChosen, int payeeAccounts,
                                   bool accountChosen) {
     if (!payerChosen)
-        return {PayerAccount, PayerMissing, {}};
+        return {PayerAccount, PayerMissing, {}, {}};
     if (!payeeChosen)
-        return {Payee, PayeeMissing, {}};
+        return {Payee, PayeeMissing, {}, {}};
     if (payeeAccounts == 0)
-        return {PayeeHasNoAccount, PayeeWithoutAccount, {}};
+        return {PayeeHasNoAccount, PayeeWithoutAccount, {}, {}};
     if (!accountChosen)
-        return {PayeeAccount, PayeeAccountMissing, {}};
+        return {PayeeAccount, PayeeAccountMissing, {}, {}};
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Clock.h"
+#include "app/DialogParts.h"
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
 #include "data/Database.h"
@@ -30,15 +31,6 @@ const QString Filter = QStringLiteral("Файлы обмена с банком (
 // The most problems a question box lists; the dialog's own list holds them all.
 constexpr int ProblemsInQuestion = 15;
 
-QDateEdit* datePicker(const char* name, QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
 QString problemList(const QStringList& problems) {
     QStringList shown = problems.mid(0, ProblemsInQuestion);
     if (problems.size() > ProblemsInQuestion)
@@ -62,8 +54,8 @@ frmBankExport::frmBankExport(AppContext& ctx, QWidget* parent)
         lbl[i] = new QLabel(QString::fromUtf8(captions[i]), this);
         lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));
     }
-    dtIn = datePicker("dtIn", this);
-    dtOut = datePicker("dtOut", this);
+    dtIn = DialogParts::datePicker("dtIn", this);
+    dtOut = DialogParts::datePicker("dtOut", this);
     cbAccount = new QComboBox(this);
     cbAccount->setObjectName("cbAccount");
     cbAccount->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -82,11 +74,8 @@ frmBankExport::frmBankExport(AppContext& ctx, QWidget* parent)
     txtProblems->setReadOnly(true);
     txtProblems->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtProblems->hide();
-    cmbOk = new QPushButton(QStringLiteral("Выгрузить"), this);
-    cmbOk->setObjectName("cmbOk");
-    cmbOk->setDefault(true);
-    cmbCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cmbCancel->setObjectName("cmbCancel");
+    cmbOk = DialogParts::button(QStringLiteral("Выгрузить"), "cmbOk", this, true);
+    cmbCancel = DialogParts::button(QStringLiteral("Отмена"), "cmbCancel", this);
 
     auto* grid = new QGridLayout;
     auto* dates = new QHBoxLayout;
@@ -103,14 +92,10 @@ frmBankExport::frmBankExport(AppContext& ctx, QWidget* parent)
     grid->addWidget(txtFile, 3, 1);
     grid->addWidget(cmbFile, 3, 2);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmbOk);
-    buttons->addWidget(cmbCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(txtProblems, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogParts::buttonRow({cmbOk, cmbCancel}));
 
     connect(cbAccount, &QComboBox::currentIndexChanged, this,
             [this] { cbAccount->setToolTip(cbAccount->currentText()); });

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "app/DialogParts.h"
+
 #include <QPointer>
 
 struct AppContext;
@@ -11,11 +12,10 @@ class frmPayment;
 
 // "Временной интервал журнала": the modal dialog in which the journal's interval is set.
 // "Задать" hands the two dates to the journal that opened it.
-class frmRage : public QDialog {
+class frmRage : public MarkedDialog {
     Q_OBJECT
 public:
     frmRage(AppContext& ctx, QWidget* parent = nullptr);
-    ~frmRage() override;
 
     // The journal the dates are for; nothing is handed over once it has closed.
     void setJournal(frmPayment* journal) { m_journal = journal; }
@@ -26,13 +26,8 @@ public:
     QPushButton* cmbOk;
     QPushButton* cmbCancel;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
 private:
     void apply();
 
-    AppContext& m_ctx;
     QPointer<frmPayment> m_journal;
 };

@@ -85,6 +85,7 @@ void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QSt
     QStringList purpose{commenting};
     if (!taxSentence.isEmpty())
         purpose << taxSentence;
+    doc.PurposeWhole = purpose.join(LineBreak);
     fit(doc.Purpose, doc.PurposePt, purpose, FormBox::purpose());
 }
 

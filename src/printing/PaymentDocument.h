@@ -40,6 +40,9 @@ struct PaymentDocument {
     QString Queue;   // payment priority
     QString Purpose; // purpose text broken for its box, the tax sentence on the last line(s)
     double PurposePt = 11;
+    // The same unbroken, as composed: the order's text and the tax sentence on a line of its
+    // own. What leaves the program in other forms than print is made from this.
+    QString PurposeWhole;
     QString OperationKind = QStringLiteral("01");
     // The fields ("Назначение платежа", "Банк получателя", ...) whose text does not fit its box
     // even at 8 points: such a document is not printed.

@@ -49,43 +49,37 @@ QFont font(double pointSize, bool bold) {
 }
 
 namespace {
-// The print font at the measuring resolution, and the factor from its pixels (the pixel size
-// is rounded) to millimetres at the exact point size.
-struct Measure {
-    QFontMetricsF metrics;
-    double mmPerPixel;
-};
-Measure makeMeasure(double pointSize, bool bold) {
+Metrics makeMetrics(double pointSize, bool bold) {
     QFont f = font(pointSize, bold);
     const double exactPixels = pointSize * MeasureDpi / 72.0;
     f.setPixelSize(std::max(1, qRound(exactPixels)));
     return {QFontMetricsF(f), exactPixels / f.pixelSize() * 25.4 / MeasureDpi};
 }
+} // namespace
 
 // The metrics of the few sizes the forms use, made once: resolving the font family and its
 // metrics costs far more than a measurement, and the document assembly measures every
-// candidate line. Only the user-interface thread measures.
-const Measure& measure(double pointSize, bool bold) {
-    static QHash<qint64, Measure> made;
+// candidate line.
+const Metrics& metrics(double pointSize, bool bold) {
+    static QHash<qint64, Metrics> made;
     const qint64 key = qRound64(pointSize * 1000) * 2 + (bold ? 1 : 0);
     auto it = made.constFind(key);
     if (it == made.cend())
-        it = made.insert(key, makeMeasure(pointSize, bold));
+        it = made.insert(key, makeMetrics(pointSize, bold));
     return it.value();
 }
-} // namespace
 
 double textWidthMm(const QString& text, double pointSize, bool bold) {
     if (text.isEmpty() || !(pointSize > 0))
         return 0.0;
-    const Measure& m = measure(pointSize, bold);
+    const Metrics& m = metrics(pointSize, bold);
     return m.metrics.horizontalAdvance(text) * m.mmPerPixel;
 }
 
 double lineHeightMm(double pointSize) {
     if (!(pointSize > 0))
         return 0.0;
-    const Measure& m = measure(pointSize, false);
+    const Metrics& m = metrics(pointSize, false);
     return (m.metrics.ascent() + m.metrics.descent()) * m.mmPerPixel;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 
 // The font of everything printed: Times New Roman where it is installed, otherwise the
@@ -29,5 +30,15 @@ double textWidthMm(const QString& text, double pointSize, bool bold);
 // Height of a line of text (ascent and descent) in millimetres, measured the same way: a text
 // drawn with its top at y covers y to y + lineHeightMm.
 double lineHeightMm(double pointSize);
+
+// The print font at one size and weight measured at that resolution: its metrics (the pixel
+// size rounded) and the factor from their pixels to millimetres at the exact point size.
+// Made once a size and weight and kept, so hold a copy rather than the reference. Every
+// measurement of printed text goes through these; only the user-interface thread measures.
+struct Metrics {
+    QFontMetricsF metrics;
+    double mmPerPixel;
+};
+const Metrics& metrics(double pointSize, bool bold);
 
 } // namespace PrintFont

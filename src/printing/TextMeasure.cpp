@@ -4,27 +4,16 @@
 
 namespace {
 
-// Resolution at which widths are measured device-independently.
-constexpr double MeasureDpi = 1200.0;
 constexpr char16_t CommonEnd = 0x0500;
-
-QFont measuringFont(double pointSize, bool bold) {
-    QFont f = PrintFont::font(pointSize, bold);
-    f.setPixelSize(qRound(pointSize * MeasureDpi / 72.0));
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(false);
-    return f;
-}
 
 } // namespace
 
+// One character's advance does not depend on kerning, so the print font's shared metrics
+// serve; a size that is not above zero measures nothing.
 TextMeasure::TextMeasure(double pointSize, bool bold)
-    : m_metrics(measuringFont(pointSize, bold)), m_mmPerPixel(0), m_common(CommonEnd, -1.0) {
-    // The pixel size was rounded; scale back to the exact point size.
-    const int pixelSize = qRound(pointSize * MeasureDpi / 72.0);
-    if (pixelSize > 0)
-        m_mmPerPixel = (pointSize * MeasureDpi / 72.0) / pixelSize * 25.4 / MeasureDpi;
-}
+    : m_metrics(PrintFont::metrics(pointSize, bold).metrics),
+      m_mmPerPixel(pointSize > 0 ? PrintFont::metrics(pointSize, bold).mmPerPixel : 0.0),
+      m_common(CommonEnd, -1.0) {}
 
 double TextMeasure::advanceMm(QChar c) const {
     const char16_t u = c.unicode();

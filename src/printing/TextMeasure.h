@@ -7,9 +7,9 @@
 
 // Widths of texts in one size and weight of the print font, for drawing that measures many
 // texts (the registry measures every cell). A text is as wide as the sum of its characters'
-// advances, each measured once with unhinted outlines at a fixed high resolution and without
-// kerning, so widths are the same for every device and a text's width grows with every
-// character added.
+// advances, each measured once in the print font's metrics at the measuring resolution
+// (PrintFont::metrics), one character at a time and so without kerning: widths are the same
+// for every device and a text's width grows with every character added.
 class TextMeasure {
 public:
     TextMeasure(double pointSize, bool bold);

@@ -215,13 +215,12 @@ bool AccountEditor::saveChanges() {
     resetLabels();
     QString bik;
     if (m_bankId > 0) {
-        const auto bank = m_ctx.db->row(QStringLiteral("bank"), m_bankId);
-        if (!bank) {
-            ReportDatabaseFailure(m_ctx, bank.error());
+        const DbResult<QString> bankBik = AccountRecords::bikOfBank(*m_ctx.db, m_bankId);
+        if (!bankBik) {
+            ReportDatabaseFailure(m_ctx, bankBik.error());
             return false;
         }
-        if (bank.value())
-            bik = bank.value()->value(QStringLiteral("bik")).toString();
+        bik = bankBik.value();
     }
     const EditorVerdict verdict =
         AccountRules::check(txt[0]->text(), txt[1]->text(), txt[2]->text(), m_bankId, bik);

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -99,4 +100,11 @@ DbResult<void> AccountRecords::update(Database& db, qint64 id, const QVariantMap
 
 DbResult<void> AccountRecords::markDeleted(Database& db, qint64 id) {
     return db.markDeleted(QStringLiteral("account"), id);
+}
+
+DbResult<QString> AccountRecords::bikOfBank(Database& db, qint64 bankId) {
+    const DbResult<std::optional<QSqlRecord>> bank = db.row(QStringLiteral("bank"), bankId);
+    if (!bank)
+        return bank.error();
+    return bank.value() ? bank.value()->value(QStringLiteral("bik")).toString() : QString();
 }

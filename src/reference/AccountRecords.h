@@ -40,4 +40,8 @@ public:
     static DbResult<qint64> insert(Database& db, const QVariantMap& values);
     static DbResult<void> update(Database& db, qint64 id, const QVariantMap& values);
     static DbResult<void> markDeleted(Database& db, qint64 id);
+
+    // The BIK of the bank an account is given, for its control key; empty when there is no such
+    // bank.
+    static DbResult<QString> bikOfBank(Database& db, qint64 bankId);
 };

@@ -6,7 +6,6 @@
 #include "app/MainWindow.h"
 #include "app/OpenForms.h"
 #include "app/WindowRegistry.h"
-#include "data/DateText.h"
 #include "reference/DatabaseFailure.h"
 #include "registry/RegistryRecords.h"
 #include "registry/frmRegistry.h"
@@ -16,7 +15,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,25 +23,10 @@ namespace {
 
 const QString FormName = QString::fromLatin1(Forms::frmRegistrySet);
 
-QDateEdit* datePicker(const char* name, QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setLocale(DateText::russian());
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
 } // namespace
 
 frmRegistrySet::frmRegistrySet(AppContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_ctx(ctx) {
-    setObjectName(FormName);
-    setWindowTitle(QStringLiteral("Выбор параметров реестра"));
-    setModal(true);
-
+    : MarkedDialog(ctx, FormName, QStringLiteral("Выбор параметров реестра"), parent) {
     fraInterval = new QGroupBox(QStringLiteral("Отбор документов"), this);
     fraInterval->setObjectName("fraInterval");
     lbl[0] = new QLabel(QStringLiteral("с"), fraInterval);
@@ -51,8 +34,8 @@ frmRegistrySet::frmRegistrySet(AppContext& ctx, QWidget* parent)
     lbl[2] = new QLabel(QStringLiteral("По организации:"), fraInterval);
     for (int i = 0; i < 3; ++i)
         lbl[i]->setObjectName(QStringLiteral("lbl(%1)").arg(i));
-    cldBeginning = datePicker("cldBeginning", fraInterval);
-    cldEnd = datePicker("cldEnd", fraInterval);
+    cldBeginning = DialogParts::datePicker("cldBeginning", fraInterval);
+    cldEnd = DialogParts::datePicker("cldEnd", fraInterval);
     cbName = new QComboBox(fraInterval);
     cbName->setObjectName("cbName");
     cbName->setMinimumWidth(260);
@@ -66,36 +49,22 @@ frmRegistrySet::frmRegistrySet(AppContext& ctx, QWidget* parent)
     chkAccount->setChecked(true);
     chkAccount->setEnabled(false);
 
-    cmbOk = new QPushButton(QStringLiteral("Ok"), this);
-    cmbOk->setObjectName("cmbOk");
-    cmbOk->setDefault(true);
-    cmbCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cmbCancel->setObjectName("cmbCancel");
+    cmbOk = DialogParts::button(QStringLiteral("Ok"), "cmbOk", this, true);
+    cmbCancel = DialogParts::button(QStringLiteral("Отмена"), "cmbCancel", this);
 
     auto* interval = new QGridLayout(fraInterval);
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(lbl[0]);
-    dates->addWidget(cldBeginning);
-    dates->addSpacing(12);
-    dates->addWidget(lbl[1]);
-    dates->addWidget(cldEnd);
-    dates->addStretch();
-    interval->addLayout(dates, 0, 0, 1, 2);
+    interval->addLayout(DialogParts::dateRow(lbl[0], cldBeginning, lbl[1], cldEnd), 0, 0, 1, 2);
     interval->addWidget(lbl[2], 1, 0);
     interval->addWidget(cbName, 1, 1);
     auto* documents = new QVBoxLayout(fraDocuments);
     documents->addWidget(chkAccount);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmbOk);
-    buttons->addWidget(cmbCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(fraInterval);
     layout->addWidget(fraDocuments);
     layout->addSpacing(4);
-    layout->addLayout(buttons);
+    layout->addLayout(DialogParts::buttonRow({cmbOk, cmbCancel}));
 
     connect(cmbOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmbCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -104,20 +73,6 @@ frmRegistrySet::frmRegistrySet(AppContext& ctx, QWidget* parent)
     const QDate today = m_ctx.clock->today();
     cldBeginning->setDate(QDate(today.year(), 1, 1));
     cldEnd->setDate(QDate(today.year(), 12, 31));
-}
-
-frmRegistrySet::~frmRegistrySet() {
-    m_ctx.windows->markDialog(FormName, false);
-}
-
-void frmRegistrySet::showEvent(QShowEvent* event) {
-    m_ctx.windows->markDialog(FormName, true);
-    QDialog::showEvent(event);
-}
-
-void frmRegistrySet::done(int result) {
-    m_ctx.windows->markDialog(FormName, false);
-    QDialog::done(result);
 }
 
 void frmRegistrySet::LoadOrganization() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/DialogParts.h"
 
 struct AppContext;
 class QCheckBox;
@@ -12,11 +12,10 @@ class QPushButton;
 
 // "Выбор параметров реестра": the modal dialog that chooses the period and the organisation of
 // the registry of payment orders. "Ok" accepts it; the registry is then listed with its choice.
-class frmRegistrySet : public QDialog {
+class frmRegistrySet : public MarkedDialog {
     Q_OBJECT
 public:
     explicit frmRegistrySet(AppContext& ctx, QWidget* parent = nullptr);
-    ~frmRegistrySet() override;
 
     // Fills cbName: "Все организации" (key "id0"), then the contractors not marked for deletion
     // by name; "Все организации" selected.
@@ -36,13 +35,6 @@ public:
     QCheckBox* chkAccount;
     QPushButton* cmbOk;
     QPushButton* cmbCancel;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
-private:
-    AppContext& m_ctx;
 };
 
 // The main-menu command "Реестр" / "Платежные поручения": asks for the parameters and lists

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatabaseFiles.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 
@@ -15,16 +16,8 @@
 
 namespace backuptest {
 
-inline QByteArray fileHash(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
 inline QStringList listing(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return folderListing(folder);
 }
 
 inline bool isSuperuser() {

@@ -183,6 +183,21 @@ void selectRootRow(GroupedReferenceWindow* book, const QString& key) {
 class tst_editorwindows : public QObject {
     Q_OBJECT
 
+    // Presses `button` of a list's toolbar, checks the editor it opens as `form` and closes it
+    // with its cancel button.
+    template <class Check>
+    void checkOpened(TestApp& app, Toolbar* tb, int button, const QString& form, Check& check) {
+        press(tb, button);
+        auto* editor = open<ChildWindow>(app, form);
+        QVERIFY2(editor, qPrintable(form));
+        check(editor, form);
+        auto* cancel = editor->findChild<QPushButton*>("cmbCancel");
+        if (!cancel)
+            cancel = editor->findChild<QPushButton*>("cmbCalcel");
+        QVERIFY2(cancel, qPrintable(form));
+        cancel->click();
+    }
+
     // Opens each editor as a user does, filled with the long names. Each step leaves the
     // editor open for the check and closes it after.
     template <class Check> void everyEditor(TestApp& app, const Ids& ids, Check check) {
@@ -191,16 +206,8 @@ class tst_editorwindows : public QObject {
         auto* banks = open<GroupedReferenceWindow>(app, "frmBank");
         QVERIFY(banks);
         selectRootRow(banks, RowKey::fromId(ids.bank));
-        press(banks->tb, 7);
-        auto* bank = open<BankEditor>(app, "frmEditBank");
-        QVERIFY(bank);
-        check(bank, "frmEditBank");
-        bank->cmbCancel->click();
-        press(banks->tb, 1);
-        auto* newBank = open<BankEditor>(app, "frmAddBank");
-        QVERIFY(newBank);
-        check(newBank, "frmAddBank");
-        newBank->cmbCancel->click();
+        checkOpened(app, banks->tb, 7, "frmEditBank", check);
+        checkOpened(app, banks->tb, 1, "frmAddBank", check);
         banks->unload();
 
         // Own accounts
@@ -208,11 +215,7 @@ class tst_editorwindows : public QObject {
         auto* accounts = open<ListWindow>(app, "frmAccount");
         QVERIFY(accounts);
         QVERIFY(accounts->lvTable->selectByKey(RowKey::fromId(ids.account)));
-        press(accounts->tb, 7);
-        auto* account = open<AccountEditor>(app, "frmEditAccount");
-        QVERIFY(account);
-        check(account, "frmEditAccount");
-        account->cmbCancel->click();
+        checkOpened(app, accounts->tb, 7, "frmEditAccount", check);
         accounts->unload();
 
         // Contractors, an entrepreneur (three pages) and an organisation, and a new account
@@ -235,11 +238,7 @@ class tst_editorwindows : public QObject {
         check(contractorAccount, "frmAddAccountContractor");
         contractorAccount->cmbCancel->click();
         contractor->cmbCalcel->click();
-        press(contractors->tb, 1);
-        auto* newContractor = open<ContractorEditor>(app, "frmAddContractor");
-        QVERIFY(newContractor);
-        check(newContractor, "frmAddContractor");
-        newContractor->cmbCalcel->click();
+        checkOpened(app, contractors->tb, 1, "frmAddContractor", check);
         contractors->unload();
 
         // Own details, each page
@@ -267,11 +266,7 @@ class tst_editorwindows : public QObject {
         auto* journal = open<ListWindow>(app, "frmPayment");
         QVERIFY(journal);
         QVERIFY(journal->lvTable->selectByKey(RowKey::fromId(ids.payment)));
-        press(journal->tb, 7);
-        auto* edit = open<PaymentEditor>(app, "frmEditPayment");
-        QVERIFY(edit);
-        check(edit, "frmEditPayment");
-        edit->cmbCalcel->click();
+        checkOpened(app, journal->tb, 7, "frmEditPayment", check);
         journal->unload();
         QApplication::processEvents();
     }

@@ -1,4 +1,5 @@
 // Start-up, the main window's menu, opening child windows and the order of shutting down.
+#include "DatabaseFiles.h"
 #include "HeldLock.h"
 #include "TestSupport.h"
 #include "app/ChildWindow.h"
@@ -20,13 +21,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray fileHash(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // A child window that refuses to close, as a reference window does while it chooses.
 class StubbornWindow : public ChildWindow {
@@ -80,14 +74,7 @@ private slots:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase("maker");
         } else if (kind == "damaged") {
-            DatabaseMaker::Options options;
-            options.demo = true;
-            options.payments = 3000;
-            QVERIFY(DatabaseMaker::create(path, options));
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.seek(f.size() / 4096 / 2 * 4096));
-            QVERIFY(f.write(QByteArray(4096, '\x5a')) == 4096);
+            QVERIFY(makeDamagedDemo(path, "page"));
         }
         const QByteArray before = fileHash(path);
         const QDateTime mtime = QFileInfo(path).lastModified();

@@ -1,4 +1,5 @@
 // The database connection, record access and the maker of database files.
+#include "DatabaseFiles.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 #include "data/Schema.h"
@@ -16,18 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray fileHash(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-QStringList folderListing(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
 
 // Runs statements on a file through a connection of its own, outside Database.
 void rawExec(const QString& path, const QStringList& statements) {
@@ -158,27 +147,7 @@ private slots:
         } else if (kind == "folder") {
             QVERIFY(QDir(dir.path()).mkdir(Database::FileName));
         } else if (kind == "page" || kind.startsWith("cut")) {
-            DatabaseMaker::Options options;
-            options.demo = true;
-            options.payments = 3000;
-            QVERIFY(DatabaseMaker::create(path, options));
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            const qint64 pageSize = 4096;
-            const qint64 pages = f.size() / pageSize;
-            QVERIFY(pages > 20);
-            if (kind == "page") {
-                QByteArray bytes;
-                for (int i = 0; i < pageSize; ++i)
-                    bytes.append(char((i * 2654435761u >> 13) & 0xFF));
-                QVERIFY(f.seek(pages / 2 * pageSize));
-                QCOMPARE(f.write(bytes), pageSize);
-            } else {
-                const qint64 size = kind == "cuthalf"   ? pages / 2 * pageSize
-                                    : kind == "cutpage" ? (pages - 1) * pageSize
-                                                        : pages * pageSize - 1000;
-                QVERIFY(f.resize(size));
-            }
+            QVERIFY(makeDamagedDemo(path, kind));
         }
         if (kind != "missing" && kind != "folder") {
             // An old time stamp, so that any write shows even within the same second.
@@ -708,27 +677,7 @@ private slots:
         } else if (kind == "folder") {
             QVERIFY(QDir(dir.path()).mkdir(Database::FileName));
         } else if (kind == "page" || kind.startsWith("cut")) {
-            DatabaseMaker::Options options;
-            options.demo = true;
-            options.payments = 3000;
-            QVERIFY(DatabaseMaker::create(path, options));
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            const qint64 pageSize = 4096;
-            const qint64 pages = f.size() / pageSize;
-            QVERIFY(pages > 20);
-            if (kind == "page") {
-                QByteArray bytes;
-                for (int i = 0; i < pageSize; ++i)
-                    bytes.append(char((i * 2654435761u >> 13) & 0xFF));
-                QVERIFY(f.seek(pages / 2 * pageSize));
-                QCOMPARE(f.write(bytes), pageSize);
-            } else {
-                const qint64 size = kind == "cuthalf"   ? pages / 2 * pageSize
-                                    : kind == "cutpage" ? (pages - 1) * pageSize
-                                                        : pages * pageSize - 1000;
-                QVERIFY(f.resize(size));
-            }
+            QVERIFY(makeDamagedDemo(path, kind));
         } else {
             QVERIFY(QFile::link(dir.filePath("nowhere"), path));
         }

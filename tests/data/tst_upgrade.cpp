@@ -1,4 +1,5 @@
 // Opening a database of an older schema version upgrades it, keeping a copy of it first.
+#include "DatabaseFiles.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
@@ -12,13 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray fileHash(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // Makes a version-1 database file with a bank, an account and a payment order, and runs `extra`
 // statements on it.

@@ -4,6 +4,7 @@
 // printer of the real printer system. Every step goes through the menus, toolbars, buttons and
 // keys of the real main window, and the rows it stores are checked as it goes.
 #include "PdfCheck.h"
+#include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "app/ChildWindow.h"
 #include "app/ListView.h"
@@ -12,7 +13,6 @@
 #include "data/Money.h"
 #include "payments/PaymentEditor.h"
 #include "payments/frmPayment.h"
-#include "printing/FileChooser.h"
 #include "printing/LoadPaymentDocument.h"
 #include "printing/PreviewSheet.h"
 #include "printing/QtPrinterSystem.h"
@@ -75,19 +75,6 @@ const QString TypedAmount = "1234,56";
 const qint64 AmountKopecks = 123456;
 const QString AmountInWords = "Одна тысяча двести тридцать четыре рубля 56 копеек";
 
-// The save dialog of the PDF printer, answered with a path of the test's choosing.
-class ScriptedChooser : public FileChooser {
-public:
-    QString answer;
-    QStringList proposed;
-    QString saveFileName(const QString&, const QString& proposedPath, const QString&) override {
-        proposed << proposedPath;
-        return answer;
-    }
-    // The walk writes a new file; nothing is there to replace.
-    bool confirmReplace(const QString&) override { return false; }
-};
-
 QString key(qint64 id) {
     return "id" + QString::number(id);
 }
@@ -104,16 +91,6 @@ QVariantList row(Database& db, const QString& sql, const QVariantList& params = 
         for (int i = 0; i < q.record().count(); ++i)
             values << q.value(i);
     return values;
-}
-
-// Types text key by key, as the user does (letters of any alphabet).
-void type(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 void retype(QLineEdit* box, const QString& text) {
@@ -204,7 +181,7 @@ private slots:
         if (!PdfCheck::toolsAvailable())
             QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
         app = std::make_unique<TestApp>(TestApp::EmptyDatabase);
-        chooser = std::make_unique<ScriptedChooser>();
+        chooser = std::make_unique<ScriptedFileChooser>();
         printers = std::make_unique<QtPrinterSystem>(*chooser);
         app->ctx.printers = printers.get();
         app->start();
@@ -545,7 +522,7 @@ private:
             QVERIFY2(text.contains(wanted), qPrintable(wanted + " not in: " + text));
     }
 
-    std::unique_ptr<ScriptedChooser> chooser;
+    std::unique_ptr<ScriptedFileChooser> chooser;
     std::unique_ptr<QtPrinterSystem> printers;
     std::unique_ptr<TestApp> app;
     frmPayment* journal = nullptr;

@@ -128,6 +128,9 @@ private slots:
                       {"nds_sum", 0.0}});
         f.addPayment({{"number", 999999}, {"data_plat", "2026-01-31"}, {"sum", 0.5}});
         f.addPayment({{"number", 11}, {"commenting", "Строка\nвторая\rтретья"}, {"sum", 10.1}});
+        // A word wider than the form's box, which the printed form breaks inside it.
+        const QString longWord = QStringLiteral("Щ").repeated(60);
+        f.addPayment({{"number", 14}, {"commenting", "Оплата по счету " + longWord + " за май"}});
         f.addPayment({{"number", 90}, {"my_account", f.otherOwnAccount}});
         f.addPayment({{"number", 91}, {"isdelete", 1}});
         f.addPayment({{"number", 92}, {"data_plat", "2026-02-01"}});
@@ -136,8 +139,8 @@ private slots:
         const BankExport::Request request = januaryRequest();
         const BankExport::Plan plan = BankExport::prepare(f.db, request);
         QVERIFY2(plan.problems.isEmpty(), qPrintable(plan.problems.join('\n')));
-        QCOMPARE(plan.found, 12);
-        QCOMPARE(plan.passed.size(), 12);
+        QCOMPARE(plan.found, 13);
+        QCOMPARE(plan.passed.size(), 13);
 
         const QString path = f.dir.filePath("to_bank.txt");
         QString error;
@@ -151,9 +154,9 @@ private slots:
         QCOMPARE(read.file.headerValue("РасчСчет"), ExchangeFixture::OwnAccount);
         QCOMPARE(read.file.headerValue("ДатаНачала"), QString("01.01.2026"));
         QCOMPARE(read.file.headerValue("ДатаКонца"), QString("31.01.2026"));
-        QCOMPARE(read.file.documents.size(), 12);
+        QCOMPARE(read.file.documents.size(), 13);
         QHash<QString, BankOrder> byNumber;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 13; ++i) {
             const ExchangeSection& s = read.file.documents[i];
             QCOMPARE(s.kind, QString("Платежное поручение"));
             QStringList errors;
@@ -176,6 +179,8 @@ private slots:
                                                "без замечаний Сумма "));
         QCOMPARE(byNumber["11"].purpose.section(" Сумма", 0, 0), QString("Строка вторая третья"));
         QCOMPARE(byNumber["10"].purpose, QString("Аванс = 100%; НДС не облагается"));
+        QCOMPARE(byNumber["14"].purpose.section(" Сумма", 0, 0),
+                 "Оплата по счету " + longWord + " за май");
         QCOMPARE(byNumber["5"].payee.text,
                  QString("ИНН 231001234567 ИП Иванов Иван Иванович «Ива»"));
         QCOMPARE(byNumber["5"].payer.text, QString("ИНН 7701234567 ООО «Ромашка»"));
@@ -197,8 +202,8 @@ private slots:
         QCOMPARE(sumOf("999999"), QString("0.50"));
         QCOMPARE(sumOf("12"), QString("123077.00"));
         QCOMPARE(BankExport::summary(plan.passed),
-                 "Выгружено платежных поручений: 12, на сумму 10" + nb + "000" + nb + "000" + nb +
-                     "863" + nb + "049,66 руб.");
+                 "Выгружено платежных поручений: 13, на сумму 10" + nb + "000" + nb + "000" + nb +
+                     "986" + nb + "126,66 руб.");
     }
 
     // The bytes of a small export, against a file made by another encoder: Windows-1251, CR LF,

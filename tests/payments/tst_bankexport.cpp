@@ -2,9 +2,9 @@
 // the orders that go into the file (period, account, selected rows), the problem list and its
 // question, the question before a file is replaced, and a folder that cannot take the file.
 #include "PaymentFixture.h"
+#include "ScriptedFileChooser.h"
 #include "exchange/ExchangeReader.h"
 #include "payments/frmBankExport.h"
-#include "printing/FileChooser.h"
 #include "settings/SettingsStore.h"
 
 #include <QCheckBox>
@@ -19,18 +19,6 @@ using namespace pay;
 namespace {
 
 const QString nb = QString(QChar(0x00A0));
-
-// The save dialog answering with a path of the test's choosing.
-class ScriptedChooser : public FileChooser {
-public:
-    QString answer;
-    QStringList proposed;
-    bool confirmReplace(const QString&) override { return true; }
-    QString saveFileName(const QString&, const QString& path, const QString&) override {
-        proposed << path;
-        return answer;
-    }
-};
 
 // Runs `action` on the export dialog when it opens; the action must close it.
 void onExportDialog(std::function<void(frmBankExport*)> action) {
@@ -82,7 +70,7 @@ private slots:
         TestApp app;
         fill(app);
         addPayment(app, 1, QDate(2026, 5, 4));
-        ScriptedChooser chooser;
+        ScriptedFileChooser chooser({}, true);
         app.ctx.files = &chooser;
         start(app);
         frmPayment* j = journal(app);

@@ -3,9 +3,9 @@
 // them, and the job settings the real printer system gives a printer. Skipped where there is no
 // such queue.
 #include "PdfCheck.h"
+#include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "app/ListView.h"
-#include "printing/FileChooser.h"
 #include "printing/PaymentPrinting.h"
 #include "printing/QtPrintJob.h"
 #include "printing/QtPrinterSystem.h"
@@ -32,20 +32,6 @@ QString outputFolder() {
     const QString env = qEnvironmentVariable("ZELVANO_CUPS_PDF_OUT");
     return env.isEmpty() ? QStringLiteral("/var/spool/cups-pdf/zelvano") : env;
 }
-
-// Printing on a CUPS queue never asks for a file.
-class NoChooser : public FileChooser {
-public:
-    int asked = 0;
-    QString saveFileName(const QString&, const QString&, const QString&) override {
-        ++asked;
-        return {};
-    }
-    bool confirmReplace(const QString&) override {
-        ++asked;
-        return false;
-    }
-};
 
 // The real printer system, except that a job on an installed printer is only looked at and
 // then dropped before anything is drawn, so nothing is printed.
@@ -177,6 +163,24 @@ class tst_cups : public QObject {
         return true;
     }
 
+    // The queue, and what reading the PDF files it writes takes: poppler's tools and the
+    // queue's output folder. Skips the test when one is missing.
+    bool havePdfOutput() {
+        if (!haveQueue())
+            return false;
+        QString missing;
+        if (!PdfCheck::toolsAvailable())
+            missing = "pdfinfo, pdftoppm and pdftotext (poppler-utils) are not installed";
+        else if (!QFileInfo(outputFolder()).isDir())
+            missing = "the queue's output folder " + outputFolder() +
+                      " is missing; scripts/cups-pdf-printer makes it (or set "
+                      "ZELVANO_CUPS_PDF_OUT)";
+        if (missing.isEmpty())
+            return true;
+        QTest::qSkip(qPrintable(missing), __FILE__, __LINE__);
+        return false;
+    }
+
 private slots:
     // The queue is listed with its device URI as the port and its driver.
     void listsTheQueue() {
@@ -191,16 +195,10 @@ private slots:
     // A payment order printed on the queue comes out as one A4 portrait page with the
     // form's texts, the form's rules where they belong on the sheet.
     void printsOnePortraitA4Page() {
-        if (!haveQueue())
+        if (!havePdfOutput())
             return;
-        if (!PdfCheck::toolsAvailable())
-            QSKIP("pdfinfo, pdftoppm and pdftotext (poppler-utils) are not installed");
         const QString folder = outputFolder();
-        if (!QFileInfo(folder).isDir())
-            QSKIP(qPrintable("the queue's output folder " + folder +
-                             " is missing; "
-                             "scripts/cups-pdf-printer makes it (or set ZELVANO_CUPS_PDF_OUT)"));
-        NoChooser chooser;
+        ScriptedFileChooser chooser;
         QtPrinterSystem printers(chooser);
         CupsApp c(&printers);
         c.app.settings->setValue("Zelvano", "Setting", "Copy", "1");
@@ -212,7 +210,7 @@ private slots:
         PrintPayment(c.app.ctx, c.id);
 
         QVERIFY2(c.app.dialogs.asked.isEmpty(), qPrintable(c.app.dialogs.texts().join('|')));
-        QCOMPARE(chooser.asked, 0);
+        QCOMPARE(chooser.asked(), 0);
         const QString title = QString("Платежное поручение N %1").arg(number);
         const int job = jobTitled(title, 30000);
         QVERIFY2(job > 0, qPrintable("the queue has no job " + title));
@@ -247,7 +245,7 @@ private slots:
     void rejectingQueueIsReported() {
         if (!haveQueue())
             return;
-        NoChooser chooser;
+        ScriptedFileChooser chooser;
         QtPrinterSystem printers(chooser);
         CupsApp c(&printers);
         {
@@ -287,14 +285,10 @@ private slots:
     // A registry printed on the queue comes out on landscape A4 sheets, as many as its rows
     // take with the printer's bottom margin.
     void printsALandscapeRegistry() {
-        if (!haveQueue())
+        if (!havePdfOutput())
             return;
-        if (!PdfCheck::toolsAvailable())
-            QSKIP("pdfinfo, pdftoppm and pdftotext (poppler-utils) are not installed");
         const QString folder = outputFolder();
-        if (!QFileInfo(folder).isDir())
-            QSKIP(qPrintable("the queue's output folder " + folder + " is missing"));
-        NoChooser chooser;
+        ScriptedFileChooser chooser;
         QtPrinterSystem printers(chooser);
         CupsApp c(&printers);
         ShowRegistry(c.app.ctx, QDate(2026, 1, 1), QDate(2026, 12, 31), 0);
@@ -353,7 +347,7 @@ private slots:
         QFETCH(int, copies);
         if (!haveQueue())
             return;
-        NoChooser chooser;
+        ScriptedFileChooser chooser;
         InspectingPrinterSystem printers(chooser);
         CupsApp c(&printers);
         if (stored != "-")

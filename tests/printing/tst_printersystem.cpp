@@ -1,9 +1,9 @@
 // The real printer system: its list of printers with the built-in PDF printer, and printing
 // a payment order to a PDF file through that printer.
 #include "PdfCheck.h"
+#include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "printing/DrawSurface.h"
-#include "printing/FileChooser.h"
 #include "printing/FileErrorText.h"
 #include "printing/PaymentPrinting.h"
 #include "printing/PdfFileJob.h"
@@ -20,27 +20,9 @@
 
 namespace {
 
-// Answers the save dialog with a path of the test's choosing (empty: cancel).
-class ScriptedChooser : public FileChooser {
-public:
-    QString answer;
-    QStringList proposed;
-    QString saveFileName(const QString&, const QString& proposedPath, const QString&) override {
-        proposed << proposedPath;
-        return answer;
-    }
-    // Asked before an existing file is replaced: the paths asked about, and the answer.
-    QStringList replaceAsked;
-    bool replace = false;
-    bool confirmReplace(const QString& path) override {
-        replaceAsked << path;
-        return replace;
-    }
-};
-
 struct PdfApp {
     TestApp app{TestApp::DemoDatabase};
-    ScriptedChooser chooser;
+    ScriptedFileChooser chooser;
     QtPrinterSystem printers{chooser};
     qint64 id = 0;
     qint64 number = 0;
@@ -71,7 +53,7 @@ private slots:
     // The installed printers come first, each with its CUPS port; the built-in PDF printer
     // comes last on "FILE:", under a name no installed printer has.
     void listsTheBuiltInPdfPrinter() {
-        ScriptedChooser chooser;
+        ScriptedFileChooser chooser;
         QtPrinterSystem printers(chooser);
         const QList<PrinterInfo> installed = QtPrinterSystem::installedPrinters();
         const QList<PrinterInfo> all = printers.printers();

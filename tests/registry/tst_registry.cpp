@@ -3,12 +3,12 @@
 // the configured printer, with the progress of a long registry and the built-in PDF printer.
 #include "FakePrinterSystem.h"
 #include "PdfCheck.h"
+#include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "app/ListView.h"
 #include "app/MainWindow.h"
 #include "app/OpenForms.h"
 #include "app/WindowRegistry.h"
-#include "printing/FileChooser.h"
 #include "printing/QtPrinterSystem.h"
 #include "registry/frmRegistry.h"
 #include "registry/frmRegistrySet.h"
@@ -150,14 +150,6 @@ struct ProgressWatch {
         });
         timer.start();
     }
-};
-
-// The built-in PDF printer writes where the test says.
-class FixedChooser : public FileChooser {
-public:
-    QString path;
-    QString saveFileName(const QString&, const QString&, const QString&) override { return path; }
-    bool confirmReplace(const QString&) override { return true; }
 };
 
 } // namespace
@@ -444,7 +436,7 @@ private slots:
         if (!PdfCheck::toolsAvailable())
             QSKIP("poppler-utils are not installed");
         RegistryApp r;
-        FixedChooser chooser;
+        ScriptedFileChooser chooser({}, true);
         QtPrinterSystem printers(chooser);
         r.app.ctx.printers = &printers;
         usePrinter(r.app, printers.printers().last().deviceName);
@@ -457,15 +449,15 @@ private slots:
         QCOMPARE(w->lvRegistry->rowCount(), 70);
 
         // A file has no margins: 32 rows on the first page, 34 on the second, 4 on the third.
-        chooser.path = QDir(r.app.folder()).filePath("registry.pdf");
+        chooser.answer = QDir(r.app.folder()).filePath("registry.pdf");
         clickPrint(w);
         QVERIFY(r.app.dialogs.asked.isEmpty());
-        const PdfCheck::Info info = PdfCheck::info(chooser.path);
+        const PdfCheck::Info info = PdfCheck::info(chooser.answer);
         QVERIFY(info.valid);
         QCOMPARE(info.pages, 3);
         QVERIFY(qAbs(info.widthPt - 841.89) < 1.0);
         QVERIFY(qAbs(info.heightPt - 595.28) < 1.0);
-        const QString text = PdfCheck::text(chooser.path);
+        const QString text = PdfCheck::text(chooser.answer);
         QVERIFY(text.contains("Страница: 3"));
         QVERIFY(text.contains("Реестр документов: Все организации"));
 
@@ -475,14 +467,14 @@ private slots:
             addPayment(r.app, 300 + i, Lyutik, "2026-08-01");
         QVERIFY(r.app.db.commit());
         w = list(r.app);
-        QFile old(chooser.path);
+        QFile old(chooser.answer);
         QVERIFY(old.open(QIODevice::ReadOnly));
         const QByteArray before = old.readAll();
         old.close();
         ProgressWatch watch(true);
         clickPrint(w);
         QCOMPARE(watch.title, "Печать реестра");
-        QFile after(chooser.path);
+        QFile after(chooser.answer);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
         QCOMPARE(QDir(r.app.folder()).entryList({"registry*"}, QDir::Files),

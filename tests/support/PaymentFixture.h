@@ -167,16 +167,6 @@ inline void clickButton(Toolbar* tb, int position) {
     QApplication::processEvents();
 }
 
-// Types text key by key, as the user does (letters of any alphabet).
-inline void type(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 // Types into a box that has the focus, then presses Enter, which moves on and so leaves it.
 inline void typeAndEnter(QWidget* box, const QString& text, bool clear = true) {
     box->setFocus();

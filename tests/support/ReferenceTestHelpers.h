@@ -64,16 +64,6 @@ inline int count(Database& db, const QString& sql, const QVariantList& params = 
     return db.scalar(sql, params).value().toInt();
 }
 
-// Types text into a control key by key, as the user does (letters of any alphabet).
-inline void type(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 // A click on a toolbar button, as the user makes it.
 inline void press(Toolbar* tb, int position) {
     QToolButton* button = tb->toolButton(position);

@@ -137,3 +137,12 @@ bool pressButton(QWidget* window, const QString& name) {
     QApplication::processEvents();
     return true;
 }
+
+void type(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}

@@ -101,5 +101,8 @@ template <class T = QWidget> T* control(QWidget* window, const QString& name) {
 // run; false when the window has no such button or it is disabled.
 bool pressButton(QWidget* window, const QString& name);
 
+// Types text into a control key by key, as the user does (letters of any alphabet).
+void type(QWidget* w, const QString& text);
+
 // Runs `action` on the next modal dialog that opens (queued, as a user would answer it).
 void answerNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);

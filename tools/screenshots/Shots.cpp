@@ -338,7 +338,7 @@ void Shots::registry() {
     // Printed through the built-in PDF printer, and its first page as a picture.
     m_ctx.settings->setValue("Zelvano", "Setting", "Printer", "PDF");
     const QString pdf = QDir(m_folder).filePath("registry.pdf");
-    m_pdfFiles.path = pdf;
+    m_pdfFiles.answer = pdf;
     registry->tbPrint->trigger();
     QApplication::processEvents();
     if (QFile::exists(pdf))

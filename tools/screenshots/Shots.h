@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/FileChooser.h"
+#include "ScriptedFileChooser.h"
 
 #include <QString>
 
@@ -9,19 +9,10 @@ class ChildWindow;
 class ListWindow;
 class QWidget;
 
-// The built-in PDF printer writes to a file of the screenshots' choosing instead of asking.
-class FixedFileChooser : public FileChooser {
-public:
-    explicit FixedFileChooser(QString path) : path(std::move(path)) {}
-    QString saveFileName(const QString&, const QString&, const QString&) override { return path; }
-    bool confirmReplace(const QString&) override { return true; }
-    QString path;
-};
-
 // The list of screenshots: each opens a window as a user would and saves it.
 class Shots {
 public:
-    Shots(AppContext& ctx, const QString& folder, FixedFileChooser& pdfFiles)
+    Shots(AppContext& ctx, const QString& folder, ScriptedFileChooser& pdfFiles)
         : m_ctx(ctx), m_folder(folder), m_pdfFiles(pdfFiles) {}
     void takeAll();
 
@@ -48,5 +39,5 @@ private:
 
     AppContext& m_ctx;
     QString m_folder;
-    FixedFileChooser& m_pdfFiles;
+    ScriptedFileChooser& m_pdfFiles;
 };

@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     SettingsStore settings(dir.filePath("settings.ini"));
     SilentDialogs dialogs;
     FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
-    FixedFileChooser fileChooser(QDir(out).filePath("order.pdf"));
+    ScriptedFileChooser fileChooser(QDir(out).filePath("order.pdf"), true);
     QtPrinterSystem printers(fileChooser);
     ProgramServices program(dir.path(), settings, dialogs, clock, &printers);
     AppContext& ctx = program.ctx;
