@@ -30,7 +30,9 @@ public:
                 seen += !label->isVisible() ? "-" : label->font().bold() ? "B" : "v";
             w->close();
             QTest::keyClick(w, Qt::Key_Escape);
-            seen += w->isVisible() && !w->cmbCancel->isEnabled() ? " stays" : " closed";
+            seen += w->isVisible() && !control<QPushButton>(w, "cmbCancel")->isEnabled()
+                        ? " stays"
+                        : " closed";
         }
         pauses << seen;
     }
@@ -47,8 +49,8 @@ QStringList comboItems(QComboBox* box) {
 QStringList journalKeys(frmPayment* journal) {
     journal->ShowRecord();
     QStringList keys;
-    for (int r = 0; r < journal->lvTable->rowCount(); ++r)
-        keys << journal->lvTable->rowKey(r);
+    for (int r = 0; r < control<ListView>(journal, "lvTable")->rowCount(); ++r)
+        keys << control<ListView>(journal, "lvTable")->rowKey(r);
     return keys;
 }
 
@@ -57,8 +59,8 @@ void runBackup(TestApp& app) {
     answerNextModal([](QWidget* modal) {
         auto* w = qobject_cast<frmCreateBackup*>(modal);
         QVERIFY(w);
-        QTest::mouseClick(w->cmbNext, Qt::LeftButton);
-        QTest::mouseClick(w->cmbCancel, Qt::LeftButton);
+        QVERIFY(pressButton(w, "cmbNext"));
+        QVERIFY(pressButton(w, "cmbCancel"));
     });
     app.menu("mnuAdminSave");
 }
@@ -73,7 +75,7 @@ void runRestore(TestApp& app, const QString& fileName, QStringList* offered = nu
         const int index = w->cbFile->findData(fileName);
         QVERIFY(index >= 0);
         w->cbFile->setCurrentIndex(index);
-        QTest::mouseClick(w->cmbNext, Qt::LeftButton);
+        QVERIFY(pressButton(w, "cmbNext"));
         if (w->isVisible())
             w->reject();
     });
@@ -109,16 +111,18 @@ private slots:
                                               "копий базы данных!"));
             for (QLabel* label : w->lblStep)
                 before << (label->isVisible() ? "shown " : "hidden ") + label->text();
-            before << w->cmbNext->text() + (w->cmbNext->isEnabled() ? " on" : " off")
-                   << w->cmbCancel->text();
-            QTest::mouseClick(w->cmbNext, Qt::LeftButton);
+            before << control<QPushButton>(w, "cmbNext")->text() +
+                          (control<QPushButton>(w, "cmbNext")->isEnabled() ? " on" : " off")
+                   << control<QPushButton>(w, "cmbCancel")->text();
+            QVERIFY(pressButton(w, "cmbNext"));
             for (QLabel* label : w->lblStep)
                 after << QString(label->isVisible() ? "shown" : "hidden") +
                              (label->font().bold() ? " bold" : "");
-            after << w->cmbNext->text() + (w->cmbNext->isEnabled() ? " on" : " off")
-                  << w->cmbCancel->text();
+            after << control<QPushButton>(w, "cmbNext")->text() +
+                         (control<QPushButton>(w, "cmbNext")->isEnabled() ? " on" : " off")
+                  << control<QPushButton>(w, "cmbCancel")->text();
             QVERIFY(w->isVisible());
-            QTest::mouseClick(w->cmbCancel, Qt::LeftButton);
+            QVERIFY(pressButton(w, "cmbCancel"));
             QVERIFY(!w->isVisible());
         });
         app.menu("mnuAdminSave");
@@ -163,9 +167,9 @@ private slots:
         answerNextModal([&](QWidget* modal) {
             auto* w = qobject_cast<frmRestoreBackup*>(modal);
             QVERIFY(w);
-            nextEnabled = w->cmbNext->isEnabled();
+            nextEnabled = control<QPushButton>(w, "cmbNext")->isEnabled();
             QCOMPARE(w->cbFile->count(), 0);
-            QTest::mouseClick(w->cmbCancel, Qt::LeftButton);
+            QVERIFY(pressButton(w, "cmbCancel"));
         });
         app.menu("mnuAdminRestore");
         QVERIFY(!nextEnabled);

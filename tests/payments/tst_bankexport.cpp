@@ -76,8 +76,8 @@ private slots:
         frmPayment* j = journal(app);
         QVERIFY(j);
 
-        QList<QAction*> context = j->lvTable->actions();
-        QCOMPARE(j->lvTable->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QList<QAction*> context = control<ListView>(j, "lvTable")->actions();
+        QCOMPARE(control<ListView>(j, "lvTable")->contextMenuPolicy(), Qt::ActionsContextMenu);
         QCOMPARE(context.size(), 1);
         QCOMPARE(context.first()->text(), QString("Выгрузить в банк..."));
         QCOMPARE(context.first()->shortcut(), QKeySequence("Ctrl+E"));
@@ -85,16 +85,17 @@ private slots:
         QString seen;
         onExportDialog([&](frmBankExport* d) {
             seen = d->windowTitle() + "|" + d->dtIn->date().toString("dd.MM.yyyy") + "|" +
-                   d->dtOut->date().toString("dd.MM.yyyy") + "|" + d->cbAccount->currentText() +
-                   "|" + QFileInfo(d->txtFile->text()).fileName() + "|" +
+                   d->dtOut->date().toString("dd.MM.yyyy") + "|" +
+                   control<QComboBox>(d, "cbAccount")->currentText() + "|" +
+                   QFileInfo(d->txtFile->text()).fileName() + "|" +
                    (d->chkSelected->isVisible() ? "selected" : "all");
             chooser.answer = app.folder() + "/chosen.txt";
-            QTest::mouseClick(d->cmbFile, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbFile"));
             seen += "|" + QFileInfo(d->txtFile->text()).fileName();
-            QTest::mouseClick(d->cmbCancel, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbCancel"));
         });
-        j->lvTable->setFocus();
-        QTest::keyClick(j->lvTable, Qt::Key_E, Qt::ControlModifier);
+        control<ListView>(j, "lvTable")->setFocus();
+        QTest::keyClick(control<ListView>(j, "lvTable"), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(seen, "Выгрузка платежных поручений в банк|01.01.2026|31.12.2026|Основной счет "
                        "№ " +
                            MainNumber + " в " + BankName + "|to_bank_15052026.txt|all|chosen.txt");
@@ -138,7 +139,7 @@ private slots:
             d->dtIn->setDate(QDate(2026, 5, 1));
             d->dtOut->setDate(QDate(2026, 5, 31));
             d->txtFile->setText(file);
-            QTest::mouseClick(d->cmbOk, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbOk"));
         });
         j->ExportToBank();
         QCOMPARE(numbersIn(file), QStringList({"1", "2", "3"}));
@@ -148,26 +149,28 @@ private slots:
         QVERIFY(app.dialogs.asked.isEmpty());
 
         // Two rows selected: only they go, into a new file in the folder kept.
-        select(j->lvTable, {j->lvTable->findRow("id" + QString::number(c)),
-                            j->lvTable->findRow("id" + QString::number(a))});
-        QCOMPARE(j->lvTable->selectedKeys().size(), 2);
+        select(control<ListView>(j, "lvTable"),
+               {control<ListView>(j, "lvTable")->findRow("id" + QString::number(c)),
+                control<ListView>(j, "lvTable")->findRow("id" + QString::number(a))});
+        QCOMPARE(control<ListView>(j, "lvTable")->selectedKeys().size(), 2);
         QString shown;
         onExportDialog([&](frmBankExport* d) {
             shown = d->chkSelected->text() + (d->chkSelected->isChecked() ? " ticked" : "") + "|" +
                     QFileInfo(d->txtFile->text()).absolutePath();
             d->txtFile->setText(app.folder() + "/out/selected.txt");
-            QTest::mouseClick(d->cmbOk, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbOk"));
         });
         j->ExportToBank();
         QCOMPARE(shown, "только выделенные (2) ticked|" + app.folder() + "/out");
         QCOMPARE(numbersIn(app.folder() + "/out/selected.txt"), QStringList({"1", "3"}));
 
         // The spare account, which the order under the cursor is paid from, is proposed.
-        select(j->lvTable, {j->lvTable->findRow("id" + QString::number(spare))});
+        select(control<ListView>(j, "lvTable"),
+               {control<ListView>(j, "lvTable")->findRow("id" + QString::number(spare))});
         onExportDialog([&](frmBankExport* d) {
-            shown = d->cbAccount->currentData().toString();
+            shown = control<QComboBox>(d, "cbAccount")->currentData().toString();
             d->txtFile->setText(app.folder() + "/out/spare.txt");
-            QTest::mouseClick(d->cmbOk, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbOk"));
         });
         j->ExportToBank();
         QCOMPARE(shown, SpareNumber);
@@ -176,7 +179,7 @@ private slots:
         // A bare file name goes into the folder kept, not where the program was started.
         onExportDialog([&](frmBankExport* d) {
             d->txtFile->setText("bare.txt");
-            QTest::mouseClick(d->cmbOk, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbOk"));
         });
         j->ExportToBank();
         QCOMPARE(numbersIn(app.folder() + "/out/bare.txt"), QStringList({"4"}));
@@ -198,7 +201,7 @@ private slots:
         app.dialogs.answers = {Dialogs::Answer::Cancel};
         onExportDialog([&](frmBankExport* d) {
             d->txtFile->setText(file);
-            QTest::mouseClick(d->cmbOk, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbOk"));
             list = d->txtProblems->isVisible() ? d->txtProblems->toPlainText() : QString();
             QVERIFY(d->isVisible());
         });
@@ -217,7 +220,7 @@ private slots:
         app.dialogs.answers = {Dialogs::Answer::Ok};
         onExportDialog([&](frmBankExport* d) {
             d->txtFile->setText(file);
-            QTest::mouseClick(d->cmbOk, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbOk"));
         });
         j->ExportToBank();
         QCOMPARE(numbersIn(file), QStringList{"1"});
@@ -225,11 +228,11 @@ private slots:
         // Only the bad order selected: nothing passes, nothing is written.
         QFile::remove(file);
         app.dialogs.asked.clear();
-        select(j->lvTable, {0, 1});
+        select(control<ListView>(j, "lvTable"), {0, 1});
         QVERIFY(app.db.update("payment", 1, {{"number", 0}}));
         onExportDialog([&](frmBankExport* d) {
             d->txtFile->setText(file);
-            QTest::mouseClick(d->cmbOk, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbOk"));
         });
         j->ExportToBank();
         QCOMPARE(app.dialogs.asked.size(), 1);
@@ -256,7 +259,7 @@ private slots:
         app.dialogs.answers = {Dialogs::Answer::No};
         onExportDialog([&](frmBankExport* d) {
             d->txtFile->setText(file);
-            QTest::mouseClick(d->cmbOk, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbOk"));
             stayed = d->isVisible();
         });
         j->ExportToBank();
@@ -271,7 +274,7 @@ private slots:
         app.dialogs.answers = {Dialogs::Answer::Yes};
         onExportDialog([&](frmBankExport* d) {
             d->txtFile->setText(file);
-            QTest::mouseClick(d->cmbOk, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbOk"));
         });
         j->ExportToBank();
         QCOMPARE(numbersIn(file), QStringList{"1"});
@@ -280,7 +283,7 @@ private slots:
         app.dialogs.asked.clear();
         onExportDialog([&](frmBankExport* d) {
             d->txtFile->setText(file + "/inside.txt");
-            QTest::mouseClick(d->cmbOk, Qt::LeftButton);
+            QVERIFY(pressButton(d, "cmbOk"));
             stayed = d->isVisible();
         });
         j->ExportToBank();

@@ -8,6 +8,7 @@
 #include "app/ListView.h"
 #include "app/MainWindow.h"
 #include "app/OpenForms.h"
+#include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "printing/QtPrinterSystem.h"
 #include "registry/frmRegistry.h"
@@ -95,7 +96,7 @@ void answerParameters(const QDate& from, const QDate& to, const QString& organis
             dialog->cldEnd->setDate(to);
         if (!organisation.isEmpty())
             dialog->cbName->setCurrentIndex(dialog->cbName->findText(organisation));
-        QTest::mouseClick(dialog->cmbOk, Qt::LeftButton);
+        QVERIFY(pressButton(dialog, "cmbOk"));
     });
 }
 
@@ -121,7 +122,7 @@ QStringList rowTexts(ListView* list, int row) {
 }
 
 void clickPrint(frmRegistry* w) {
-    QTest::mouseClick(w->tb->widgetForAction(w->tbPrint), Qt::LeftButton);
+    QTest::mouseClick(control<Toolbar>(w, "tb")->widgetForAction(w->tbPrint), Qt::LeftButton);
     QApplication::processEvents();
 }
 
@@ -177,7 +178,7 @@ private slots:
             QCOMPARE(dialog->cbName->currentIndex(), 0);
             from = dialog->cldBeginning->date();
             to = dialog->cldEnd->date();
-            okDefault = dialog->cmbOk->isDefault();
+            okDefault = control<QPushButton>(dialog, "cmbOk")->isDefault();
             ticked = dialog->chkAccount->isChecked();
             tickable = dialog->chkAccount->isEnabled();
             flagWhileOpen = r.app.openForms.isOpen("frmRegistrySet");

@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(cal->mvCalendar->selectedDate(), QDate(2026, 1, 1));
         QCOMPARE(cal->mvCalendar->monthShown(), 1);
         QVERIFY(app.openForms.isOpen("frmCalendar"));
-        QTest::mouseClick(cal->cmbOk, Qt::LeftButton);
+        QVERIFY(pressButton(cal, "cmbOk"));
         QApplication::processEvents();
         QVERIFY(!app.openForms.isOpen("frmCalendar"));
         QVERIFY(!app.windows.find("frmCalendar"));
