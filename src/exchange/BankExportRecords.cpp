@@ -107,6 +107,7 @@ DbResult<QList<OrderToExport>> BankExportRecords::orders(Database& db, const QDa
         b.operationKind = doc->OperationKind;
         b.priority = oneLine(doc->Queue);
         b.purpose = oneLine(doc->Purpose).trimmed();
+        b.budget = doc->Budget;
         orders.append(std::move(o));
     }
     return orders;

@@ -118,7 +118,13 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
     doc.SumFigures = sum.toKopeckDash();
     doc.SumWords = capitalised(mFigures::SumInWords(sum));
 
-    const bool withKpp = p.value(QStringLiteral("iskpp")).toLongLong() == 1;
+    doc.Budget = {text(p, QStringLiteral("status")),  text(p, QStringLiteral("kbk")),
+                  text(p, QStringLiteral("oktmo")),   text(p, QStringLiteral("basis")),
+                  text(p, QStringLiteral("period")),  text(p, QStringLiteral("docnumber")),
+                  text(p, QStringLiteral("docdate")), text(p, QStringLiteral("uin"))};
+    const bool budget = doc.Budget.isBudget();
+    // An order to the budget always carries both KPPs (fields 102 and 103).
+    const bool withKpp = budget || p.value(QStringLiteral("iskpp")).toLongLong() == 1;
     {
         DbResult<QSqlQuery> read = db.query(QStringLiteral("SELECT name, inn, kpp FROM org_info "
                                                            "ORDER BY id LIMIT 1"));
@@ -128,7 +134,9 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
         if (org.next()) {
             doc.Payer.Name = org.value(0).toString();
             doc.Payer.Inn = org.value(1).toString();
-            if (withKpp)
+            if (budget)
+                doc.Payer.Kpp = BudgetRules::payerKpp(org.value(2).toString());
+            else if (withKpp)
                 doc.Payer.Kpp = org.value(2).toString();
         }
     }
@@ -136,7 +144,7 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
         return read.error();
     {
         DbResult<QSqlQuery> read =
-            db.query(QStringLiteral("SELECT inn, full_name FROM contractor WHERE id = ?"),
+            db.query(QStringLiteral("SELECT inn, full_name, kpp FROM contractor WHERE id = ?"),
                      {p.value(QStringLiteral("id_org")).toLongLong()});
         if (!read)
             return read.error();
@@ -144,6 +152,7 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
         if (c.next()) {
             doc.Payee.Inn = c.value(0).toString();
             doc.Payee.Name = c.value(1).toString();
+            doc.Payee.Kpp = c.value(2).toString().trimmed();
         }
     }
     if (auto read = readAccount(db, p.value(QStringLiteral("org_account")), doc.Payee); !read)
@@ -160,7 +169,10 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
     if (!doc.Payer.Kpp.isEmpty())
         doc.PayerText += QStringLiteral(" КПП ") + doc.Payer.Kpp;
     doc.PayerText += u' ' + doc.Payer.Name;
-    doc.PayeeText = QStringLiteral("ИНН ") + doc.Payee.Inn + u' ' + doc.Payee.Name;
+    doc.PayeeText = QStringLiteral("ИНН ") + doc.Payee.Inn;
+    if (budget && !doc.Payee.Kpp.isEmpty())
+        doc.PayeeText += QStringLiteral(" КПП ") + doc.Payee.Kpp;
+    doc.PayeeText += u' ' + doc.Payee.Name;
 
     FitDocumentTexts(doc, commenting, sentence);
     return std::optional<PaymentDocument>(doc);

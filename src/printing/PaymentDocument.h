@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payments/BudgetRules.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -19,7 +21,9 @@ struct BankDetails {
 struct PartyDetails {
     QString Name;
     QString Inn;
-    QString Kpp;     // payer only, and only when the order asks for it
+    // The payer's only when the order asks for it or goes to the budget ("0" when the
+    // organisation has none); the payee's as stored.
+    QString Kpp;
     QString Account; // settlement account number
     BankDetails Bank;
 };
@@ -41,6 +45,8 @@ struct PaymentDocument {
     QString Purpose; // purpose text broken for its box, the tax sentence on the last line(s)
     double PurposePt = 11;
     QString OperationKind = QStringLiteral("01");
+    // Fields 101, 104 to 109 and 22 of an order to the budget, empty for any other.
+    BudgetFields Budget;
     // The fields ("Назначение платежа", "Банк получателя", ...) whose text does not fit its box
     // even at 8 points: such a document is not printed.
     QStringList Unfit;
