@@ -11,6 +11,16 @@
 // lines) in the print font at the size given beside it: 11 points, or down to 8 where a text
 // needed a smaller size to fit.
 
+// The two layouts the program prints payment orders in: today's form 0401060 (with the budget
+// fields and the ИНН | КПП cells) and the program's older one.
+enum class FormLayout { Older, Current };
+
+// The text of a one-line cell of today's form and the size it fits its cell in.
+struct CellText {
+    QString Text;
+    double Pt = 11;
+};
+
 struct BankDetails {
     QString NameCity;    // bank name + " " + city, broken for its box
     QString Bik;         // BIK
@@ -36,10 +46,13 @@ struct PaymentDocument {
     QString SumWords;    // amount in words, capitalised, broken for its box
     double SumWordsPt = 11;
     PartyDetails Payer;
-    QString PayerText; // "ИНН … КПП … name", broken for its box
+    FormLayout Layout = FormLayout::Older;
+    // "ИНН … КПП … name" on the older layout, the name alone on today's form; broken for its
+    // box.
+    QString PayerText;
     double PayerTextPt = 11;
     PartyDetails Payee;
-    QString PayeeText; // "ИНН … full name", broken for its box
+    QString PayeeText; // "ИНН … full name" (with "КПП …" for a budget order), or the name alone
     double PayeeTextPt = 11;
     QString Queue;   // payment priority
     QString Purpose; // purpose text broken for its box, the tax sentence on the last line(s)
@@ -47,6 +60,8 @@ struct PaymentDocument {
     QString OperationKind = QStringLiteral("01");
     // Fields 101, 104 to 109 and 22 of an order to the budget, empty for any other.
     BudgetFields Budget;
+    // Today's form only: the one-line cells, by FormCell::Id (field 110 stays empty).
+    CellText Cells[12];
     // The fields ("Назначение платежа", "Банк получателя", ...) whose text does not fit its box
     // even at 8 points: such a document is not printed.
     QStringList Unfit;
