@@ -75,10 +75,10 @@ const FormBox& FormBox::currentPurpose() {
 const FormCell& FormCell::of(Id id) {
     // The row of fields 104 to 110 splits the 180 mm width at 65, 93, 103, 130, 165 and 190.
     static const FormCell cells[Count] = {
-        {QStringLiteral("ИНН плательщика"), 28, 35.5, 70},
-        {QStringLiteral("КПП плательщика"), 78, 35.5, 120},
-        {QStringLiteral("ИНН получателя"), 28, 95.5, 70},
-        {QStringLiteral("КПП получателя"), 78, 95.5, 120},
+        {QStringLiteral("ИНН плательщика"), 29, 35.5, 70},
+        {QStringLiteral("КПП плательщика"), 79, 35.5, 120},
+        {QStringLiteral("ИНН получателя"), 29, 95.5, 70},
+        {QStringLiteral("КПП получателя"), 79, 95.5, 120},
         {QStringLiteral("Статус плательщика (101)"), 189, 10.2, 200},
         {QStringLiteral("КБК (104)"), 21, 125.5, 65},
         {QStringLiteral("ОКТМО (105)"), 66, 125.5, 93},
