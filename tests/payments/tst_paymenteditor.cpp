@@ -4,7 +4,10 @@
 #include "HeldLock.h"
 #include "PaymentFixture.h"
 #include "app/ListWindow.h"
+#include "exchange/BankExportRecords.h"
 #include "payments/PaymentPreview.h"
+#include "printing/FormBox.h"
+#include "printing/LoadPaymentDocument.h"
 #include "reference/frmMeInfo.h"
 
 #include <QMdiArea>
@@ -751,6 +754,38 @@ private slots:
                                       "'03100643000000018500'")
                               .value()
                               .toLongLong()));
+
+        // Printed on today's form, every field is in its cell; exported, in its key; both KPPs
+        // though "печатать КПП" is not ticked.
+        const std::optional<PaymentDocument> doc =
+            LoadPaymentDocument(app.db, 2, FormLayout::Current).value();
+        QVERIFY(doc && doc->Unfit.isEmpty());
+        const QString cells[FormCell::Count] = {
+            "7701234560", "770101001", "7727406020", "770801001", "01", "18201061201010000510",
+            "0",          "0",         "0",          "0",         "0",  "0"};
+        for (int i = 0; i < FormCell::Count; ++i)
+            QCOMPARE(doc->Cells[i].Text, cells[i]);
+        const QList<OrderToExport> orders =
+            BankExportRecords::orders(app.db, QDate(2000, 1, 1), QDate(2100, 1, 1), MainNumber)
+                .value();
+        QCOMPARE(orders.size(), 2);
+        const ExchangeSection section = orders[1].order.toSection();
+        const QStringList keys = {"ПлательщикКПП",
+                                  "ПолучательКПП",
+                                  "СтатусСоставителя",
+                                  "ПоказательКБК",
+                                  "ОКАТО",
+                                  "ПоказательОснования",
+                                  "ПоказательПериода",
+                                  "ПоказательНомера",
+                                  "ПоказательДаты",
+                                  "ПоказательТипа",
+                                  "Код"};
+        QStringList values;
+        for (const QString& key : keys)
+            values << (section.field(key) ? section.value(key) : "<none>");
+        QCOMPARE(values, (QStringList{"770101001", "770801001", "01", "18201061201010000510", "0",
+                                      "0", "0", "0", "0", "", "0"}));
 
         // Unticked, the fields are not stored: the order is not a budget one.
         PaymentEditor* e = newPayment(app);
