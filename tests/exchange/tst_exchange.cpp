@@ -293,6 +293,22 @@ private slots:
              "не указано наименование получателя"},
             {"payer bank", [](OrderToExport& o) { o.order.payer.bankName.clear(); },
              "не указан банк плательщика"},
+            {"single tax payment",
+             [](OrderToExport& o) {
+                 o.order.budget = BudgetRules::singleTaxPayment();
+                 o.order.payee.kpp = "770801001";
+             },
+             {}},
+            {"budget kbk",
+             [](OrderToExport& o) {
+                 o.order.budget = BudgetRules::singleTaxPayment();
+                 o.order.budget.kbk = "182";
+                 o.order.payee.kpp = "770801001";
+             },
+             "КБК (поле 104) - 20 цифр или 0"},
+            {"budget without payee kpp",
+             [](OrderToExport& o) { o.order.budget = BudgetRules::singleTaxPayment(); },
+             "не указан КПП получателя, обязательный для платежа в бюджет"},
             {"outside code page", [](OrderToExport& o) { o.order.purpose += "ā"; },
              "в поле «назначение платежа» знак «ā» (U+0101), которого нет в кодировке "
              "Windows-1251"},
