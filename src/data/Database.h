@@ -67,7 +67,7 @@ public:
     // error number.
     static QString failureText(const Error& error);
 
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     static inline const QString FileName = QStringLiteral("my_database.mdb");
 
     Database();

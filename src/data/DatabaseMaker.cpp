@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "payments/BudgetRules.h"
 
 #include <QAtomicInteger>
 #include <QDate>
@@ -381,15 +382,22 @@ bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* 
             qint64 id;
             QList<qint64> accounts;
             bool budget;
+            QString kbk; // of the budget payees' orders; the single tax payment's for the Treasury
         };
         QList<Contractor> contractors;
         {
-            Inserter insert(
-                db, QStringLiteral("contractor"),
-                {QStringLiteral("id_field"), QStringLiteral("name"), QStringLiteral("type"),
-                 QStringLiteral("full_name"), QStringLiteral("phone"), QStringLiteral("inn"),
-                 QStringLiteral("post_address"), QStringLiteral("_number"),
-                 QStringLiteral("number"), QStringLiteral("data"), QStringLiteral("ovd")});
+            Inserter insert(db, QStringLiteral("contractor"),
+                            {QStringLiteral("id_field"), QStringLiteral("name"),
+                             QStringLiteral("type"), QStringLiteral("full_name"),
+                             QStringLiteral("phone"), QStringLiteral("inn"),
+                             QStringLiteral("post_address"), QStringLiteral("_number"),
+                             QStringLiteral("number"), QStringLiteral("data"),
+                             QStringLiteral("ovd"), QStringLiteral("kpp")});
+            // The budget payees' codes of the taxes and contributions they take, in their order.
+            const QString budgetKbks[] = {QStringLiteral("18210102010011000110"),
+                                          QStringLiteral("39210202010061000160"),
+                                          QStringLiteral("39310202050071000160")};
+            int budgetIndex = 0;
             int index = 0;
             for (const DemoContractor& c : demoContractors) {
                 const bool person = c.type == 1;
@@ -403,12 +411,13 @@ bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* 
                         .arg(QString::number(101000 + random.bounded(28000)),
                              utf8(streets[random.bounded(int(std::size(streets)))]))
                         .arg(1 + random.bounded(80));
+                const QString inn = makeInn(random, QStringLiteral("77"), person);
                 QVariantList values = {c.group < 0 ? 0 : contractorGroups[c.group],
                                        utf8(c.name),
                                        c.type,
                                        utf8(c.fullName),
                                        phone,
-                                       makeInn(random, QStringLiteral("77"), person),
+                                       inn,
                                        address};
                 if (person) {
                     const QDate issued(1998 + random.bounded(6), 1 + random.bounded(12),
@@ -421,12 +430,15 @@ bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* 
                     values << QStringLiteral("") << QStringLiteral("") << QVariant()
                            << QStringLiteral("");
                 }
+                // An entrepreneur has no KPP.
+                values << (person ? QString() : inn.left(4) + QStringLiteral("01001"));
                 const qint64 id = insert.add(values);
                 if (id < 0) {
                     failure = insert.error();
                     return false;
                 }
-                Contractor contractor{id, {}, budget};
+                Contractor contractor{
+                    id, {}, budget, budget ? budgetKbks[budgetIndex++ % 3] : QString()};
                 const int count = budget ? 1 : 1 + (index % 3 == 0 ? 1 : 0);
                 for (int k = 0; k < count; ++k) {
                     const QString start = budget   ? QStringLiteral("40101810")
@@ -443,7 +455,35 @@ bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* 
                 contractors << contractor;
                 ++index;
             }
+
+            // The payee of the single tax payment, with its account at the Treasury's bank.
+            Inserter bank(db, QStringLiteral("bank"),
+                          {QStringLiteral("name"), QStringLiteral("sity"), QStringLiteral("bik"),
+                           QStringLiteral("k_account")});
+            const qint64 treasuryBank =
+                bank.add({BudgetRules::TreasuryBankName, BudgetRules::TreasuryBankCity,
+                          BudgetRules::TreasuryBik, BudgetRules::TreasuryCorrAccount});
+            const qint64 treasury =
+                treasuryBank < 0
+                    ? -1
+                    : insert.add({contractorGroups[2], BudgetRules::TreasuryName, 0,
+                                  BudgetRules::TreasuryName, QString(), BudgetRules::TreasuryInn,
+                                  QString(), QString(), QString(), QVariant(), QString(),
+                                  BudgetRules::TreasuryKpp});
+            const qint64 treasuryAccount =
+                treasury < 0
+                    ? -1
+                    : accounts.add({QStringLiteral("Единый налоговый счет"),
+                                    BudgetRules::TreasuryAccount, treasuryBank, treasury, 0});
+            if (treasuryAccount < 0) {
+                failure = treasuryBank < 0 ? bank.error()
+                          : treasury < 0   ? insert.error()
+                                           : accounts.error();
+                return false;
+            }
+            contractors << Contractor{treasury, {treasuryAccount}, true, BudgetRules::SingleTaxKbk};
         }
+        const qsizetype treasuryIndex = contractors.size() - 1;
 
         // Units of measure and goods.
         QList<qint64> units;
@@ -500,18 +540,27 @@ bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* 
             offset = random.bounded(days);
         std::sort(offsets.begin(), offsets.end());
         Inserter insert(db, QStringLiteral("payment"),
-                        {QStringLiteral("number"), QStringLiteral("my_account"),
-                         QStringLiteral("id_org"), QStringLiteral("org_account"),
-                         QStringLiteral("data_plat"), QStringLiteral("aspect"),
-                         QStringLiteral("iskpp"), QStringLiteral("queue"),
-                         QStringLiteral("commenting"), QStringLiteral("sum"), QStringLiteral("nds"),
-                         QStringLiteral("nds_sum"), QStringLiteral("auto")});
+                        {QStringLiteral("number"),     QStringLiteral("my_account"),
+                         QStringLiteral("id_org"),     QStringLiteral("org_account"),
+                         QStringLiteral("data_plat"),  QStringLiteral("aspect"),
+                         QStringLiteral("iskpp"),      QStringLiteral("queue"),
+                         QStringLiteral("commenting"), QStringLiteral("sum"),
+                         QStringLiteral("nds"),        QStringLiteral("nds_sum"),
+                         QStringLiteral("auto"),       QStringLiteral("status"),
+                         QStringLiteral("kbk"),        QStringLiteral("oktmo"),
+                         QStringLiteral("basis"),      QStringLiteral("period"),
+                         QStringLiteral("docnumber"),  QStringLiteral("docdate"),
+                         QStringLiteral("uin")});
         const QString aspects[] = {QStringLiteral("Электронно"), QStringLiteral("Почтой"),
                                    QStringLiteral("Телеграфом"), QString()};
         const double low = std::log(500.0), high = std::log(900000.0);
         for (int i = 0; i < options.payments; ++i) {
             const QDate date = first.addDays(offsets[i]);
-            const Contractor& payee = contractors[random.bounded(int(contractors.size()))];
+            // Every twentieth order is a single tax payment, whatever else the dice give.
+            const Contractor& payee = i % 20 == 7
+                                          ? contractors[treasuryIndex]
+                                          : contractors[random.bounded(int(contractors.size()))];
+            const bool singleTax = payee.kbk == BudgetRules::SingleTaxKbk;
             const qint64 payeeAccount = payee.accounts[random.bounded(int(payee.accounts.size()))];
             const qint64 payer = random.bounded(100) < 85 ? ownAccounts[0] : ownAccounts[1];
 
@@ -527,7 +576,21 @@ bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* 
             const QString& aspect = aspects[roll < 60 ? 0 : roll < 80 ? 1 : roll < 85 ? 2 : 3];
             const QDate invoiceDate = date.addDays(-random.bounded(15));
             QString text;
-            if (payee.budget) {
+            BudgetFields budget;
+            if (singleTax) {
+                text = QStringLiteral("Единый налоговый платеж");
+                budget = BudgetRules::singleTaxPayment();
+            } else if (payee.budget) {
+                budget = {QStringLiteral("01"),
+                          payee.kbk,
+                          QStringLiteral("45382000"),
+                          QStringLiteral("ТП"),
+                          QStringLiteral("МС.%1.%2")
+                              .arg(invoiceDate.month(), 2, 10, QLatin1Char('0'))
+                              .arg(invoiceDate.year()),
+                          QStringLiteral("0"),
+                          QStringLiteral("0"),
+                          QStringLiteral("0")};
                 text = QStringLiteral("Налоги и взносы за %1 %2 г.")
                            .arg(QLocale(QLocale::Russian, QLocale::Russia)
                                     .standaloneMonthName(invoiceDate.month())
@@ -544,11 +607,29 @@ bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* 
                                 .arg(year % 100, 2, 10, QLatin1Char('0'));
             }
 
-            if (insert.add({i + 1, payer, payee.id, payeeAccount, date.toString(Qt::ISODate),
+            // Taxes carry no VAT.
+            if (insert.add({i + 1,
+                            payer,
+                            payee.id,
+                            payeeAccount,
+                            date.toString(Qt::ISODate),
                             aspect.isNull() ? QStringLiteral("") : aspect,
-                            random.bounded(100) < 70 ? 1 : 0, payee.budget ? 3 : 5, text,
-                            double(kopecks) / 100.0, 20, double(vat) / 100.0,
-                            QStringLiteral("Сумму платежа и НДС")}) < 0) {
+                            random.bounded(100) < 70 ? 1 : 0,
+                            payee.budget && !singleTax ? 3 : 5,
+                            text,
+                            double(kopecks) / 100.0,
+                            payee.budget ? 0 : 20,
+                            payee.budget ? 0.0 : double(vat) / 100.0,
+                            payee.budget ? QStringLiteral("Только сумму платежа")
+                                         : QStringLiteral("Сумму платежа и НДС"),
+                            budget.status,
+                            budget.kbk,
+                            budget.oktmo,
+                            budget.basis,
+                            budget.period,
+                            budget.docNumber,
+                            budget.docDate,
+                            budget.uin}) < 0) {
                 failure = insert.error();
                 return false;
             }

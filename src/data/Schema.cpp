@@ -65,6 +65,48 @@ QStringList Schema::statementsOf(const QString& table) {
     return result;
 }
 
+QString Schema::columnDefinition(const QString& table, const QString& column) {
+    static const QRegularExpression create(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\("),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const QString& statement : statements()) {
+        const QRegularExpressionMatch match = create.match(statement);
+        if (!match.hasMatch() || match.captured(1) != table)
+            continue;
+        // The body between the outer brackets, cut at the commas outside brackets and quotes.
+        const qsizetype start = match.capturedEnd();
+        const qsizetype end = statement.lastIndexOf(QLatin1Char(')'));
+        QStringList parts;
+        QString current;
+        int depth = 0;
+        QChar quote;
+        for (qsizetype i = start; i < end; ++i) {
+            const QChar c = statement[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                parts << current.simplified();
+                current.clear();
+                continue;
+            }
+            current += c;
+        }
+        parts << current.simplified();
+        for (const QString& part : parts) {
+            if (part.section(QLatin1Char(' '), 0, 0) == column)
+                return part;
+        }
+        return {};
+    }
+    return {};
+}
+
 bool Schema::apply(QSqlDatabase& db, QString* error) {
     return run(db, statements(), error);
 }

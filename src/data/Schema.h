@@ -21,6 +21,10 @@ public:
     // The statements of the script that make one table: its CREATE TABLE and the CREATE INDEX
     // statements on it, in script order. An upgrade step that adds a table runs these.
     static QStringList statementsOf(const QString& table);
+    // The definition of one column as the script's CREATE TABLE gives it ("kpp TEXT DEFAULT
+    // ''"); empty when the table or the column is not in the script. An upgrade step that adds
+    // a column to an older table runs ALTER TABLE ... ADD COLUMN with it.
+    static QString columnDefinition(const QString& table, const QString& column);
     // Runs statements on an open connection, stopping at the first failure (described in
     // *error).
     static bool run(QSqlDatabase& db, const QStringList& statements, QString* error = nullptr);

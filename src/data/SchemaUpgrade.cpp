@@ -22,12 +22,44 @@ std::function<bool(QSqlDatabase&, QString*)> addTables(const QStringList& tables
     };
 }
 
+// A step that appends columns of the script to older tables. The script lists them last in
+// their tables, so the file's column order is the script's afterwards.
+std::function<bool(QSqlDatabase&, QString*)>
+addColumns(const QList<QPair<QString, QStringList>>& tables) {
+    return [tables](QSqlDatabase& db, QString* error) {
+        for (const auto& [table, columns] : tables) {
+            for (const QString& column : columns) {
+                const QString definition = Schema::columnDefinition(table, column);
+                if (definition.isEmpty()) {
+                    if (error)
+                        *error = QStringLiteral("в описании таблиц нет столбца %1.%2")
+                                     .arg(table, column);
+                    return false;
+                }
+                // Table and definition come from the program's own script.
+                if (!Schema::run(
+                        db, {QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, definition)},
+                        error))
+                    return false;
+            }
+        }
+        return true;
+    };
+}
+
 } // namespace
 
 const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
     static const QList<Step> list = {
         // Version 2: the Bank of Russia's directory of BIKs.
         {2, addTables({QStringLiteral("bic_directory")})},
+        // Version 3: the contractor's KPP and the budget fields of a payment order.
+        {3, addColumns(
+                {{QStringLiteral("contractor"), {QStringLiteral("kpp")}},
+                 {QStringLiteral("payment"),
+                  {QStringLiteral("status"), QStringLiteral("kbk"), QStringLiteral("oktmo"),
+                   QStringLiteral("basis"), QStringLiteral("period"), QStringLiteral("docnumber"),
+                   QStringLiteral("docdate"), QStringLiteral("uin")}}})},
     };
     return list;
 }

@@ -13,7 +13,7 @@
 
 -- The schema's version. A file of an older version is upgraded when it is opened, by the steps
 -- of SchemaUpgrade; each new table or column is written here as well.
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 -- Payment orders.
 CREATE TABLE payment (
@@ -31,7 +31,17 @@ CREATE TABLE payment (
     nds         INTEGER NOT NULL DEFAULT 20,     -- VAT rate, whole percent
     nds_sum     REAL NOT NULL DEFAULT 0,         -- VAT included in the amount
     auto        TEXT DEFAULT '',                 -- what printing appends to the purpose
-    isdelete    INTEGER NOT NULL DEFAULT 0
+    isdelete    INTEGER NOT NULL DEFAULT 0,
+    -- The budget fields of an order to the budget (form fields 101, 104-109 and 22), empty for
+    -- any other order. Added in version 3, after the older columns.
+    status      TEXT DEFAULT '',                 -- 101: the payer's status, two digits
+    kbk         TEXT DEFAULT '',                 -- 104: budget classification code
+    oktmo       TEXT DEFAULT '',                 -- 105: OKTMO code
+    basis       TEXT DEFAULT '',                 -- 106: basis of the payment
+    period      TEXT DEFAULT '',                 -- 107: tax period
+    docnumber   TEXT DEFAULT '',                 -- 108: number of the basis document
+    docdate     TEXT DEFAULT '',                 -- 109: date of the basis document, dd.mm.yyyy
+    uin         TEXT DEFAULT ''                  -- 22: unique accrual identifier (UIN)
 );
 CREATE INDEX payment_data_plat ON payment (data_plat);
 
@@ -49,7 +59,8 @@ CREATE TABLE contractor (
     number       TEXT DEFAULT '',                -- passport number
     data         TEXT,                           -- passport issue date
     ovd          TEXT DEFAULT '',                -- passport issued by
-    isdelete     INTEGER NOT NULL DEFAULT 0
+    isdelete     INTEGER NOT NULL DEFAULT 0,
+    kpp          TEXT DEFAULT ''                 -- KPP; added in version 3
 );
 
 -- Bank accounts: own ones (id_org = 0) and the contractors'.

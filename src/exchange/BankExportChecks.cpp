@@ -99,6 +99,23 @@ void checkEncoding(QStringList& out, const BankOrder& order) {
     }
 }
 
+// The budget fields of an order to the budget in their allowed forms, and the payee's KPP
+// such an order needs.
+void checkBudget(QStringList& out, const BankOrder& order) {
+    const BudgetFields& f = order.budget;
+    if (!f.isBudget())
+        return;
+    const QString values[] = {f.status, f.kbk,       f.oktmo,   f.basis,
+                              f.period, f.docNumber, f.docDate, f.uin};
+    for (int i = BudgetRules::Status; i <= BudgetRules::Uin; ++i) {
+        const QString problem = BudgetRules::check(BudgetRules::Field(i), values[i]);
+        if (!problem.isEmpty())
+            out << problem.chopped(1);
+    }
+    if (order.payee.kpp.isEmpty())
+        out << QStringLiteral("не указан КПП получателя, обязательный для платежа в бюджет");
+}
+
 } // namespace
 
 bool BankExportChecks::isBudgetAccount(const QString& account) {
@@ -116,6 +133,7 @@ QStringList BankExportChecks::problems(const OrderToExport& o) {
     checkParty(found, b.payer, QStringLiteral("плательщика"), true);
     checkParty(found, b.payee, QStringLiteral("получателя"), isBudgetAccount(b.payee.account));
     checkPriority(found, b.priority);
+    checkBudget(found, b);
     if (o.ownPurpose.trimmed().isEmpty())
         found << QStringLiteral("не указано назначение платежа");
     else if (b.purpose.size() > PurposeLimit)

@@ -108,6 +108,7 @@ DbResult<QList<OrderToExport>> BankExportRecords::orders(Database& db, const QDa
         b.priority = oneLine(doc->Queue);
         // The unbroken text: the form breaks a word wider than its box inside it.
         b.purpose = oneLine(doc->PurposeWhole).trimmed();
+        b.budget = doc->Budget;
         orders.append(std::move(o));
     }
     return orders;

@@ -46,6 +46,25 @@ QString lineError(int line, const QString& text) {
     return QStringLiteral("Строка ") + QString::number(line) + QStringLiteral(": ") + text;
 }
 
+// The budget keys with the field each carries, in the format's order; ПоказательТипа follows
+// them, always empty.
+struct BudgetKey {
+    const char* key;
+    QString BudgetFields::*field;
+    const char* name;
+};
+const BudgetKey BudgetKeys[] = {
+    {"СтатусСоставителя", &BudgetFields::status, "статус составителя"},
+    {"ПоказательКБК", &BudgetFields::kbk, "КБК"},
+    {"ОКАТО", &BudgetFields::oktmo, "код ОКТМО"},
+    {"ПоказательОснования", &BudgetFields::basis, "основание платежа"},
+    {"ПоказательПериода", &BudgetFields::period, "налоговый период"},
+    {"ПоказательНомера", &BudgetFields::docNumber, "номер документа"},
+    {"ПоказательДаты", &BudgetFields::docDate, "дата документа"},
+};
+const QString TypeKey = QStringLiteral("ПоказательТипа");
+const QString CodeKey = QStringLiteral("Код");
+
 } // namespace
 
 QString BankOrder::title() const {
@@ -83,6 +102,12 @@ ExchangeSection BankOrder::toSection() const {
     s.add(QStringLiteral("ВидПлатежа"), kind);
     s.add(QStringLiteral("ВидОплаты"), operationKind);
     s.add(QStringLiteral("Очередность"), priority);
+    if (budget.isBudget()) {
+        for (const BudgetKey& k : BudgetKeys)
+            s.add(QString::fromUtf8(k.key), budget.*k.field);
+        s.add(TypeKey, QString());
+        s.add(CodeKey, budget.uin);
+    }
     s.add(QStringLiteral("НазначениеПлатежа"), purpose);
     return s;
 }
@@ -107,6 +132,9 @@ BankOrder BankOrder::fromSection(const ExchangeSection& s, QStringList* errors) 
     o.operationKind = s.value(QStringLiteral("ВидОплаты"));
     o.priority = s.value(QStringLiteral("Очередность"));
     o.purpose = s.value(QStringLiteral("НазначениеПлатежа"));
+    for (const BudgetKey& k : BudgetKeys)
+        o.budget.*k.field = s.value(QString::fromUtf8(k.key));
+    o.budget.uin = s.value(CodeKey);
     return o;
 }
 
@@ -120,7 +148,11 @@ QString BankOrder::fieldName(const QString& key) {
             {QStringLiteral("ВидОплаты"), QStringLiteral("вид операции")},
             {QStringLiteral("Очередность"), QStringLiteral("очередность")},
             {QStringLiteral("НазначениеПлатежа"), QStringLiteral("назначение платежа")},
+            {TypeKey, QStringLiteral("тип платежа")},
+            {CodeKey, QStringLiteral("УИН")},
         };
+        for (const BudgetKey& k : BudgetKeys)
+            n.insert(QString::fromUtf8(k.key), QString::fromUtf8(k.name));
         const struct {
             const char* prefix;
             const char* whose;

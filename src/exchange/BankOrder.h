@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "exchange/ExchangeFile.h"
+#include "payments/BudgetRules.h"
 
 #include <QDate>
 #include <QString>
@@ -34,6 +35,10 @@ struct BankOrder {
     QString operationKind; // ВидОплаты
     QString priority;      // Очередность
     QString purpose; // НазначениеПлатежа: purpose with its tax sentence, on one line
+    // An order to the budget carries its fields as СтатусСоставителя, ПоказательКБК, ОКАТО
+    // (105), ПоказательОснования, ПоказательПериода, ПоказательНомера, ПоказательДаты, an
+    // empty ПоказательТипа and Код (22); any other order has none of these keys.
+    BudgetFields budget;
 
     friend bool operator==(const BankOrder&, const BankOrder&) = default;
 

@@ -10,6 +10,7 @@
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/RowKey.h"
+#include "payments/BudgetRecords.h"
 #include "payments/MoneyBoxValidator.h"
 #include "payments/PaymentChecks.h"
 #include "payments/PaymentPreview.h"
@@ -63,6 +64,13 @@ void setDarkBlue(QLabel* label) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 128));
     label->setPalette(p);
+}
+
+// The stored status of the status box: the code of an offer ("01 юридическое лицо" gives
+// "01"), or the text as typed.
+QString statusCodeOf(const QString& text) {
+    const QString typed = text.trimmed();
+    return BudgetRules::statusOffers().contains(typed) ? typed.left(2) : typed;
 }
 
 // Digit boxes hold at most nine digits, so every number typed fits the 32-bit column.
@@ -250,6 +258,63 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     lblPurposeCount = new QLabel(frame);
     lblPurposeCount->setObjectName("lblPurposeCount");
     grid->addWidget(lblPurposeCount, 9, 1, 1, 5, Qt::AlignRight);
+
+    // The budget page: the check box and the preset, then the eight fields in two columns.
+    fraBudget = new QGroupBox(QStringLiteral("Бюджетный платеж"), frame);
+    fraBudget->setObjectName("fraBudget");
+    chkBudget = new QCheckBox(QStringLiteral("Платеж в бюджет"), fraBudget);
+    chkBudget->setObjectName("chkBudget");
+    cmbSingleTax = new QPushButton(QStringLiteral("Единый налоговый платеж"), fraBudget);
+    cmbSingleTax->setObjectName("cmbSingleTax");
+    cmbSingleTax->setAutoDefault(true);
+    const char* budgetCaptions[8] = {
+        "101 Статус:", "104 КБК:",        "105 ОКТМО:",     "106 Основание:",
+        "107 Период:", "108 Номер док.:", "109 Дата док.:", "22 Код (УИН):"};
+    for (int i = 0; i < 8; ++i) {
+        lblBudget[i] = new QLabel(QString::fromUtf8(budgetCaptions[i]), fraBudget);
+        lblBudget[i]->setObjectName(QStringLiteral("lblBudget(%1)").arg(i));
+    }
+    cbStatus = new QComboBox(fraBudget);
+    cbStatus->setObjectName("cbStatus");
+    cbStatus->setEditable(true);
+    cbStatus->addItems(BudgetRules::statusOffers());
+    cbStatus->setCurrentIndex(-1);
+    cbBasis = new QComboBox(fraBudget);
+    cbBasis->setObjectName("cbBasis");
+    cbBasis->setEditable(true);
+    cbBasis->addItems(QStringList{QStringLiteral("0")} + BudgetRules::basisOffers());
+    cbBasis->setCurrentIndex(-1);
+    const auto budgetBox = [&](const char* name, int length) {
+        auto* box = new QLineEdit(fraBudget);
+        box->setObjectName(QLatin1String(name));
+        box->installEventFilter(this);
+        limitLength(box, length);
+        return box;
+    };
+    txtKbk = budgetBox("txtKbk", 20);
+    txtOktmo = budgetBox("txtOktmo", 11);
+    txtPeriod = budgetBox("txtPeriod", 10);
+    txtDocNumber = budgetBox("txtDocNumber", 15);
+    txtDocDate = budgetBox("txtDocDate", 10);
+    txtUin = budgetBox("txtUin", 25);
+    for (QComboBox* box : {cbStatus, cbBasis}) {
+        box->lineEdit()->setMaxLength(box == cbStatus ? 40 : 2);
+        box->installEventFilter(this);
+    }
+    auto* budget = new QGridLayout(fraBudget);
+    budget->setContentsMargins(6, 4, 6, 4);
+    budget->setVerticalSpacing(3);
+    budget->addWidget(chkBudget, 0, 0, 1, 2);
+    budget->addWidget(cmbSingleTax, 0, 2, 1, 2, Qt::AlignRight);
+    for (int i = 0; i < 8; ++i) {
+        budget->addWidget(lblBudget[i], 1 + i / 2, 2 * (i % 2));
+        budget->addWidget(budgetControl(i), 1 + i / 2, 2 * (i % 2) + 1);
+    }
+    budget->setColumnStretch(1, 1);
+    budget->setColumnStretch(3, 1);
+    grid->addWidget(fraBudget, 10, 0, 1, 6);
+    openBudget(false);
+
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 200);
 
@@ -275,6 +340,8 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     connect(cmbCalcel, &QPushButton::clicked, this, [this] { closeWithoutAsking(); });
     connect(cbAuto, &QComboBox::currentIndexChanged, this, [this] { GetPrice(true); });
     connect(txt7, &QPlainTextEdit::textChanged, this, [this] { showPurposeCount(); });
+    connect(chkBudget, &QCheckBox::toggled, this, [this](bool on) { openBudget(on); });
+    connect(cmbSingleTax, &QPushButton::clicked, this, [this] { applySingleTaxPayment(); });
 
     // Enter moves on through the fields; in the purpose text it goes to "Ok" instead of
     // breaking the line.
@@ -290,10 +357,15 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     setEnterTarget(txt[6], cbAuto);
     setEnterTarget(cbAuto, txt7);
     setEnterTarget(txt7, cmbOk);
+    for (int i = 0; i + 1 < 8; ++i)
+        setEnterTarget(budgetControl(i), budgetControl(i + 1));
+    setEnterTarget(txtUin, cmbOk);
 
     // Tab walks the fields as they are seen: row by row, left to right.
-    setTabChain({txt[0], dtp, cmbMyAccount, txt[1], cmbReceive, txt[3], cbAccount, txt[4], txt[5],
-                 cbAspect, txt[6], cbAuto, chkKPP, txt7, cmbOk, cmbCalcel, cmbHelp});
+    setTabChain({txt[0],       dtp,          cmbMyAccount, txt[1], cmbReceive, txt[3],  cbAccount,
+                 txt[4],       txt[5],       cbAspect,     txt[6], cbAuto,     chkKPP,  txt7,
+                 chkBudget,    cmbSingleTax, cbStatus,     txtKbk, txtOktmo,   cbBasis, txtPeriod,
+                 txtDocNumber, txtDocDate,   txtUin,       cmbOk,  cmbCalcel,  cmbHelp});
 }
 
 QString PaymentEditor::ownerForm() const {
@@ -586,7 +658,87 @@ bool PaymentEditor::fillFromPayment(qint64 paymentId) {
         cbAuto->setCurrentIndex(choice);
     txt[5]->setText(o.ndsSum.toScreen());
     leaveBox(txt[5]);
+    showBudget(o.budget);
     markClean();
+    return true;
+}
+
+QWidget* PaymentEditor::budgetControl(int field) const {
+    switch (field) {
+    case BudgetRules::Status:
+        return cbStatus;
+    case BudgetRules::Kbk:
+        return txtKbk;
+    case BudgetRules::Oktmo:
+        return txtOktmo;
+    case BudgetRules::Basis:
+        return cbBasis;
+    case BudgetRules::Period:
+        return txtPeriod;
+    case BudgetRules::DocNumber:
+        return txtDocNumber;
+    case BudgetRules::DocDate:
+        return txtDocDate;
+    case BudgetRules::Uin:
+        return txtUin;
+    case BudgetRules::PayerInn:
+    case BudgetRules::PayerKpp:
+        return cmbMyAccount;
+    default:
+        return cmbReceive;
+    }
+}
+
+void PaymentEditor::openBudget(bool open) {
+    for (int i = 0; i < 8; ++i) {
+        lblBudget[i]->setEnabled(open);
+        budgetControl(i)->setEnabled(open);
+    }
+}
+
+BudgetFields PaymentEditor::budgetFields() const {
+    if (!chkBudget->isChecked())
+        return {};
+    return {statusCodeOf(cbStatus->currentText()),
+            txtKbk->text().trimmed(),
+            txtOktmo->text().trimmed(),
+            cbBasis->currentText().trimmed(),
+            txtPeriod->text().trimmed(),
+            txtDocNumber->text().trimmed(),
+            txtDocDate->text().trimmed(),
+            txtUin->text().trimmed()};
+}
+
+void PaymentEditor::showBudget(const BudgetFields& f) {
+    cbStatus->setEditText(f.status);
+    txtKbk->setText(f.kbk);
+    txtOktmo->setText(f.oktmo);
+    cbBasis->setEditText(f.basis);
+    txtPeriod->setText(f.period);
+    txtDocNumber->setText(f.docNumber);
+    txtDocDate->setText(f.docDate);
+    txtUin->setText(f.uin);
+    chkBudget->setChecked(f.isBudget());
+}
+
+bool PaymentEditor::applySingleTaxPayment() {
+    const DbResult<BudgetRecords::SingleTaxPayee> payee = BudgetRecords::singleTaxPayee(*m_ctx.db);
+    if (!payee) {
+        ReportDatabaseFailure(m_ctx, payee.error());
+        return false;
+    }
+    receiveContractor(payee.value().contractor);
+    const int account = cbAccount->findData(RowKey::fromId(payee.value().accountId));
+    if (account >= 0)
+        cbAccount->setCurrentIndex(account);
+    showBudget(BudgetRules::singleTaxPayment());
+    // A tax carries no VAT: the printed purpose gets the amount only.
+    txt[4]->setText(QStringLiteral("0"));
+    leaveBox(txt[4]);
+    cbAuto->setCurrentIndex(cbAuto->findText(PaymentChoices::AmountOnly));
+    if (m_mode == Mode::Add && txt7->toPlainText() == QStringLiteral("Введите назначение платежа"))
+        txt7->setPlainText(QStringLiteral("Единый налоговый платеж"));
+    txt[3]->setFocus();
     return true;
 }
 
@@ -612,6 +764,7 @@ PaymentOrder PaymentEditor::collect() const {
     o.nds = PaymentPreview::leadingNumber(txt[4]->text());
     o.ndsSum = PaymentPreview::amountOf(txt[5]->text());
     o.autoText = cbAuto->currentText();
+    o.budget = budgetFields();
     return o;
 }
 
@@ -645,6 +798,20 @@ bool PaymentEditor::saveChanges() {
 
     const PaymentOrder order = collect();
     Database& db = *m_ctx.db;
+    if (chkBudget->isChecked()) {
+        const DbResult<TaxIds> own = BudgetRecords::own(db);
+        const DbResult<TaxIds> payee = BudgetRecords::contractor(db, order.idOrg);
+        for (const DbError* error : {&own.error(), &payee.error()}) {
+            if (error->number != 0) {
+                ReportDatabaseFailure(m_ctx, *error);
+                return false;
+            }
+        }
+        const TaxIds payer{own.value().inn, BudgetRules::payerKpp(own.value().kpp)};
+        const EditorVerdict budget = BudgetRules::check(order.budget, payer, payee.value());
+        if (!budget.ok())
+            return refuse(budgetControl(budget.field), budget.error);
+    }
     const DbResult<QStringList> problems = PaymentChecks::problems(db, order);
     if (!problems) {
         ReportDatabaseFailure(m_ctx, problems.error());

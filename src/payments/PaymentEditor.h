@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,6 +50,27 @@ public:
     QPushButton* cmbOk;
     QPushButton* cmbCalcel;
     QPushButton* cmbHelp;
+
+    // The page "Бюджетный платеж" under the purpose: shown for every order, its fields open
+    // once "Платеж в бюджет" is ticked; "Единый налоговый платеж" fills it and the payee.
+    QGroupBox* fraBudget;
+    QCheckBox* chkBudget;
+    QPushButton* cmbSingleTax;
+    QLabel* lblBudget[8];    // the captions of the eight fields, in the order of BudgetRules::Field
+    QComboBox* cbStatus;     // 101, offers the usual statuses, any two digits may be typed
+    QLineEdit* txtKbk;       // 104
+    QLineEdit* txtOktmo;     // 105
+    QComboBox* cbBasis;      // 106, offers the usual bases
+    QLineEdit* txtPeriod;    // 107
+    QLineEdit* txtDocNumber; // 108
+    QLineEdit* txtDocDate;   // 109
+    QLineEdit* txtUin;       // 22
+
+    // The budget fields as typed (empty unless "Платеж в бюджет" is ticked).
+    BudgetFields budgetFields() const;
+    // The preset of the single tax payment: the Treasury as payee (made in the reference books
+    // when missing) and the fields of the page; false when the database failed (reported).
+    bool applySingleTaxPayment();
 
     // The keys of the chosen payer account and payee ("id17"), empty until chosen.
     QString payerKey() const { return m_payerKey; }
@@ -106,6 +128,9 @@ private:
     void focusWhenShown(QWidget* control);
     PaymentOrder collect() const;
     bool refuse(QWidget* focus, const QString& text);
+    QWidget* budgetControl(int field) const;
+    void showBudget(const BudgetFields& fields);
+    void openBudget(bool open);
     int printedPurposeLength() const;
     void showPurposeCount();
 

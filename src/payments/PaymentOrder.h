@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "payments/BudgetRules.h"
 
 #include <QDate>
 #include <QString>
@@ -25,6 +26,7 @@ struct PaymentOrder {
     Money ndsSum;     // VAT included in sum
     QString autoText; // what printing appends to the purpose (column auto)
     bool isDeleted = false;
+    BudgetFields budget; // empty unless the order is to the budget
 };
 
 // The choices of the editors' two drop-down lists, in their order.

@@ -21,7 +21,15 @@ QVariantMap columnsOf(const PaymentOrder& o) {
             {QStringLiteral("sum"), o.sum.toReal()},
             {QStringLiteral("nds"), o.nds},
             {QStringLiteral("nds_sum"), o.ndsSum.toReal()},
-            {QStringLiteral("auto"), o.autoText}};
+            {QStringLiteral("auto"), o.autoText},
+            {QStringLiteral("status"), o.budget.status},
+            {QStringLiteral("kbk"), o.budget.kbk},
+            {QStringLiteral("oktmo"), o.budget.oktmo},
+            {QStringLiteral("basis"), o.budget.basis},
+            {QStringLiteral("period"), o.budget.period},
+            {QStringLiteral("docnumber"), o.budget.docNumber},
+            {QStringLiteral("docdate"), o.budget.docDate},
+            {QStringLiteral("uin"), o.budget.uin}};
 }
 
 } // namespace
@@ -71,6 +79,14 @@ DbResult<std::optional<PaymentOrder>> PaymentRecords::read(Database& db, qint64 
     o.ndsSum = Money::fromReal(r->value("nds_sum").toDouble());
     o.autoText = r->value("auto").toString();
     o.isDeleted = r->value("isdelete").toInt() != 0;
+    o.budget.status = r->value("status").toString();
+    o.budget.kbk = r->value("kbk").toString();
+    o.budget.oktmo = r->value("oktmo").toString();
+    o.budget.basis = r->value("basis").toString();
+    o.budget.period = r->value("period").toString();
+    o.budget.docNumber = r->value("docnumber").toString();
+    o.budget.docDate = r->value("docdate").toString();
+    o.budget.uin = r->value("uin").toString();
     return std::optional<PaymentOrder>(o);
 }
 

@@ -43,4 +43,39 @@ struct FormBox {
     static const FormBox& payeeBank();
     static const FormBox& payee();
     static const FormBox& purpose();
+    // The boxes of today's form 0401060 that differ from the older layout: the party names
+    // under their ИНН | КПП cells, and the purpose under the row of fields 104 to 110. The
+    // amount in words and the bank names are where the older layout has them.
+    static const FormBox& currentPayer();
+    static const FormBox& currentPayee();
+    static const FormBox& currentPurpose();
+};
+
+// A cell of one line of today's form: its text starts at x with its top at `top` and ends
+// before `right`; the document sets it smaller, down to SmallestSize, when it must.
+struct FormCell {
+    enum Id {
+        PayerInn = 0, // 60
+        PayerKpp,     // 102
+        PayeeInn,     // 61
+        PayeeKpp,     // 103
+        Status,       // 101
+        Kbk,          // 104
+        Oktmo,        // 105
+        Basis,        // 106
+        Period,       // 107
+        DocNumber,    // 108
+        DocDate,      // 109
+        Uin,          // 22, "Код"
+        Count
+    };
+    QString field;
+    double x = 0;
+    double top = 0;
+    double right = 0;
+
+    static constexpr double SmallestSize = 4;
+
+    double widthMm() const { return right - x - FormBox::RuleClearanceMm; }
+    static const FormCell& of(Id id);
 };

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -63,6 +64,18 @@ DbResult<void> readAccount(Database& db, const QVariant& accountId, PartyDetails
     return {};
 }
 
+// The size a one-line text fits its cell in: the base size, or half a point smaller at a time
+// down to the cell's smallest; 0 when it does not fit even so.
+double cellSize(const QString& text, const FormCell& cell) {
+    for (double pt = FormBox::BaseSize; pt >= FormCell::SmallestSize - 1e-9; pt -= 0.5) {
+        if (PrintWidthMm(text, pt) <= cell.widthMm())
+            return pt;
+    }
+    return 0;
+}
+
+static_assert(std::extent_v<decltype(PaymentDocument::Cells)> == FormCell::Count);
+
 } // namespace
 
 void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QString& taxSentence) {
@@ -74,19 +87,34 @@ void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QSt
         if (!f.fits)
             doc.Unfit << box.field;
     };
+    const bool current = doc.Layout == FormLayout::Current;
     doc.Unfit.clear();
     fit(doc.SumWords, doc.SumWordsPt, {doc.SumWords}, FormBox::sumWords());
-    fit(doc.PayerText, doc.PayerTextPt, {doc.PayerText}, FormBox::payer());
+    fit(doc.PayerText, doc.PayerTextPt, {doc.PayerText},
+        current ? FormBox::currentPayer() : FormBox::payer());
     fit(doc.Payer.Bank.NameCity, doc.Payer.Bank.NameCityPt, {doc.Payer.Bank.NameCity},
         FormBox::payerBank());
     fit(doc.Payee.Bank.NameCity, doc.Payee.Bank.NameCityPt, {doc.Payee.Bank.NameCity},
         FormBox::payeeBank());
-    fit(doc.PayeeText, doc.PayeeTextPt, {doc.PayeeText}, FormBox::payee());
+    fit(doc.PayeeText, doc.PayeeTextPt, {doc.PayeeText},
+        current ? FormBox::currentPayee() : FormBox::payee());
     QStringList purpose{commenting};
     if (!taxSentence.isEmpty())
         purpose << taxSentence;
     doc.PurposeWhole = purpose.join(LineBreak);
-    fit(doc.Purpose, doc.PurposePt, purpose, FormBox::purpose());
+    fit(doc.Purpose, doc.PurposePt, purpose,
+        current ? FormBox::currentPurpose() : FormBox::purpose());
+    if (!current)
+        return;
+    for (int i = 0; i < FormCell::Count; ++i) {
+        const FormCell& cell = FormCell::of(FormCell::Id(i));
+        CellText& c = doc.Cells[i];
+        c.Pt = cellSize(c.Text, cell);
+        if (c.Pt == 0) {
+            c.Pt = FormCell::SmallestSize;
+            doc.Unfit << cell.field;
+        }
+    }
 }
 
 QString UnfitMessage(const PaymentDocument& doc) {
@@ -101,7 +129,8 @@ QString UnfitMessage(const PaymentDocument& doc) {
              one ? QStringLiteral("не помещается") : QStringLiteral("не помещаются"));
 }
 
-DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId) {
+DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId,
+                                                             FormLayout layout) {
     DbResult<QSqlQuery> order =
         db.query(QStringLiteral("SELECT * FROM payment WHERE id = ?"), {paymentId});
     if (!order)
@@ -111,6 +140,7 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
         return std::optional<PaymentDocument>();
 
     PaymentDocument doc;
+    doc.Layout = layout;
     doc.Number = p.value(QStringLiteral("number")).toLongLong();
     const QDate date = Database::toDate(p.value(QStringLiteral("data_plat")));
     doc.PaymentDate = date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
@@ -119,7 +149,13 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
     doc.SumFigures = sum.toKopeckDash();
     doc.SumWords = capitalised(mFigures::SumInWords(sum));
 
-    const bool withKpp = p.value(QStringLiteral("iskpp")).toLongLong() == 1;
+    doc.Budget = {text(p, QStringLiteral("status")),  text(p, QStringLiteral("kbk")),
+                  text(p, QStringLiteral("oktmo")),   text(p, QStringLiteral("basis")),
+                  text(p, QStringLiteral("period")),  text(p, QStringLiteral("docnumber")),
+                  text(p, QStringLiteral("docdate")), text(p, QStringLiteral("uin"))};
+    const bool budget = doc.Budget.isBudget();
+    // An order to the budget always carries both KPPs (fields 102 and 103).
+    const bool withKpp = budget || p.value(QStringLiteral("iskpp")).toLongLong() == 1;
     {
         DbResult<QSqlQuery> read = db.query(QStringLiteral("SELECT name, inn, kpp FROM org_info "
                                                            "ORDER BY id LIMIT 1"));
@@ -129,7 +165,9 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
         if (org.next()) {
             doc.Payer.Name = org.value(0).toString();
             doc.Payer.Inn = org.value(1).toString();
-            if (withKpp)
+            if (budget)
+                doc.Payer.Kpp = BudgetRules::payerKpp(org.value(2).toString());
+            else if (withKpp)
                 doc.Payer.Kpp = org.value(2).toString();
         }
     }
@@ -137,7 +175,7 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
         return read.error();
     {
         DbResult<QSqlQuery> read =
-            db.query(QStringLiteral("SELECT inn, full_name FROM contractor WHERE id = ?"),
+            db.query(QStringLiteral("SELECT inn, full_name, kpp FROM contractor WHERE id = ?"),
                      {p.value(QStringLiteral("id_org")).toLongLong()});
         if (!read)
             return read.error();
@@ -145,6 +183,7 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
         if (c.next()) {
             doc.Payee.Inn = c.value(0).toString();
             doc.Payee.Name = c.value(1).toString();
+            doc.Payee.Kpp = c.value(2).toString().trimmed();
         }
     }
     if (auto read = readAccount(db, p.value(QStringLiteral("org_account")), doc.Payee); !read)
@@ -157,11 +196,27 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
         text(p, QStringLiteral("auto")), doc.SumFigures, numberText(p.value(QStringLiteral("nds"))),
         money(p.value(QStringLiteral("nds_sum"))).toKopeckDash());
 
+    if (layout == FormLayout::Current) {
+        // Today's form has cells of their own for the numbers; the boxes hold the names.
+        doc.PayerText = doc.Payer.Name;
+        doc.PayeeText = doc.Payee.Name;
+        const QString values[FormCell::Count] = {
+            doc.Payer.Inn,     doc.Payer.Kpp,        doc.Payee.Inn,      doc.Payee.Kpp,
+            doc.Budget.status, doc.Budget.kbk,       doc.Budget.oktmo,   doc.Budget.basis,
+            doc.Budget.period, doc.Budget.docNumber, doc.Budget.docDate, doc.Budget.uin};
+        for (int i = 0; i < FormCell::Count; ++i)
+            doc.Cells[i].Text = values[i];
+        FitDocumentTexts(doc, commenting, sentence);
+        return std::optional<PaymentDocument>(doc);
+    }
     doc.PayerText = QStringLiteral("ИНН ") + doc.Payer.Inn;
     if (!doc.Payer.Kpp.isEmpty())
         doc.PayerText += QStringLiteral(" КПП ") + doc.Payer.Kpp;
     doc.PayerText += u' ' + doc.Payer.Name;
-    doc.PayeeText = QStringLiteral("ИНН ") + doc.Payee.Inn + u' ' + doc.Payee.Name;
+    doc.PayeeText = QStringLiteral("ИНН ") + doc.Payee.Inn;
+    if (budget && !doc.Payee.Kpp.isEmpty())
+        doc.PayeeText += QStringLiteral(" КПП ") + doc.Payee.Kpp;
+    doc.PayeeText += u' ' + doc.Payee.Name;
 
     FitDocumentTexts(doc, commenting, sentence);
     return std::optional<PaymentDocument>(doc);

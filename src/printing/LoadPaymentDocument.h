@@ -16,11 +16,14 @@ class Database;
 // error when the database failed.
 // Every text of several lines is broken for its box of the form (FormBox) in the print font,
 // set smaller where it must be; one that does not fit even so is named in Unfit.
-DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId);
+// `layout` is the form the document is drawn on: the party texts and the boxes differ.
+DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId,
+                                                             FormLayout layout = FormLayout::Older);
 
 // Breaks the texts of the document for their boxes and sets their sizes: SumWords, PayerText,
 // PayeeText, both NameCity, and the purpose `commenting` with the tax sentence after it (on a
-// line of its own) into Purpose. The texts come in unbroken, as assembled.
+// line of its own) into Purpose, in the boxes of doc.Layout; on today's form also sets the size
+// of each one-line cell. The texts come in unbroken, as assembled.
 void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QString& taxSentence);
 
 // The message that refuses to print or show a document with fields that do not fit.

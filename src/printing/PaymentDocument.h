@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payments/BudgetRules.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -8,6 +10,16 @@
 // where a box of the form needs it, already broken into the lines of that box (CR LF between
 // lines) in the print font at the size given beside it: 11 points, or down to 8 where a text
 // needed a smaller size to fit.
+
+// The two layouts the program prints payment orders in: today's form 0401060 (with the budget
+// fields and the ИНН | КПП cells) and the program's older one.
+enum class FormLayout { Older, Current };
+
+// The text of a one-line cell of today's form and the size it fits its cell in.
+struct CellText {
+    QString Text;
+    double Pt = 11;
+};
 
 struct BankDetails {
     QString NameCity;    // bank name + " " + city, broken for its box
@@ -19,7 +31,9 @@ struct BankDetails {
 struct PartyDetails {
     QString Name;
     QString Inn;
-    QString Kpp;     // payer only, and only when the order asks for it
+    // The payer's only when the order asks for it or goes to the budget ("0" when the
+    // organisation has none); the payee's as stored.
+    QString Kpp;
     QString Account; // settlement account number
     BankDetails Bank;
 };
@@ -32,10 +46,13 @@ struct PaymentDocument {
     QString SumWords;    // amount in words, capitalised, broken for its box
     double SumWordsPt = 11;
     PartyDetails Payer;
-    QString PayerText; // "ИНН … КПП … name", broken for its box
+    FormLayout Layout = FormLayout::Older;
+    // "ИНН … КПП … name" on the older layout, the name alone on today's form; broken for its
+    // box.
+    QString PayerText;
     double PayerTextPt = 11;
     PartyDetails Payee;
-    QString PayeeText; // "ИНН … full name", broken for its box
+    QString PayeeText; // "ИНН … full name" (with "КПП …" for a budget order), or the name alone
     double PayeeTextPt = 11;
     QString Queue;   // payment priority
     QString Purpose; // purpose text broken for its box, the tax sentence on the last line(s)
@@ -44,6 +61,10 @@ struct PaymentDocument {
     // own. What leaves the program in other forms than print is made from this.
     QString PurposeWhole;
     QString OperationKind = QStringLiteral("01");
+    // Fields 101, 104 to 109 and 22 of an order to the budget, empty for any other.
+    BudgetFields Budget;
+    // Today's form only: the one-line cells, by FormCell::Id (field 110 stays empty).
+    CellText Cells[12];
     // The fields ("Назначение платежа", "Банк получателя", ...) whose text does not fit its box
     // even at 8 points: such a document is not printed.
     QStringList Unfit;

@@ -33,7 +33,8 @@ std::optional<PaymentDocument> loadDocument(AppContext& ctx, qint64 paymentId) {
     std::optional<PaymentDocument> doc;
     QString reason;
     if (ctx.db) {
-        DbResult<std::optional<PaymentDocument>> loaded = LoadPaymentDocument(*ctx.db, paymentId);
+        DbResult<std::optional<PaymentDocument>> loaded =
+            LoadPaymentDocument(*ctx.db, paymentId, PrintSettings::formLayout(*ctx.settings));
         doc = loaded.value();
         reason = loaded.error().description;
     }

@@ -38,4 +38,20 @@ std::optional<int> copiesForPrinting(const SettingsStore& store) {
     return copies;
 }
 
+QStringList formChoices() {
+    return {QStringLiteral("Прежний бланк программы"),
+            QStringLiteral("Форма 0401060 (Положение Банка России № 762-П)")};
+}
+
+FormLayout formLayout(const SettingsStore& store) {
+    return store.value(SettingsPaths::Root, Section, FormKey).trimmed() == CurrentFormValue
+               ? FormLayout::Current
+               : FormLayout::Older;
+}
+
+void setFormLayout(SettingsStore& store, FormLayout layout) {
+    store.setValue(SettingsPaths::Root, Section, FormKey,
+                   layout == FormLayout::Current ? CurrentFormValue : QString());
+}
+
 } // namespace PrintSettings

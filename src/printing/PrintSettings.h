@@ -1,6 +1,9 @@
 #pragma once
 
+#include "printing/PaymentDocument.h"
+
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class SettingsStore;
@@ -13,6 +16,10 @@ namespace PrintSettings {
 inline const QString Section = QStringLiteral("Setting");
 inline const QString PrinterKey = QStringLiteral("Printer");
 inline const QString CopyKey = QStringLiteral("Copy");
+// The form payment orders are printed on: "0401060" for today's form, anything else (and no
+// value) for the program's older layout, which stays the default.
+inline const QString FormKey = QStringLiteral("Form");
+inline const QString CurrentFormValue = QStringLiteral("0401060");
 
 // The name printing looks the printer up by: "?" (which names no printer) when none was
 // ever chosen.
@@ -28,5 +35,10 @@ void setCopiesText(SettingsStore& store, const QString& text);
 // The copies a payment order is printed in: the stored whole number when it is at least 1;
 // nothing otherwise (the printer's own setting is then left as it is). Missing means 1.
 std::optional<int> copiesForPrinting(const SettingsStore& store);
+
+// The choices of "Бланк" in the settings window, in the order of FormLayout.
+QStringList formChoices();
+FormLayout formLayout(const SettingsStore& store);
+void setFormLayout(SettingsStore& store, FormLayout layout);
 
 } // namespace PrintSettings

@@ -8,6 +8,7 @@
 #include "printing/PrinterSystem.h"
 #include "printing/frmSetupPrinter.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,6 +52,11 @@ frmSetup::frmSetup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
         QRegularExpression(QStringLiteral("[0-9]*")), txtPrintCount));
     EditorWindow::limitLength(txtPrintCount, CopiesDigits);
     txtPrintCount->setMaximumWidth(60);
+    lblForm = new QLabel(QStringLiteral("Бланк:"), fraPrint);
+    lblForm->setObjectName("lblForm");
+    cbForm = new QComboBox(fraPrint);
+    cbForm->setObjectName("cbForm");
+    cbForm->addItems(PrintSettings::formChoices());
     lblDeviceName = centred("lblDeviceName", fraPrint);
     lblDriverPort = centred("lblDriverPort", fraPrint);
     lblDriverName = centred("lblDriverName", fraPrint);
@@ -68,8 +74,12 @@ frmSetup::frmSetup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
     auto* change = new QHBoxLayout;
     change->addStretch();
     change->addWidget(cmbChange);
+    auto* form = new QHBoxLayout;
+    form->addWidget(lblForm);
+    form->addWidget(cbForm, 1);
     auto* frame = new QVBoxLayout(fraPrint);
     frame->addLayout(copies);
+    frame->addLayout(form);
     frame->addWidget(lbl[1]);
     frame->addWidget(lblDeviceName);
     frame->addWidget(lblDriverPort);
@@ -91,6 +101,7 @@ frmSetup::frmSetup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
 
 void frmSetup::ShowDataSetting() {
     txtPrintCount->setText(PrintSettings::copiesText(*m_ctx.settings));
+    cbForm->setCurrentIndex(int(PrintSettings::formLayout(*m_ctx.settings)));
     const QString name = PrintSettings::printerName(*m_ctx.settings);
     lblDeviceName->setText(name);
     const QList<PrinterInfo> printers =
@@ -116,10 +127,12 @@ void frmSetup::changePrinter() {
     choice.load();
     choice.LoadDriversName();
     choice.exec();
-    // The copies typed meanwhile are not stored yet; they stay in the box.
+    // The copies and the form chosen meanwhile are not stored yet; they stay as they are.
     const QString typed = txtPrintCount->text();
+    const int form = cbForm->currentIndex();
     ShowDataSetting();
     txtPrintCount->setText(typed);
+    cbForm->setCurrentIndex(form);
 }
 
 void frmSetup::accept() {
@@ -134,5 +147,6 @@ void frmSetup::accept() {
         return;
     }
     PrintSettings::setCopiesText(*m_ctx.settings, txtPrintCount->text());
+    PrintSettings::setFormLayout(*m_ctx.settings, FormLayout(cbForm->currentIndex()));
     QDialog::accept();
 }

@@ -3,14 +3,15 @@
 #include <QDialog>
 
 struct AppContext;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// frmSetup, "Настройка программы": the number of copies of a printed payment order and the
-// printer it is printed on (chosen in frmSetupPrinter). "Да" stores the copies; closing the
-// window otherwise stores nothing.
+// frmSetup, "Настройка программы": the number of copies of a printed payment order, the form
+// it is printed on and the printer (chosen in frmSetupPrinter). "Да" stores the copies and the
+// form; closing the window otherwise stores nothing.
 class frmSetup : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
     QGroupBox* fraPrint;
     QLabel* lbl[2];
     QLineEdit* txtPrintCount;
+    // "Бланк:": today's form 0401060 or the program's older layout; stored by "Да".
+    QLabel* lblForm;
+    QComboBox* cbForm;
     QLabel* lblDeviceName;
     QLabel* lblDriverPort;
     QLabel* lblDriverName;

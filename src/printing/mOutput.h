@@ -19,7 +19,9 @@ inline constexpr double FormTopMm = 15.0;
 inline const QString MakerLine = QStringLiteral("Подготовлено в программе Zelvano");
 
 // Draws payment order form 0401060 (lines, fixed labels, the cut line, values and the
-// multi-line blocks) on the surface, in sheet millimetres. The caller sets the surface's
+// multi-line blocks) on the surface, in sheet millimetres, in the layout of doc.Layout: today's
+// form (whose "Поступ. в банк плат." stands under its box, the same for every target) or the
+// older one. The caller sets the surface's
 // origin (printer margins or preview border) and checks the print font beforehand.
 void DrawPaymentOrder(DrawSurface& surface, const PaymentDocument& doc, Target target);
 

@@ -68,6 +68,12 @@ ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
     }
     txt[0]->setText(ContractorRules::NewName);
     digitsOnly(txt[InnBox]);
+    lblKpp = new QLabel(QStringLiteral("КПП:"), this);
+    lblKpp->setObjectName("lblKpp");
+    txtKpp = new QLineEdit(this);
+    txtKpp->setObjectName("txtKpp");
+    txtKpp->installEventFilter(this);
+    limitLength(txtKpp, 9);
 
     cbType = new QComboBox(this);
     cbType->setObjectName("cbType");
@@ -89,15 +95,24 @@ ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
 
     QFrame* pageArea = makePageArea(fra, 3, m_pages);
 
-    // Page 1: type and name, full name, address, telephone, INN.
+    // Page 1: type and name, full name, address, telephone, INN with the KPP beside it.
     auto* general = new QGridLayout(fra[General]);
     general->setVerticalSpacing(2);
     general->addWidget(cbType, 0, 0);
     general->addWidget(txt[0], 0, 1);
-    for (int i = 1; i <= InnBox; ++i) {
+    for (int i = 1; i < InnBox; ++i) {
         general->addWidget(lbl[i - 1], 2 * i - 1, 0, 1, 2);
         general->addWidget(txt[i], 2 * i, 0, 1, 2);
     }
+    auto* numbers = new QGridLayout;
+    numbers->setVerticalSpacing(2);
+    numbers->addWidget(lbl[InnBox - 1], 0, 0);
+    numbers->addWidget(txt[InnBox], 1, 0);
+    numbers->addWidget(lblKpp, 0, 1);
+    numbers->addWidget(txtKpp, 1, 1);
+    numbers->setColumnStretch(0, 1);
+    numbers->setColumnStretch(1, 1);
+    general->addLayout(numbers, 2 * InnBox - 1, 0, 2, 2);
     general->setColumnStretch(1, 1);
     general->setRowStretch(2 * InnBox + 1, 1);
 
@@ -164,8 +179,9 @@ ContractorEditor::ContractorEditor(AppContext& ctx, Mode mode)
     setEnterTarget(dtp, txt[7]);
 
     // Tab walks the controls as they are seen: the tabs, then the page, then the buttons.
-    setTabChain({tab, cbType, txt[0], txt[1], txt[2], txt[3], txt[4], lvTable, cmbAdd, cmbModify,
-                 cmbDelete, txt[5], txt[6], dtp, txt[7], cmbOk, cmbRecord, cmbCalcel, cmbHelp});
+    setTabChain({tab,    cbType,  txt[0], txt[1],    txt[2],    txt[3], txt[4],
+                 txtKpp, lvTable, cmbAdd, cmbModify, cmbDelete, txt[5], txt[6],
+                 dtp,    txt[7],  cmbOk,  cmbRecord, cmbCalcel, cmbHelp});
 
     connect(tab, &QTabBar::currentChanged, this, &ContractorEditor::showPage);
     connect(cbType, &QComboBox::currentIndexChanged, this, &ContractorEditor::applyPassportRule);
@@ -243,6 +259,7 @@ void ContractorEditor::fillFrom(const QSqlRecord& record) {
     txt[2]->setText(text("post_address"));
     txt[3]->setText(text("phone"));
     txt[4]->setText(text("inn"));
+    txtKpp->setText(text("kpp"));
     txt[5]->setText(text("_number"));
     txt[6]->setText(text("number"));
     // A missing issue date leaves the picker where it is.
@@ -290,6 +307,7 @@ QVariantMap ContractorEditor::columnValues() const {
     values.insert("full_name", txt[1]->text());
     values.insert("phone", txt[3]->text());
     values.insert("inn", txt[4]->text());
+    values.insert("kpp", txtKpp->text().trimmed());
     values.insert("post_address", txt[2]->text());
     // Only an entrepreneur keeps passport data; an organisation stores it empty.
     const bool passport = tab->count() == 3;
@@ -327,11 +345,15 @@ bool ContractorEditor::nameMissing() {
 }
 
 bool ContractorEditor::innConfirmed() {
-    const QStringList problems = ContractorRules::numberProblems(txt[4]->text());
+    const QString kpp = txtKpp->text().trimmed();
+    const QStringList problems = ContractorRules::numberProblems(txt[4]->text(), kpp);
     if (problems.isEmpty() || m_ctx.dialogs->saveAnyway(ControlChecks::question(problems)))
         return true;
     showGeneralPage();
-    txt[4]->setFocus();
+    if (ContractorRules::numberProblems(txt[4]->text()).isEmpty())
+        txtKpp->setFocus();
+    else
+        txt[4]->setFocus();
     return false;
 }
 
@@ -432,6 +454,10 @@ bool ContractorEditor::onEnterIn(QWidget* control) {
         return true;
     }
     if (control == txt[InnBox]) {
+        txtKpp->setFocus();
+        return true;
+    }
+    if (control == txtKpp) {
         tab->setCurrentIndex(Accounts);
         showPage(Accounts);
         cmbAdd->setFocus();

@@ -46,6 +46,9 @@ public:
     QComboBox* cbType;
     QLineEdit* txt[TextCount];
     QLabel* lbl[9];
+    // Beside the INN: the contractor's KPP ("0" for one that has none).
+    QLabel* lblKpp;
+    QLineEdit* txtKpp;
     QDateEdit* dtp;
     ListView* lvTable;
     QPushButton* cmbAdd;

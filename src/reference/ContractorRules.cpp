@@ -11,10 +11,13 @@ EditorVerdict ContractorRules::check(const QString& name) {
     return verdict;
 }
 
-QStringList ContractorRules::numberProblems(const QString& inn) {
-    if (inn.isEmpty() || ControlChecks::inn(inn).isEmpty())
-        return {};
-    return {ControlChecks::inn(inn)};
+QStringList ContractorRules::numberProblems(const QString& inn, const QString& kpp) {
+    QStringList problems;
+    if (!inn.isEmpty() && !ControlChecks::inn(inn).isEmpty())
+        problems << ControlChecks::inn(inn);
+    if (!kpp.isEmpty() && !ControlChecks::kpp(kpp).isEmpty())
+        problems << ControlChecks::kpp(kpp);
+    return problems;
 }
 
 QString ContractorRules::accountText(const QString& name, const QString& number) {

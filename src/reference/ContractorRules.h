@@ -27,8 +27,8 @@ public:
     // The name is required (field 0).
     static EditorVerdict check(const QString& name);
 
-    // What the control check of the INN finds (an empty INN is not checked).
-    static QStringList numberProblems(const QString& inn);
+    // What the control checks of the INN and the KPP find (empty numbers are not checked).
+    static QStringList numberProblems(const QString& inn, const QString& kpp = {});
 
     // The text of a row of the contractor's accounts: "name №number".
     static QString accountText(const QString& name, const QString& number);

@@ -456,8 +456,13 @@ private slots:
         QVERIFY(p.backupNow());
         const QString file = p.backup("1_1_2003.backup");
         QVERIFY(QFile::copy(p.backup("15_5_2026.backup"), file));
-        // Version 1 had no BIK directory.
-        QVERIFY(rawExec(file, {"DROP TABLE bic_directory", "PRAGMA user_version = 1"}).isEmpty());
+        // Version 1 had no BIK directory, no contractor's KPP and no budget fields.
+        QStringList older = {"DROP TABLE bic_directory", "ALTER TABLE contractor DROP COLUMN kpp"};
+        for (const char* column :
+             {"status", "kbk", "oktmo", "basis", "period", "docnumber", "docdate", "uin"})
+            older << QString("ALTER TABLE payment DROP COLUMN %1").arg(column);
+        older << "PRAGMA user_version = 1";
+        QVERIFY(rawExec(file, older).isEmpty());
         const QByteArray backup = fileHash(file);
         const auto out = DatabaseRestore::restore(p.db, p.dir.path(), "1_1_2003.backup", Now);
         QVERIFY2(out.restored, qPrintable(out.error));

@@ -759,6 +759,9 @@ private slots:
         int accountCount = 0;
         while (accounts.next()) {
             ++accountCount;
+            // The Treasury's account of the single tax payment carries no such key.
+            if (accounts.value(1).toString() == "03100643000000018500")
+                continue;
             QVERIFY2(
                 accountKeyValid(accounts.value(0).toString(), accounts.value(1).toString(), false),
                 qPrintable(accounts.value(1).toString()));
@@ -774,8 +777,9 @@ private slots:
                  0);
         QCOMPARE(f.count("payment", "id_org NOT IN (SELECT id FROM contractor)"), 0);
         QSqlQuery p = f.db.query("SELECT number, data_plat, sum, nds, nds_sum, auto, isdelete, "
-                                 "queue, commenting FROM payment ORDER BY number")
+                                 "queue, commenting, status, kbk FROM payment ORDER BY number")
                           .value();
+        int singleTax = 0;
         int expectedNumber = 1;
         QDate last(2003, 1, 1);
         QSet<QDate> days;
@@ -790,15 +794,26 @@ private slots:
             const double kopecks = sum * 100.0;
             QVERIFY(sum > 0);
             QCOMPARE(std::round(kopecks), kopecks);
+            QCOMPARE(p.value(6).toInt(), 0);
+            QVERIFY(!p.value(8).toString().isEmpty());
+            if (!p.value(9).toString().isEmpty()) {
+                // Taxes and contributions: no VAT, every budget field in its allowed form.
+                QCOMPARE(p.value(3).toInt(), 0);
+                QCOMPARE(p.value(4).toDouble(), 0.0);
+                QCOMPARE(p.value(5).toString(), QString("Только сумму платежа"));
+                if (p.value(10).toString() == "18201061201010000510")
+                    ++singleTax;
+                continue;
+            }
             QCOMPARE(p.value(3).toInt(), 20);
             // VAT included at 20 %: kopecks * 20 / 120, halves rounded up.
             const qint64 sumKopecks = std::llround(kopecks);
             QCOMPARE(std::llround(p.value(4).toDouble() * 100.0), (sumKopecks * 20 + 60) / 120);
             QCOMPARE(p.value(5).toString(), QString("Сумму платежа и НДС"));
-            QCOMPARE(p.value(6).toInt(), 0);
-            QVERIFY(!p.value(8).toString().isEmpty());
         }
         QCOMPARE(expectedNumber, 601);
+        QVERIFY(singleTax >= 30); // every twentieth order at least
+        QVERIFY(f.count("payment", "status <> '' AND kbk <> '18201061201010000510'") > 0);
         QVERIFY(days.size() > 200); // spread over the year, not bunched
     }
 

@@ -25,7 +25,8 @@ bool makeVersion1(const QString& path, const QStringList& extra = {}) {
                   "'30101810400000000225')"
                << "INSERT INTO account (name, r_account, id_bank) VALUES ('Основной', "
                   "'40702810938000012345', 1)"
-               << "INSERT INTO payment (number, my_account, sum) VALUES (7, 1, 1234.5)" << extra;
+               << "INSERT INTO payment (number, my_account, sum) VALUES (7, 1, 1234.5)"
+               << "INSERT INTO contractor (name, inn) VALUES ('Поставщик', '7707083893')" << extra;
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "v1");
@@ -115,12 +116,70 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(opened.error().number, int(Database::UpgradeFailed));
         const QString text = opened.error().description;
-        QVERIFY2(text.contains("с версии 1 до версии 2") && text.contains("bic_directory") &&
+        QVERIFY2(text.contains("с версии 1 до версии 3") && text.contains("bic_directory") &&
                      text.contains("оставлен без изменений"),
                  qPrintable(text));
         QVERIFY(!db.isOpen());
         QCOMPARE(fileHash(path), before);
         QVERIFY(!QFile::exists(path + ".v1"));
+    }
+
+    // A version-2 file (it has the BIK directory) gains the contractor's KPP and the budget
+    // fields of the payment orders, empty, and keeps every row; so does a version-1 file.
+    void upgradesVersion2KeepingEveryRow_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 1") << 1;
+        QTest::newRow("version 2") << 2;
+    }
+    void upgradesVersion2KeepingEveryRow() {
+        QFETCH(int, version);
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QStringList extra = {"INSERT INTO payment (number, commenting) VALUES (8, 'Аренда')"};
+        if (version == 2)
+            extra << Schema::statementsOf("bic_directory")
+                  << "INSERT INTO bic_directory (bik, name) VALUES ('044525225', 'Банк')"
+                  << "PRAGMA user_version = 2";
+        QVERIFY(makeVersion1(path, extra));
+
+        Database db;
+        {
+            const DbResult<void> opened = db.connect(dir.path());
+            QVERIFY2(opened, qPrintable(opened.error().description));
+        }
+        QCOMPARE(db.scalar("PRAGMA user_version").value().toInt(), Database::SchemaVersion);
+        QVERIFY(QFile::exists(path + QString(".v%1").arg(version)));
+        for (const QString table : {"payment", "contractor", "bic_directory"})
+            QCOMPARE(db.columns(table).value(), Schema::columnsOf(table));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM payment").value().toInt(), 2);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM bic_directory").value().toInt(),
+                 version == 2 ? 1 : 0);
+        QCOMPARE(db.scalar("SELECT commenting FROM payment WHERE number=8").value().toString(),
+                 QString("Аренда"));
+        QCOMPARE(db.scalar("SELECT status || kbk || oktmo || basis || period || docnumber || "
+                           "docdate || uin FROM payment WHERE number=7")
+                     .value()
+                     .toString(),
+                 QString());
+        QCOMPARE(db.scalar("SELECT inn || '/' || kpp FROM contractor").value().toString(),
+                 QString("7707083893/"));
+    }
+
+    // A failed version-3 step leaves a version-2 file as it was.
+    void failedColumnStepLeavesTheFile() {
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QStringList extra = Schema::statementsOf("bic_directory");
+        extra << "ALTER TABLE payment ADD COLUMN uin TEXT"
+              << "PRAGMA user_version = 2";
+        QVERIFY(makeVersion1(path, extra));
+        const QByteArray before = fileHash(path);
+        Database db;
+        const DbResult<void> opened = db.connect(dir.path());
+        QVERIFY(!opened);
+        QVERIFY2(opened.error().description.contains("с версии 2 до версии 3"),
+                 qPrintable(opened.error().description));
+        QCOMPARE(fileHash(path), before);
     }
 
     void stepsReachTheProgramsVersion() {

@@ -7,6 +7,7 @@
 #include "exchange/ExchangeReader.h"
 #include "exchange/ExchangeWriter.h"
 #include "exchange/Windows1251.h"
+#include "payments/BudgetRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -297,6 +298,22 @@ private slots:
              "не указано наименование получателя"},
             {"payer bank", [](OrderToExport& o) { o.order.payer.bankName.clear(); },
              "не указан банк плательщика"},
+            {"single tax payment",
+             [](OrderToExport& o) {
+                 o.order.budget = BudgetRules::singleTaxPayment();
+                 o.order.payee.kpp = "770801001";
+             },
+             {}},
+            {"budget kbk",
+             [](OrderToExport& o) {
+                 o.order.budget = BudgetRules::singleTaxPayment();
+                 o.order.budget.kbk = "182";
+                 o.order.payee.kpp = "770801001";
+             },
+             "КБК (поле 104) - 20 цифр или 0"},
+            {"budget without payee kpp",
+             [](OrderToExport& o) { o.order.budget = BudgetRules::singleTaxPayment(); },
+             "не указан КПП получателя, обязательный для платежа в бюджет"},
             {"outside code page", [](OrderToExport& o) { o.order.purpose += "ā"; },
              "в поле «назначение платежа» знак «ā» (U+0101), которого нет в кодировке "
              "Windows-1251"},
@@ -393,6 +410,71 @@ private slots:
             QCOMPARE(outcome.problems, QStringList{b.problem});
             QVERIFY(!QFile::exists(target));
         }
+    }
+
+    // The single tax payment as the preset makes it carries both KPPs, whatever "печатать КПП"
+    // says, and every budget key; an ordinary order carries none of them.
+    void singleTaxPaymentKeys() {
+        ExchangeFixture f;
+        const DbResult<BudgetRecords::SingleTaxPayee> payee = BudgetRecords::singleTaxPayee(f.db);
+        QVERIFY(payee);
+        BudgetFields fields = BudgetRules::singleTaxPayment();
+        fields.period = "МС.01.2026";
+        fields.uin = "18209965260012345678";
+        f.addPayment({{"number", 21},
+                      {"id_org", payee.value().contractor.id},
+                      {"org_account", payee.value().accountId},
+                      {"iskpp", 0},
+                      {"nds", 0},
+                      {"nds_sum", 0.0},
+                      {"auto", "Только сумму платежа"},
+                      {"commenting", "Единый налоговый платеж"},
+                      {"status", fields.status},
+                      {"kbk", fields.kbk},
+                      {"oktmo", fields.oktmo},
+                      {"basis", fields.basis},
+                      {"period", fields.period},
+                      {"docnumber", fields.docNumber},
+                      {"docdate", fields.docDate},
+                      {"uin", fields.uin}});
+        f.addPayment({{"number", 22}, {"data_plat", "2026-01-09"}});
+        const QString path = f.dir.filePath("out.txt");
+        const BankExport::Outcome outcome = BankExport::run(f.db, januaryRequest(), path);
+        QVERIFY2(outcome.written, qPrintable(outcome.problems.join('\n')));
+        const ExchangeReader::Result read = ExchangeReader::readFile(path);
+        QVERIFY(read.ok());
+        QCOMPARE(read.file.documents.size(), 2);
+        const ExchangeSection& tax = read.file.documents[0];
+        const struct {
+            const char* key;
+            const char* value;
+        } keys[] = {
+            {"ПлательщикКПП", "770101001"},
+            {"ПолучательИНН", "7727406020"},
+            {"ПолучательКПП", "770801001"},
+            {"ПолучательСчет", "03100643000000018500"},
+            {"ПолучательБИК", "017003983"},
+            {"ПолучательКорсчет", "40102810445370000059"},
+            {"Получатель1", "Казначейство России (ФНС России)"},
+            {"СтатусСоставителя", "01"},
+            {"ПоказательКБК", "18201061201010000510"},
+            {"ОКАТО", "0"},
+            {"ПоказательОснования", "0"},
+            {"ПоказательПериода", "МС.01.2026"},
+            {"ПоказательНомера", "0"},
+            {"ПоказательДаты", "0"},
+            {"ПоказательТипа", ""},
+            {"Код", "18209965260012345678"},
+        };
+        for (const auto& k : keys) {
+            QVERIFY2(tax.field(QString::fromUtf8(k.key)), k.key);
+            QCOMPARE(tax.value(QString::fromUtf8(k.key)), QString::fromUtf8(k.value));
+        }
+        QCOMPARE(BankOrder::fromSection(tax).budget, fields);
+        const ExchangeSection& ordinary = read.file.documents[1];
+        for (const char* key :
+             {"СтатусСоставителя", "ПоказательКБК", "ОКАТО", "ПоказательТипа", "Код"})
+            QVERIFY2(!ordinary.field(QString::fromUtf8(key)), key);
     }
 
     // A value the file cannot carry is refused before anything is written; a folder that

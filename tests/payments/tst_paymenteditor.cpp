@@ -4,7 +4,10 @@
 #include "HeldLock.h"
 #include "PaymentFixture.h"
 #include "app/ListWindow.h"
+#include "exchange/BankExportRecords.h"
 #include "payments/PaymentPreview.h"
+#include "printing/FormBox.h"
+#include "printing/LoadPaymentDocument.h"
 #include "reference/frmMeInfo.h"
 
 #include <QMdiArea>
@@ -683,6 +686,189 @@ private slots:
         QCOMPARE(paymentCount(app), 0);
         QVERIFY(shown(e));
         QCOMPARE(e->txt[3]->text(), "100,00");
+    }
+
+    // "Единый налоговый платеж" makes the Treasury with its account and bank in the group
+    // "Бюджет" once, chooses it, fills the budget page; the order stores every field.
+    void singleTaxPreset() {
+        TestApp app;
+        fill(app);
+        start(app);
+        for (int round = 0; round < 2; ++round) {
+            PaymentEditor* e = newPayment(app);
+            QVERIFY(e);
+            QVERIFY(!e->txtKbk->isEnabled());
+            QTest::mouseClick(e->cmbSingleTax, Qt::LeftButton);
+            QVERIFY(app.dialogs.asked.isEmpty());
+            QVERIFY(e->chkBudget->isChecked());
+            QVERIFY(e->txtKbk->isEnabled());
+            QCOMPARE(e->txt[1]->text(), "Казначейство России (ФНС России)");
+            QCOMPARE(e->cbStatus->currentText(), "01");
+            QCOMPARE(e->txtKbk->text(), "18201061201010000510");
+            for (QLineEdit* box :
+                 {e->txtOktmo, e->txtPeriod, e->txtDocNumber, e->txtDocDate, e->txtUin})
+                QCOMPARE(box->text(), "0");
+            QCOMPARE(e->cbBasis->currentText(), "0");
+            e->txt[3]->setText("15000");
+            clickOk(e);
+            QVERIFY2(app.dialogs.asked.isEmpty(), qPrintable(app.dialogs.texts().join('|')));
+            QVERIFY(!app.windows.find("frmAddPayment"));
+        }
+        QCOMPARE(app.db
+                     .scalar("SELECT COUNT(*) FROM contractor WHERE inn='7727406020' AND "
+                             "kpp='770801001'")
+                     .value()
+                     .toInt(),
+                 1);
+        QCOMPARE(app.db
+                     .scalar("SELECT COUNT(*) FROM bank WHERE bik='017003983' AND "
+                             "k_account='40102810445370000059'")
+                     .value()
+                     .toInt(),
+                 1);
+        QCOMPARE(app.db
+                     .scalar("SELECT COUNT(*) FROM account WHERE r_account="
+                             "'03100643000000018500'")
+                     .value()
+                     .toInt(),
+                 1);
+        QCOMPARE(app.db
+                     .scalar("SELECT COUNT(*) FROM contractor JOIN fieldscontractor f ON "
+                             "f.id = contractor.id_field WHERE f.name = 'Бюджет'")
+                     .value()
+                     .toInt(),
+                 1);
+        QCOMPARE(
+            app.db.scalar("SELECT COUNT(*) FROM fieldsbank WHERE name = 'Бюджет'").value().toInt(),
+            1);
+        QCOMPARE(paymentCount(app), 2);
+        QCOMPARE(app.db
+                     .scalar("SELECT status||'|'||kbk||'|'||oktmo||'|'||basis||'|'||period||'|'"
+                             "||docnumber||'|'||docdate||'|'||uin||'|'||org_account FROM "
+                             "payment WHERE id = 2")
+                     .value()
+                     .toString(),
+                 QString("01|18201061201010000510|0|0|0|0|0|0|%1")
+                     .arg(app.db
+                              .scalar("SELECT id FROM account WHERE r_account="
+                                      "'03100643000000018500'")
+                              .value()
+                              .toLongLong()));
+
+        // Printed on today's form, every field is in its cell; exported, in its key; both KPPs
+        // though "печатать КПП" is not ticked.
+        const std::optional<PaymentDocument> doc =
+            LoadPaymentDocument(app.db, 2, FormLayout::Current).value();
+        QVERIFY(doc && doc->Unfit.isEmpty());
+        const QString cells[FormCell::Count] = {
+            "7701234560", "770101001", "7727406020", "770801001", "01", "18201061201010000510",
+            "0",          "0",         "0",          "0",         "0",  "0"};
+        for (int i = 0; i < FormCell::Count; ++i)
+            QCOMPARE(doc->Cells[i].Text, cells[i]);
+        const QList<OrderToExport> orders =
+            BankExportRecords::orders(app.db, QDate(2000, 1, 1), QDate(2100, 1, 1), MainNumber)
+                .value();
+        QCOMPARE(orders.size(), 2);
+        const ExchangeSection section = orders[1].order.toSection();
+        const QStringList keys = {"ПлательщикКПП",
+                                  "ПолучательКПП",
+                                  "СтатусСоставителя",
+                                  "ПоказательКБК",
+                                  "ОКАТО",
+                                  "ПоказательОснования",
+                                  "ПоказательПериода",
+                                  "ПоказательНомера",
+                                  "ПоказательДаты",
+                                  "ПоказательТипа",
+                                  "Код"};
+        QStringList values;
+        for (const QString& key : keys)
+            values << (section.field(key) ? section.value(key) : "<none>");
+        QCOMPARE(values, (QStringList{"770101001", "770801001", "01", "18201061201010000510", "0",
+                                      "0", "0", "0", "0", "", "0"}));
+
+        // Unticked, the fields are not stored: the order is not a budget one.
+        PaymentEditor* e = newPayment(app);
+        QTest::mouseClick(e->cmbSingleTax, Qt::LeftButton);
+        e->chkBudget->setChecked(false);
+        QVERIFY(!e->txtKbk->isEnabled());
+        clickOk(e);
+        QCOMPARE(
+            app.db.scalar("SELECT status||kbk||uin FROM payment WHERE id = 3").value().toString(),
+            QString());
+    }
+
+    // Each budget field's wrong form is refused on "Ok" with its message, the cursor in it.
+    void budgetFieldRefused_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("101") << "cbStatus"
+                             << "1"
+                             << "поле 101";
+        QTest::newRow("104") << "txtKbk"
+                             << "1820106120101000051"
+                             << "поле 104";
+        QTest::newRow("105") << "txtOktmo"
+                             << "123"
+                             << "поле 105";
+        QTest::newRow("106") << "cbBasis"
+                             << "тп"
+                             << "поле 106";
+        QTest::newRow("107") << "txtPeriod"
+                             << "МС.13.2026"
+                             << "поле 107";
+        QTest::newRow("108") << "txtDocNumber"
+                             << ""
+                             << "поле 108";
+        QTest::newRow("109") << "txtDocDate"
+                             << "2026-01-15"
+                             << "поле 109";
+        QTest::newRow("22") << "txtUin"
+                            << "123"
+                            << "поле 22";
+        QTest::newRow("103 missing") << ""
+                                     << ""
+                                     << "КПП получателя (поле 103)";
+    }
+    void budgetFieldRefused() {
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        if (box.isEmpty()) {
+            // Romashka has an INN but no KPP: a budget order to it cannot go.
+            QVERIFY(app.db.execute("UPDATE contractor SET inn='7707083893' WHERE id=1"));
+            e->receiveContractor(contractor(app, Romashka));
+            e->chkBudget->setChecked(true);
+            e->cbStatus->setEditText("01 юридическое лицо");
+            e->txtKbk->setText("18201061201010000510");
+            for (QLineEdit* b :
+                 {e->txtOktmo, e->txtPeriod, e->txtDocNumber, e->txtDocDate, e->txtUin})
+                b->setText("0");
+            e->cbBasis->setEditText("0");
+        } else {
+            QTest::mouseClick(e->cmbSingleTax, Qt::LeftButton);
+            QWidget* control = e->findChild<QWidget*>(box);
+            QVERIFY(control);
+            if (auto* combo = qobject_cast<QComboBox*>(control))
+                combo->setEditText(value);
+            else
+                static_cast<QLineEdit*>(control)->setText(value);
+        }
+        e->txt[3]->setText("100");
+        clickOk(e);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(app.dialogs.asked[0].title, VerificationTitle);
+        QVERIFY2(app.dialogs.asked[0].text.contains(message),
+                 qPrintable(app.dialogs.asked[0].text));
+        QCOMPARE(QApplication::focusWidget()->objectName(), box.isEmpty() ? "cmbReceive" : box);
+        QCOMPARE(paymentCount(app), 0);
+        QVERIFY(shown(e));
     }
 
     // A database another program holds locked is reported as busy on "Ok"; the typing stays

@@ -5,6 +5,7 @@
 #include "PdfCheck.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
+#include "printing/FormBox.h"
 #include "printing/LoadPaymentDocument.h"
 #include "printing/PdfFileJob.h"
 #include "printing/PrintFont.h"
@@ -54,7 +55,7 @@ struct Expected {
 Expected expectedTexts(Database& db, qint64 id) {
     Expected e;
     QSqlQuery p = db.query("SELECT sum, iskpp, id_org, my_account, org_account, commenting, auto, "
-                           "nds, nds_sum FROM payment WHERE id = ?",
+                           "nds, nds_sum, status FROM payment WHERE id = ?",
                            {id})
                       .value();
     if (!p.next())
@@ -65,10 +66,13 @@ Expected expectedTexts(Database& db, qint64 id) {
     e.byField[0] = words;
     QSqlQuery org = db.query("SELECT name, inn, kpp FROM org_info ORDER BY id LIMIT 1").value();
     org.next();
+    // An order to the budget carries both KPPs, "0" for an organisation without one.
+    const bool budget = !p.value(9).toString().isEmpty();
+    const QString ownKpp = org.value(2).toString();
     e.byField[1] = "ИНН " + org.value(1).toString() +
-                   (p.value(1).toInt() == 1 && !org.value(2).toString().isEmpty()
-                        ? " КПП " + org.value(2).toString()
-                        : QString()) +
+                   (budget ? " КПП " + (ownKpp.isEmpty() ? QString("0") : ownKpp)
+                    : p.value(1).toInt() == 1 && !ownKpp.isEmpty() ? " КПП " + ownKpp
+                                                                   : QString()) +
                    " " + org.value(0).toString();
     const auto bank = [&db](const QVariant& account) {
         QSqlQuery b = db.query("SELECT bank.name, bank.sity FROM account JOIN bank ON bank.id = "
@@ -80,9 +84,12 @@ Expected expectedTexts(Database& db, qint64 id) {
     e.byField[2] = bank(p.value(3));
     e.byField[3] = bank(p.value(4));
     QSqlQuery c =
-        db.query("SELECT inn, full_name FROM contractor WHERE id = ?", {p.value(2)}).value();
+        db.query("SELECT inn, full_name, kpp FROM contractor WHERE id = ?", {p.value(2)}).value();
     c.next();
-    e.byField[4] = "ИНН " + c.value(0).toString() + " " + c.value(1).toString();
+    e.byField[4] =
+        "ИНН " + c.value(0).toString() +
+        (budget && !c.value(2).toString().isEmpty() ? " КПП " + c.value(2).toString() : QString()) +
+        " " + c.value(1).toString();
     const double nds = p.value(7).toDouble();
     e.byField[5] =
         p.value(5).toString() +
@@ -207,6 +214,27 @@ private slots:
         for (qint64 id : m_demo) {
             const QString fault = drawingFault(m_db, id);
             QVERIFY2(fault.isEmpty(), qPrintable(QString("order %1: %2").arg(id).arg(fault)));
+        }
+    }
+
+    // On today's form too every demo order fits, its lines inside the boxes and its cells.
+    void everyDemoOrderFitsTodaysForm() {
+        for (qint64 id : m_demo) {
+            const std::optional<PaymentDocument> doc =
+                LoadPaymentDocument(m_db, id, FormLayout::Current).value();
+            QVERIFY(doc);
+            QVERIFY2(doc->Unfit.isEmpty(),
+                     qPrintable(QString("order %1: %2").arg(id).arg(doc->Unfit.join(", "))));
+            const FormBox* boxes[] = {&FormBox::currentPayer(), &FormBox::currentPayee(),
+                                      &FormBox::currentPurpose()};
+            const QString texts[] = {doc->PayerText, doc->PayeeText, doc->Purpose};
+            const double sizes[] = {doc->PayerTextPt, doc->PayeeTextPt, doc->PurposePt};
+            for (int b = 0; b < 3; ++b) {
+                const QStringList lines = SplitLines(texts[b]);
+                QVERIFY(boxes[b]->holds(int(lines.size()), sizes[b]));
+                for (const QString& line : lines)
+                    QVERIFY(PrintWidthMm(line, sizes[b]) <= boxes[b]->widthMm() + 1e-9);
+            }
         }
     }
 

@@ -3,6 +3,7 @@
 #include "FakePrinterSystem.h"
 #include "TestSupport.h"
 #include "app/MainWindow.h"
+#include "printing/PrintSettings.h"
 #include "printing/frmSetup.h"
 #include "printing/frmSetupPrinter.h"
 
@@ -163,6 +164,26 @@ private slots:
         });
         QCOMPARE(before, "4");
         QCOMPARE(stored(s.app, "Copy"), expected);
+    }
+
+    // "Бланк" starts on the older layout; today's form is stored by "Да" only, and printing
+    // then assembles the orders for it.
+    void formChoice() {
+        SetupApp s;
+        QCOMPARE(PrintSettings::formLayout(*s.app.settings), FormLayout::Older);
+        s.withSetup([&](frmSetup* w) {
+            QCOMPARE(w->cbForm->currentText(), "Прежний бланк программы");
+            w->cbForm->setCurrentIndex(1);
+            QCOMPARE(w->cbForm->currentText(), "Форма 0401060 (Положение Банка России № 762-П)");
+        });
+        QCOMPARE(stored(s.app, "Form"), "<none>");
+        s.withSetup([&](frmSetup* w) {
+            w->cbForm->setCurrentIndex(1);
+            QTest::mouseClick(w->cmbOk, Qt::LeftButton);
+        });
+        QCOMPARE(stored(s.app, "Form"), "0401060");
+        QCOMPARE(PrintSettings::formLayout(*s.app.reopenSettings()), FormLayout::Current);
+        s.withSetup([&](frmSetup* w) { QCOMPARE(w->cbForm->currentIndex(), 1); });
     }
 
     // A number of copies that is none (empty, zero) is not stored: the user is told, and the

@@ -165,13 +165,26 @@ private slots:
         app.dialogs.answers = {Dialogs::Answer::Yes};
         click(e->cmbRecord);
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor WHERE inn='7707083894'"), 1);
-        // A right INN asks nothing.
+        // A right INN with a wrong KPP asks about the KPP, whose box takes the cursor.
         e->txt[4]->clear();
         typeText(e->txt[4], "7707083893");
+        typeText(e->txtKpp, "77360100");
+        app.dialogs.asked.clear();
+        app.dialogs.answers = {Dialogs::Answer::No};
+        click(e->cmbOk);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QVERIFY2(app.dialogs.asked[0].text.startsWith("КПП должен состоять из 9 символов"),
+                 qPrintable(app.dialogs.asked[0].text));
+        QCOMPARE(focused(), static_cast<QWidget*>(e->txtKpp));
+        // Right numbers ask nothing; the KPP is stored beside the INN.
+        e->txtKpp->setText("773601001");
         app.dialogs.asked.clear();
         click(e->cmbOk);
         QVERIFY(app.dialogs.asked.isEmpty());
-        QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor WHERE inn='7707083893'"), 1);
+        QCOMPARE(
+            count(app.db,
+                  "SELECT COUNT(*) FROM contractor WHERE inn='7707083893' AND kpp='773601001'"),
+            1);
     }
 
     void bookLists() {
@@ -630,6 +643,8 @@ private slots:
         QTest::keyClick(e->txt[4], Qt::Key_Backspace);
         QCOMPARE(e->txt[4]->text(), QString("770"));
         QTest::keyClick(e->txt[4], Qt::Key_Return);
+        QCOMPARE(focused(), static_cast<QWidget*>(e->txtKpp));
+        QTest::keyClick(e->txtKpp, Qt::Key_Return);
         QCOMPARE(e->tab->currentIndex(), 1);
         QVERIFY(e->fra[1]->isVisible());
         QCOMPARE(focused(), static_cast<QWidget*>(e->cmbAdd));

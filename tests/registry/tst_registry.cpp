@@ -8,7 +8,6 @@
 #include "app/ListView.h"
 #include "app/MainWindow.h"
 #include "app/OpenForms.h"
-#include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "printing/QtPrinterSystem.h"
 #include "registry/frmRegistry.h"
@@ -122,7 +121,7 @@ QStringList rowTexts(ListView* list, int row) {
 }
 
 void clickPrint(frmRegistry* w) {
-    QTest::mouseClick(control<Toolbar>(w, "tb")->widgetForAction(w->tbPrint), Qt::LeftButton);
+    QTest::mouseClick(control<QToolBar>(w, "tb")->widgetForAction(w->tbPrint), Qt::LeftButton);
     QApplication::processEvents();
 }
 

@@ -307,6 +307,18 @@ void Shots::printing() {
         preview->unload();
         QApplication::processEvents();
     }
+    // A single tax payment of the demo data (the eighth order) on today's form.
+    m_ctx.settings->setValue("Zelvano", "Setting", "Form", "0401060");
+    if (journal->lvTable->selectByKey(QStringLiteral("id8"))) {
+        journal->tb->toolButton(5)->click();
+        QApplication::processEvents();
+        if (auto* preview = qobject_cast<frmPreview*>(m_ctx.windows->find("frmPreview"))) {
+            preview->pbShow->image().save(QDir(m_folder).filePath("preview-sheet-0401060.png"));
+            preview->unload();
+            QApplication::processEvents();
+        }
+    }
+    m_ctx.settings->setValue("Zelvano", "Setting", "Form", QString());
     // The same order through the built-in PDF printer, and its page as a picture.
     m_ctx.settings->setValue("Zelvano", "Setting", "Printer", "PDF");
     journal->tb->toolButton(4)->click();
