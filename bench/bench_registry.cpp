@@ -3,7 +3,8 @@
 //
 // Listing floor: the registry's query (the orders of the year with their payee's name, in date
 // order) stepped on the connection with every value read, nothing formatted. Measured:
-// ShowRegistry for the whole year, until the window is laid out and painted.
+// ShowRegistry for the whole year, until the window is laid out and painted (its list counts the
+// orders and reads the pages it shows).
 //
 // Printing floor: bare QPdfWriter drawing of the same rules and texts (the texts already cut to
 // their columns) in the same font and at the same resolution, each text placed with the
@@ -186,7 +187,12 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-        const QVector<RegistryRow> rows = registry->CollectRegistryRows();
+        const DbResult<QVector<RegistryRow>> collected = registry->CollectRegistryRows();
+        if (!collected || collected.value().size() != OrderCount) {
+            std::fprintf(stderr, "bench_registry: the rows to print were not read\n");
+            return 1;
+        }
+        const QVector<RegistryRow>& rows = collected.value();
         QVector<RegistryRow> cut = rows;
         const TextMeasure measure(10, false);
         for (RegistryRow& r : cut) {

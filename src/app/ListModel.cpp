@@ -73,6 +73,20 @@ bool ListModel::isColumnSingleLine(int column) const {
     return m_singleLine.value(column, false);
 }
 
+void ListModel::setRowNumberColumn(int column) {
+    if (column < -1)
+        column = -1;
+    if (column == m_rowNumberColumn)
+        return;
+    const int old = m_rowNumberColumn;
+    m_rowNumberColumn = column;
+    if (count() == 0)
+        return;
+    for (const int c : {old, column})
+        if (c >= 0 && c < m_captions.size())
+            emit dataChanged(index(0, c), index(count() - 1, c), {Qt::DisplayRole});
+}
+
 void ListModel::setRows(QVector<ListRow>&& rows) {
     beginResetModel();
     m_source.reset();
@@ -198,6 +212,10 @@ bool ListModel::removeRow(int row) {
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.remove(row);
     endRemoveRows();
+    // The rows after it move up a number.
+    if (m_rowNumberColumn >= 0 && m_rowNumberColumn < m_captions.size() && row < count())
+        emit dataChanged(index(row, m_rowNumberColumn), index(count() - 1, m_rowNumberColumn),
+                         {Qt::DisplayRole});
     return true;
 }
 
@@ -292,8 +310,11 @@ int ListModel::columnCount(const QModelIndex& parent) const {
 QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count() || index.column() >= m_captions.size())
         return {};
-    const ListRow& r = row(index.row());
     const int column = index.column();
+    // The row's number needs no read of the row.
+    if (role == Qt::DisplayRole && column == m_rowNumberColumn)
+        return QString::number(index.row() + 1);
+    const ListRow& r = row(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return m_singleLine[column] ? oneLine(r.text(column)) : r.text(column);

@@ -59,6 +59,10 @@ public:
     // text() keep what was stored.
     void setColumnSingleLine(int column, bool singleLine);
     bool isColumnSingleLine(int column) const;
+    // The column shows each row's number, 1 for the first row, whatever the row's own text
+    // there (-1: no such column). A list read in pages cannot know the number from the row.
+    void setRowNumberColumn(int column);
+    int rowNumberColumn() const { return m_rowNumberColumn; }
 
     // Replaces all rows with one model reset.
     void setRows(QVector<ListRow>&& rows);
@@ -120,6 +124,7 @@ private:
     QStringList m_captions;
     QList<Qt::Alignment> m_alignments;
     QList<bool> m_singleLine;
+    int m_rowNumberColumn = -1;
     QVector<ListRow> m_rows;
 
     std::unique_ptr<ListSource> m_source;

@@ -28,6 +28,9 @@ public:
     void setColumnAlignment(int column, Qt::Alignment alignment);
     // The column shows its line breaks as spaces; its tool tips keep what the rows give them.
     void setColumnSingleLine(int column, bool singleLine = true);
+    // The column shows each row's number (1 for the first row) in place of the row's text
+    // there; -1 for none.
+    void setRowNumberColumn(int column) { m_model->setRowNumberColumn(column); }
     int columnWidthTwips(int column) const;
     void setColumnWidthTwips(int column, int twips);
     // Every column's width, first column first, as stored in the settings.

@@ -9,9 +9,11 @@
 #include "printing/PaymentPrinting.h"
 #include "printing/RegistryPrinting.h"
 #include "reference/DatabaseFailure.h"
+#include "registry/RegistrySource.h"
 #include "settings/WindowPersistence.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -35,6 +37,14 @@ frmRegistry::frmRegistry(AppContext& ctx)
     layout->addWidget(lvRegistry, 1);
 
     connect(tbPrint, &QAction::triggered, this, [this] { PrintRegistry(); });
+    // A page that could not be read is reported once per listing, after the paint that asked
+    // for it.
+    connect(lvRegistry->listModel(), &ListModel::readFailed, this, [this](const DbError& error) {
+        if (m_readReported)
+            return;
+        m_readReported = true;
+        QTimer::singleShot(0, this, [this, error] { ReportDatabaseFailure(m_ctx, error); });
+    });
 }
 
 void frmRegistry::AddColumns() {
@@ -47,6 +57,7 @@ void frmRegistry::AddColumns() {
     lvRegistry->setColumnAlignment(TypeColumn, centre);
     lvRegistry->setColumnAlignment(NumberColumn, centre);
     lvRegistry->setColumnAlignment(SumColumn, Qt::AlignRight | Qt::AlignVCenter);
+    lvRegistry->setRowNumberColumn(OrdinalColumn);
 }
 
 void frmRegistry::onLoad() {
@@ -59,45 +70,50 @@ void frmRegistry::onUnload() {
     SaveColumnWidths(*m_ctx.settings, formName(), lvRegistry->columnWidthsTwips());
 }
 
-ListRow frmRegistry::listRow(qint64 paymentId, RegistryRow&& r) {
-    QStringList texts;
-    texts.reserve(7);
-    texts << std::move(r.Ordinal) << std::move(r.DateText) << std::move(r.DocType)
-          << std::move(r.DocNumber) << std::move(r.SumText) << std::move(r.Contractor)
-          << std::move(r.Details);
-    return ListRow(QStringLiteral("id") + QString::number(paymentId), std::move(texts));
-}
-
-void frmRegistry::fill(const QString& caption, QVector<ListRow>&& rows) {
-    lvRegistry->hide();
+DbResult<void> frmRegistry::fill(const QString& caption, std::unique_ptr<RegistrySource> source) {
     setWindowTitle(caption);
-    lvRegistry->setRows(std::move(rows));
-    lvRegistry->show();
+    m_readReported = false;
+    return lvRegistry->setSource(std::move(source));
 }
 
-QVector<RegistryRow> frmRegistry::CollectRegistryRows() const {
+DbResult<QVector<RegistryRow>> frmRegistry::CollectRegistryRows() const {
+    const auto* source = dynamic_cast<const RegistrySource*>(lvRegistry->listModel()->source());
+    if (!source)
+        return QVector<RegistryRow>();
     QVector<RegistryRow> rows;
     rows.reserve(lvRegistry->rowCount());
-    for (int i = 0; i < lvRegistry->rowCount(); ++i) {
-        const ListRow& item = lvRegistry->rowAt(i);
-        rows.append({item.text(OrdinalColumn), item.text(DateColumn), item.text(TypeColumn),
-                     item.text(NumberColumn), item.text(SumColumn), item.text(ContractorColumn),
-                     item.text(DetailsColumn)});
-    }
+    const DbResult<void> read = RegistryRecords::payments(
+        *m_ctx.db, source->from(), source->to(), source->contractorId(),
+        [&rows](qint64, RegistryRow&& row) { rows.append(std::move(row)); });
+    if (!read)
+        return read.error();
     return rows;
 }
 
 void frmRegistry::PrintRegistry() {
     // An empty registry is not printed: a sheet with an empty table helps nobody.
-    if (lvRegistry->rowCount() == 0) {
+    const auto nothingToPrint = [this] {
         m_ctx.dialogs->message(Dialogs::Icon::Information, QStringLiteral("Внимание"),
                                QStringLiteral("В реестре нет документов."));
+    };
+    if (lvRegistry->rowCount() == 0) {
+        nothingToPrint();
         return;
     }
     const int index = SelectConfiguredPrinter(m_ctx);
     if (index < 0)
         return;
-    OutputRegistryToPrinter(m_ctx, index, windowTitle(), CollectRegistryRows());
+    // The orders are read anew: those of the period may have been deleted meanwhile.
+    const DbResult<QVector<RegistryRow>> rows = CollectRegistryRows();
+    if (!rows) {
+        ReportDatabaseFailure(m_ctx, rows.error());
+        return;
+    }
+    if (rows.value().isEmpty()) {
+        nothingToPrint();
+        return;
+    }
+    OutputRegistryToPrinter(m_ctx, index, windowTitle(), rows.value());
 }
 
 QString RegistryCaption(const QString& organisation, const QDate& beginning, const QDate& end) {
@@ -116,16 +132,11 @@ void ShowRegistry(AppContext& ctx, const QDate& beginning, const QDate& end, qin
             ReportDatabaseFailure(ctx, name.error());
         organisation = name.value();
     }
-    QVector<ListRow> rows;
-    const DbResult<void> read = RegistryRecords::payments(
-        *ctx.db, beginning, end, contractorId, [&rows](qint64 paymentId, RegistryRow&& row) {
-            rows.append(frmRegistry::listRow(paymentId, std::move(row)));
-        });
-    if (!read) {
+    const DbResult<void> read =
+        window->fill(RegistryCaption(organisation, beginning, end),
+                     std::make_unique<RegistrySource>(*ctx.db, beginning, end, contractorId));
+    if (!read)
         ReportDatabaseFailure(ctx, read.error());
-        rows.clear();
-    }
-    window->fill(RegistryCaption(organisation, beginning, end), std::move(rows));
     window->showWindow();
     window->lvRegistry->setFocus();
 }

@@ -8,14 +8,17 @@
 
 #include <QDate>
 #include <QVector>
+#include <memory>
 
 class ListView;
+class RegistrySource;
 class QAction;
 class QToolBar;
 
 // "Реестр документов": the payment orders of a period, for all organisations or one, as
-// ShowRegistry listed them, with one toolbar button that prints them. The window is a
-// snapshot: it is filled anew only by ShowRegistry.
+// ShowRegistry chose them, with one toolbar button that prints them. The list reads its rows a
+// page at a time as they are scrolled into view and numbers them itself; the period and the
+// organisation change only by ShowRegistry.
 class frmRegistry : public ChildWindow {
     Q_OBJECT
 public:
@@ -38,18 +41,22 @@ public:
 
     // The seven columns of the list.
     void AddColumns();
-    // Replaces the caption and the rows (the list hidden meanwhile).
-    void fill(const QString& caption, QVector<ListRow>&& rows);
-    // The list row of a payment order: key "id" + its id and the seven texts.
-    static ListRow listRow(qint64 paymentId, RegistryRow&& row);
-    // The rows of the list, in list order.
-    QVector<RegistryRow> CollectRegistryRows() const;
-    // Prints the rows the list holds on the printer of the settings.
+    // Replaces the caption and lists the rows of `source`; what its count read gives back (a
+    // failed read leaves the list empty).
+    DbResult<void> fill(const QString& caption, std::unique_ptr<RegistrySource> source);
+    // The rows of the listed period and organisation, in list order and numbered from 1, read
+    // at once for printing.
+    DbResult<QVector<RegistryRow>> CollectRegistryRows() const;
+    // Prints the listed rows on the printer of the settings.
     void PrintRegistry();
 
 protected:
     void onLoad() override;
     void onUnload() override;
+
+private:
+    // A failed page read was reported for this listing.
+    bool m_readReported = false;
 };
 
 // Lists the payment orders dated from `beginning` through `end` (of the contractor

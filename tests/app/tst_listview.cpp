@@ -103,6 +103,7 @@ private slots:
     void toolTipsAndTags();
     void rightAlignedColumn();
     void nothingIsEditable();
+    void rowNumberColumn();
 };
 
 void TestListView::modelPassesTester() {
@@ -621,6 +622,52 @@ void TestListView::pagedRowsReadAsShown() {
     source->fail = false;
     QCOMPARE(list->rowKey(30000 + ListModel::PageRows),
              QString("id%1").arg(30001 + ListModel::PageRows));
+}
+
+// A column that numbers the rows shows 1 for the first row whatever the rows hold there, in
+// held rows (renumbered when one is removed) and in rows of a source read far from the start.
+void TestListView::rowNumberColumn() {
+    auto list = journalList();
+    // The tester takes the first column of a row that moves up to keep its data, so the
+    // numbers go to the second one.
+    QAbstractItemModelTester tester(list->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list->setRows(numberedRows(4, 11));
+    QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
+    list->setRowNumberColumn(1);
+    QCOMPARE(changed.size(), 1);
+    QStringList numbers;
+    for (int r = 0; r < list->rowCount(); ++r)
+        numbers << list->text(r, 1);
+    QCOMPARE(numbers, (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(list->rowAt(0).text(1), "15.05.2026"); // the row keeps its own text
+    QCOMPARE(list->text(0, 0), "11");
+
+    changed.clear();
+    QVERIFY(list->removeRow(1));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].toModelIndex().row(), 1);
+    QCOMPARE(changed[0][1].toModelIndex().row(), 2);
+    QCOMPARE(list->rowKey(1), "id13");
+    QCOMPARE(list->text(1, 1), "2");
+    QCOMPARE(list->text(2, 1), "3");
+
+    // A source's rows hold "x" in the fourth column; numbered, it shows the row's number.
+    auto owned = std::make_unique<CountingSource>(100000);
+    CountingSource* source = owned.get();
+    QVERIFY(list->setSource(std::move(owned)).ok());
+    list->setRowNumberColumn(3);
+    const int readsBefore = source->reads;
+    // The number alone needs no read.
+    QCOMPARE(list->text(70000, 3), "70001");
+    QCOMPARE(source->reads, readsBefore);
+    QCOMPARE(list->text(99999, 3), "100000");
+    QCOMPARE(list->rowKey(99999), "id100000");
+    QCOMPARE(list->text(99999, 0), "100000");
+
+    list->setRowNumberColumn(-1);
+    QCOMPARE(list->text(99999, 3), "x");
+    QCOMPARE(list->listModel()->rowNumberColumn(), -1);
 }
 
 QTEST_MAIN(TestListView)

@@ -270,6 +270,33 @@ private slots:
         QVERIFY(lv->listModel()->columnAlignment(5) & Qt::AlignLeft);
     }
 
+    // A long registry is numbered through to its last row, wherever the list is scrolled, and
+    // its rows are found by their keys.
+    void longRegistry() {
+        RegistryApp r;
+        QVERIFY(r.app.db.transaction());
+        for (int i = 0; i < 1000; ++i)
+            addPayment(r.app, 1000 + i, Lyutik, "2026-07-01");
+        QVERIFY(r.app.db.commit());
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        ListView* lv = w->lvRegistry;
+        QCOMPARE(lv->rowCount(), 1005);
+        QCOMPARE(lv->selectedKey(), "id1");
+        lv->selectLastAndScroll();
+        QApplication::processEvents();
+        QCOMPARE(rowTexts(lv, 1004), (QStringList{"1005", "31.12.2026", "Плат.п.", "2", "100,00",
+                                                  "АО Лютик", "Первая строка вторая строка"}));
+        // The orders of 1 July come after those of 2 June and before the last, in id order.
+        QCOMPARE(rowTexts(lv, 4).mid(0, 4), (QStringList{"5", "01.07.2026", "Плат.п.", "1000"}));
+        QCOMPARE(rowTexts(lv, 503).mid(0, 4),
+                 (QStringList{"504", "01.07.2026", "Плат.п.", "1499"}));
+        QVERIFY(lv->selectByKey("id507"));
+        QCOMPARE(lv->selectedRow(), 503);
+        QCOMPARE(column(lv, 0).last(), "1005");
+        QVERIFY(r.app.dialogs.asked.isEmpty());
+    }
+
     // Running the dialog again refills the open window with the new choice and caption.
     void reuseAndRefill() {
         RegistryApp r;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/ListSource.h"
+
+#include <QDate>
+
+class Database;
+
+// The registry's rows for its list, read a page at a time from RegistryRecords: the orders of a
+// period (of one contractor, or all when `contractorId` is 0) in date order, each row with the
+// registry's seven columns under its key "id17". The first column, the running number, is left
+// empty: the list numbers its rows itself.
+class RegistrySource : public ListSource {
+public:
+    RegistrySource(Database& db, const QDate& from, const QDate& to, qint64 contractorId);
+
+    QDate from() const { return m_from; }
+    QDate to() const { return m_to; }
+    qint64 contractorId() const { return m_contractorId; }
+
+    DbResult<int> count() override;
+    DbResult<Page> read(const QVariant& from, bool forward, int skip, int limit) override;
+    DbResult<int> position(const QString& key, int count) override;
+
+private:
+    Database& m_db;
+    QDate m_from;
+    QDate m_to;
+    qint64 m_contractorId;
+};
