@@ -175,7 +175,7 @@ void checkTabOrder(ChildWindow* window, const QString& what) {
 void selectRootRow(GroupedReferenceWindow* book, const QString& key) {
     book->tvTree->setCurrentItem(book->rootNode());
     QApplication::processEvents();
-    QVERIFY(book->lvTable->selectByKey(key));
+    QVERIFY(control<ListView>(book, "lvTable")->selectByKey(key));
 }
 
 } // namespace
@@ -206,16 +206,16 @@ class tst_editorwindows : public QObject {
         auto* banks = open<GroupedReferenceWindow>(app, "frmBank");
         QVERIFY(banks);
         selectRootRow(banks, RowKey::fromId(ids.bank));
-        checkOpened(app, banks->tb, 7, "frmEditBank", check);
-        checkOpened(app, banks->tb, 1, "frmAddBank", check);
+        checkOpened(app, control<Toolbar>(banks, "tb"), 7, "frmEditBank", check);
+        checkOpened(app, control<Toolbar>(banks, "tb"), 1, "frmAddBank", check);
         banks->unload();
 
         // Own accounts
         app.menu("mnuDirectoryBankAccountNumber");
         auto* accounts = open<ListWindow>(app, "frmAccount");
         QVERIFY(accounts);
-        QVERIFY(accounts->lvTable->selectByKey(RowKey::fromId(ids.account)));
-        checkOpened(app, accounts->tb, 7, "frmEditAccount", check);
+        QVERIFY(control<ListView>(accounts, "lvTable")->selectByKey(RowKey::fromId(ids.account)));
+        checkOpened(app, control<Toolbar>(accounts, "tb"), 7, "frmEditAccount", check);
         accounts->unload();
 
         // Contractors, an entrepreneur (three pages) and an organisation, and a new account
@@ -223,22 +223,22 @@ class tst_editorwindows : public QObject {
         auto* contractors = open<GroupedReferenceWindow>(app, "frmContractor");
         QVERIFY(contractors);
         selectRootRow(contractors, RowKey::fromId(ids.contractor));
-        press(contractors->tb, 7);
+        press(control<Toolbar>(contractors, "tb"), 7);
         auto* contractor = open<ContractorEditor>(app, "frmEditContractor");
         QVERIFY(contractor);
-        for (int page = 0; page < contractor->tab->count(); ++page) {
-            contractor->tab->setCurrentIndex(page);
+        for (int page = 0; page < control<QTabBar>(contractor, "tab")->count(); ++page) {
+            control<QTabBar>(contractor, "tab")->setCurrentIndex(page);
             check(contractor, QString("frmEditContractor, page %1").arg(page + 1));
         }
-        contractor->tab->setCurrentIndex(0);
-        click(contractor->cmbAdd);
+        control<QTabBar>(contractor, "tab")->setCurrentIndex(0);
+        click(control<QPushButton>(contractor, "cmbAdd"));
         auto* contractorAccount = open<AccountEditor>(app, "frmAddAccountContractor");
         QVERIFY(contractorAccount);
         contractorAccount->receiveBank(LongBank, ids.bank);
         check(contractorAccount, "frmAddAccountContractor");
-        contractorAccount->cmbCancel->click();
-        contractor->cmbCalcel->click();
-        checkOpened(app, contractors->tb, 1, "frmAddContractor", check);
+        control<QPushButton>(contractorAccount, "cmbCancel")->click();
+        control<QPushButton>(contractor, "cmbCalcel")->click();
+        checkOpened(app, control<Toolbar>(contractors, "tb"), 1, "frmAddContractor", check);
         contractors->unload();
 
         // Own details, each page
@@ -246,10 +246,10 @@ class tst_editorwindows : public QObject {
         auto* info = open<frmMeInfo>(app, "frmMeInfo");
         QVERIFY(info);
         for (int page = 0; page < 3; ++page) {
-            info->tab->setCurrentIndex(page);
+            control<QTabBar>(info, "tab")->setCurrentIndex(page);
             check(info, QString("frmMeInfo, page %1").arg(page + 1));
         }
-        info->cmbCalcel->click();
+        control<QPushButton>(info, "cmbCalcel")->click();
 
         // Payment orders: a new one with the long payee, and a stored one from the journal
         app.menu("mnuFileCreateAccount");
@@ -261,12 +261,12 @@ class tst_editorwindows : public QObject {
         payee.accounts = {{ids.contractorAccount, LongAccount}};
         payment->receiveContractor(payee);
         check(payment, "frmAddPayment");
-        payment->cmbCalcel->click();
+        control<QPushButton>(payment, "cmbCalcel")->click();
         app.menu("mnuMagazineAccount");
         auto* journal = open<ListWindow>(app, "frmPayment");
         QVERIFY(journal);
-        QVERIFY(journal->lvTable->selectByKey(RowKey::fromId(ids.payment)));
-        checkOpened(app, journal->tb, 7, "frmEditPayment", check);
+        QVERIFY(control<ListView>(journal, "lvTable")->selectByKey(RowKey::fromId(ids.payment)));
+        checkOpened(app, control<Toolbar>(journal, "tb"), 7, "frmEditPayment", check);
         journal->unload();
         QApplication::processEvents();
     }
@@ -291,28 +291,28 @@ private slots:
         QVERIFY(payer->shownText().endsWith(QStringLiteral("…")));
 
         // "Включить в текст" does not move the fields below the preview.
-        const QRect purpose = payment->txt7->geometry();
+        const QRect purpose = control<QPlainTextEdit>(payment, "txt(7)")->geometry();
         const QSize size = payment->size();
         for (int i = 0; i < payment->cbAuto->count(); ++i) {
             payment->cbAuto->setCurrentIndex(i);
             QApplication::processEvents();
-            QCOMPARE(payment->txt7->geometry(), purpose);
+            QCOMPARE(control<QPlainTextEdit>(payment, "txt(7)")->geometry(), purpose);
             QCOMPARE(payment->size(), size);
             checkInside(payment, "frmAddPayment, " + payment->cbAuto->currentText());
         }
-        payment->cmbCalcel->click();
+        control<QPushButton>(payment, "cmbCalcel")->click();
 
         app.menu("mnuToolsInfo");
         auto* info = open<frmMeInfo>(app, "frmMeInfo");
         QVERIFY(info);
         QCOMPARE(info->lblInfo[0]->toolTip(), LongAccount + " в " + LongBank);
         QCOMPARE(info->lblInfo[3]->text(), Number);
-        info->tab->setCurrentIndex(2);
+        control<QTabBar>(info, "tab")->setCurrentIndex(2);
         QApplication::processEvents();
         QVERIFY(info->lblInfo[0]->isElided());
         // The account number fits whole.
         QVERIFY(!info->lblInfo[3]->isElided());
-        info->cmbCalcel->click();
+        control<QPushButton>(info, "cmbCalcel")->click();
 
         app.menu("mnuToolsCalendar");
         ChildWindow* calendar = open<ChildWindow>(app, "frmCalendar");
@@ -328,17 +328,18 @@ private slots:
         app.menu("mnuDirectoryContractor");
         auto* contractors = open<GroupedReferenceWindow>(app, "frmContractor");
         QVERIFY(contractors);
-        press(contractors->tb, 1);
+        press(control<Toolbar>(contractors, "tb"), 1);
         auto* e = open<ContractorEditor>(app, "frmAddContractor");
         QVERIFY(e);
         const QSize organisation = e->subWindow()->size();
         e->cbType->setCurrentIndex(1);
         QApplication::processEvents();
-        QCOMPARE(e->tab->count(), 3);
+        QCOMPARE(control<QTabBar>(e, "tab")->count(), 3);
         QCOMPARE(e->subWindow()->size(), organisation);
         // The tabs fill the strip above the pages.
-        const QRect lastTab = e->tab->tabRect(e->tab->count() - 1);
-        QVERIFY(lastTab.right() >= e->tab->width() - 2);
+        const QRect lastTab =
+            control<QTabBar>(e, "tab")->tabRect(control<QTabBar>(e, "tab")->count() - 1);
+        QVERIFY(lastTab.right() >= control<QTabBar>(e, "tab")->width() - 2);
         checkInside(e, "frmAddContractor, entrepreneur");
         Q_UNUSED(ids);
     }
@@ -359,7 +360,7 @@ private slots:
         app.menu("mnuToolsInfo");
         auto* info = open<frmMeInfo>(app, "frmMeInfo");
         QVERIFY(info);
-        info->tab->setCurrentIndex(1);
+        control<QTabBar>(info, "tab")->setCurrentIndex(1);
         QApplication::processEvents();
         QList<QWidget*> boxes;
         for (int i = 5; i <= 12; ++i)
@@ -371,12 +372,12 @@ private slots:
         QCOMPARE(chain, boxes);
         checkTabOrder(info, "Коды");
         // Enter walks the same way.
-        info->txt[5]->setFocus();
+        control<QLineEdit>(info, "txt(5)")->setFocus();
         for (int i = 5; i < 12; ++i) {
             QCOMPARE(QApplication::focusWidget(), info->txt[i]);
             QTest::keyClick(info->txt[i], Qt::Key_Return);
         }
-        QCOMPARE(QApplication::focusWidget(), info->txt[12]);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(info, "txt(12)"));
     }
 
     // A fixed window cannot be stretched; a stored maximised or minimised state does not apply
@@ -448,17 +449,17 @@ private slots:
         auto* banks = open<GroupedReferenceWindow>(app, "frmBank");
         QVERIFY(banks);
         selectRootRow(banks, RowKey::fromId(ids.bank));
-        press(banks->tb, 7);
+        press(control<Toolbar>(banks, "tb"), 7);
         QPointer<BankEditor> e = open<BankEditor>(app, "frmEditBank");
         QVERIFY(e);
-        e->txt[5]->setFocus();
-        e->txt[5]->selectAll();
-        type(e->txt[5], "112");
+        control<QLineEdit>(e, "txt(5)")->setFocus();
+        control<QLineEdit>(e, "txt(5)")->selectAll();
+        type(control<QLineEdit>(e, "txt(5)"), "112");
         QVERIFY(app.dialogs.asked.isEmpty());
 
         app.dialogs.answers = {Dialogs::Answer(answer)};
         if (way == "Esc")
-            QTest::keyClick(e->txt[5], Qt::Key_Escape);
+            QTest::keyClick(control<QLineEdit>(e, "txt(5)"), Qt::Key_Escape);
         else if (way == "close box")
             e->subWindow()->close();
         else if (way == "Выход")
@@ -473,7 +474,7 @@ private slots:
             app.db.scalar("SELECT phones FROM bank WHERE id=?", {ids.bank}).value().toString();
         if (Dialogs::Answer(answer) == Dialogs::Answer::Cancel) {
             QVERIFY(e && e->isLoaded());
-            QCOMPARE(e->txt[5]->text(), QString("112"));
+            QCOMPARE(control<QLineEdit>(e, "txt(5)")->text(), QString("112"));
             QVERIFY(app.main && app.main->isVisible());
             QVERIFY(app.windows.find("frmBank"));
             QCOMPARE(phones, QString("(812) 329-83-83, (812) 329-83-84"));
@@ -513,9 +514,9 @@ private slots:
         app.menu("mnuToolsInfo");
         auto* info = open<frmMeInfo>(app, "frmMeInfo");
         QVERIFY(info);
-        info->txt[4]->setText("555-55-55");
+        control<QLineEdit>(info, "txt(4)")->setText("555-55-55");
         app.dialogs.answers = {Dialogs::Answer::Yes};
-        escape(info->txt[4]);
+        escape(control<QLineEdit>(info, "txt(4)"));
         QVERIFY(!app.windows.find("frmMeInfo"));
         QCOMPARE(app.db.scalar("SELECT phones FROM org_info").value().toString(),
                  QString("555-55-55"));
@@ -524,12 +525,12 @@ private slots:
         app.menu("mnuDirectoryBankAccountNumber");
         auto* accounts = open<ListWindow>(app, "frmAccount");
         QVERIFY(accounts);
-        press(accounts->tb, 7);
+        press(control<Toolbar>(accounts, "tb"), 7);
         auto* account = open<AccountEditor>(app, "frmEditAccount");
         QVERIFY(account);
-        account->txt[0]->setText("Счет");
+        control<QLineEdit>(account, "txt(0)")->setText("Счет");
         app.dialogs.answers = {Dialogs::Answer::Yes};
-        escape(account->txt[0]);
+        escape(control<QLineEdit>(account, "txt(0)"));
         QVERIFY(!app.windows.find("frmEditAccount"));
         QCOMPARE(
             app.db.scalar("SELECT name FROM account WHERE id=?", {ids.account}).value().toString(),
@@ -540,12 +541,12 @@ private slots:
         app.menu("mnuDirectoryContractor");
         auto* contractors = open<GroupedReferenceWindow>(app, "frmContractor");
         QVERIFY(contractors);
-        press(contractors->tb, 1);
+        press(control<Toolbar>(contractors, "tb"), 1);
         auto* contractor = open<ContractorEditor>(app, "frmAddContractor");
         QVERIFY(contractor);
-        contractor->txt[0]->setText("ООО «Новый»");
+        control<QLineEdit>(contractor, "txt(0)")->setText("ООО «Новый»");
         app.dialogs.answers = {Dialogs::Answer::Yes};
-        escape(contractor->txt[0]);
+        escape(control<QLineEdit>(contractor, "txt(0)"));
         QVERIFY(!app.windows.find("frmAddContractor"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor WHERE name=?", {"ООО «Новый»"}), 1);
         contractors->unload();
@@ -554,9 +555,9 @@ private slots:
         app.menu("mnuFileCreateAccount");
         auto* payment = open<PaymentEditor>(app, "frmAddPayment");
         QVERIFY(payment);
-        payment->txt[3]->setText("1200");
+        control<QLineEdit>(payment, "txt(3)")->setText("1200");
         app.dialogs.answers = {Dialogs::Answer::Yes};
-        escape(payment->txt[3]);
+        escape(control<QLineEdit>(payment, "txt(3)"));
         QVERIFY(app.windows.find("frmAddPayment"));
         QCOMPARE(app.dialogs.texts().last(),
                  QString("Вы не выбрали организацию, которой нужно перечислить деньги!"));
@@ -577,8 +578,8 @@ private slots:
         app.menu("mnuFileCreateAccount");
         payment = open<PaymentEditor>(app, "frmAddPayment");
         QVERIFY(payment);
-        payment->txt[3]->setText("77");
-        click(payment->cmbCalcel);
+        control<QLineEdit>(payment, "txt(3)")->setText("77");
+        click(control<QPushButton>(payment, "cmbCalcel"));
         QVERIFY(!app.windows.find("frmAddPayment"));
         QCOMPARE(app.dialogs.asked.size(), asked);
     }
@@ -592,11 +593,11 @@ private slots:
         app.menu("mnuToolsInfo");
         auto* info = open<frmMeInfo>(app, "frmMeInfo");
         QVERIFY(info);
-        info->txt[4]->setText("1");
+        control<QLineEdit>(info, "txt(4)")->setText("1");
         app.menu("mnuFileCreateAccount");
         auto* payment = open<PaymentEditor>(app, "frmAddPayment");
         QVERIFY(payment);
-        payment->txt[3]->setText("5");
+        control<QLineEdit>(payment, "txt(3)")->setText("5");
         app.dialogs.answers = {Dialogs::Answer::No, Dialogs::Answer::Cancel};
         QVERIFY(!app.exit());
         QCOMPARE(app.dialogs.asked.size(), 2);
@@ -625,11 +626,12 @@ private slots:
         QVERIFY(accounts);
         QApplication::processEvents();
         for (int position : {18, 19}) {
-            QToolButton* button = accounts->tb->toolButton(position);
+            QToolButton* button = control<Toolbar>(accounts, "tb")->toolButton(position);
             QVERIFY(button->isEnabled());
             QVERIFY2(button->isVisible(), qPrintable(QString("button %1 hidden").arg(position)));
-            const QRect r(button->mapTo(accounts->tb, QPoint(0, 0)), button->size());
-            QVERIFY(accounts->tb->rect().contains(r));
+            const QRect r(button->mapTo(control<Toolbar>(accounts, "tb"), QPoint(0, 0)),
+                          button->size());
+            QVERIFY(control<Toolbar>(accounts, "tb")->rect().contains(r));
         }
     }
 };

@@ -46,23 +46,24 @@ bool chooseIn(TestApp& app, PaymentEditor* e, QPushButton* button, const QString
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
     auto* book = app.windows.find<ListWindow>(chooser);
-    if (!book || shown(e) || !book->tb->isEnabled(14) || !selectText(book->lvTable, name))
+    if (!book || shown(e) || !control<Toolbar>(book, "tb")->isEnabled(14) ||
+        !selectText(control<ListView>(book, "lvTable"), name))
         return false;
-    QTest::keyClick(book->lvTable, Qt::Key_Return);
+    QTest::keyClick(control<ListView>(book, "lvTable"), Qt::Key_Return);
     QApplication::processEvents();
     return shown(e) && !app.windows.find(chooser);
 }
 
 bool choosePayee(TestApp& app, PaymentEditor* e, const QString& name) {
-    return chooseIn(app, e, e->cmbReceive, "frmContractor", name);
+    return chooseIn(app, e, control<QPushButton>(e, "cmbReceive"), "frmContractor", name);
 }
 
 bool choosePayer(TestApp& app, PaymentEditor* e, const QString& name) {
-    return chooseIn(app, e, e->cmbMyAccount, "frmAccount", name);
+    return chooseIn(app, e, control<QPushButton>(e, "cmbMyAccount"), "frmAccount", name);
 }
 
 void clickOk(PaymentEditor* e) {
-    QTest::mouseClick(e->cmbOk, Qt::LeftButton);
+    QVERIFY(pressButton(e, "cmbOk"));
     QApplication::processEvents();
 }
 
@@ -125,41 +126,41 @@ private slots:
         QVERIFY(e);
         QVERIFY(shown(e));
         QCOMPARE(e->windowTitle(), "Создание платежного поручения");
-        QCOMPARE(e->txt[0]->text(), "00001");
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), "00001");
         QCOMPARE(e->lbl[2]->text(), "Расчетный счет №" + MainNumber + " в " + BankName);
         QCOMPARE(e->payerKey(), "id1");
         QVERIFY(e->lbl[0]->font().bold() && e->lbl[1]->font().bold() && e->lbl[2]->font().bold());
         QCOMPARE(e->dtp->date(), QDate(2026, 5, 15));
-        QCOMPARE(e->txt7->toPlainText(), "Введите назначение платежа");
+        QCOMPARE(control<QPlainTextEdit>(e, "txt(7)")->toPlainText(), "Введите назначение платежа");
         QCOMPARE(e->cbAspect->currentText(), "Электронно");
         QCOMPARE(e->cbAspect->count(), 4);
         QCOMPARE(e->cbAspect->itemText(3), "");
         QCOMPARE(e->cbAuto->currentText(), "Сумму платежа и НДС");
-        QCOMPARE(e->txt[1]->text(), "Наименование организации");
-        QVERIFY(!e->txt[1]->isEnabled());
-        QVERIFY(!e->cbAccount->isEditable());
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), "Наименование организации");
+        QVERIFY(!control<QLineEdit>(e, "txt(1)")->isEnabled());
+        QVERIFY(!control<QComboBox>(e, "cbAccount")->isEditable());
 
         QVERIFY(choosePayee(app, e, "ООО \"Ромашка\""));
-        QCOMPARE(e->txt[1]->text(), "ООО \"Ромашка\"");
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), "ООО \"Ромашка\"");
         QCOMPARE(e->payeeKey(), "id1");
-        QCOMPARE(e->cbAccount->count(), 2);
-        QCOMPARE(e->cbAccount->currentIndex(), 0);
-        QTRY_COMPARE(QApplication::focusWidget(), e->cbAccount);
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->count(), 2);
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->currentIndex(), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), control<QComboBox>(e, "cbAccount"));
         // The second of two accounts with the same name.
-        e->cbAccount->setCurrentIndex(1);
+        control<QComboBox>(e, "cbAccount")->setCurrentIndex(1);
 
         QVERIFY(choosePayer(app, e, "Резервный счет"));
         QCOMPARE(e->lbl[2]->text(), "Расчетный счет №" + SpareNumber + " в " + BankName);
         QCOMPARE(e->payerKey(), "id2");
-        QTRY_COMPARE(QApplication::focusWidget(), e->cmbReceive);
+        QTRY_COMPARE(QApplication::focusWidget(), control<QPushButton>(e, "cmbReceive"));
 
-        typeAndEnter(e->txt[3], "1200");
-        QCOMPARE(e->txt[3]->text(), "1" + nb + "200,00");
-        QCOMPARE(e->txt[5]->text(), "200,00");
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), "1200");
+        QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), "1" + nb + "200,00");
+        QCOMPARE(control<QLineEdit>(e, "txt(5)")->text(), "200,00");
         QCOMPARE(e->lbl[13]->text(),
                  "<Назначение платежа>\n Сумма 1" + nb + "200=, в т.ч. НДС(20%) 200=");
-        e->txt7->clear();
-        e->txt7->setPlainText("Оплата по счету № 15\nДоговор 7");
+        control<QPlainTextEdit>(e, "txt(7)")->clear();
+        control<QPlainTextEdit>(e, "txt(7)")->setPlainText("Оплата по счету № 15\nДоговор 7");
         e->chkKPP->setChecked(true);
         e->cbAspect->setCurrentIndex(1);
 
@@ -198,8 +199,9 @@ private slots:
         start(app);
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
-        typeAndEnter(e->txt[3], "500");
-        QTest::mouseClick(chooser == "frmContractor" ? e->cmbReceive : e->cmbMyAccount,
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), "500");
+        QTest::mouseClick(chooser == "frmContractor" ? control<QPushButton>(e, "cmbReceive")
+                                                     : control<QPushButton>(e, "cmbMyAccount"),
                           Qt::LeftButton);
         QApplication::processEvents();
         ChildWindow* book = app.windows.find(chooser);
@@ -208,10 +210,10 @@ private slots:
         QVERIFY(book->unload());
         QApplication::processEvents();
         QVERIFY(shown(e));
-        QCOMPARE(e->txt[3]->text(), "500,00");
+        QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), "500,00");
         QCOMPARE(e->payerKey(), "id1");
         QCOMPARE(e->payeeKey(), "");
-        QCOMPARE(e->txt[1]->text(), "Наименование организации");
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), "Наименование организации");
     }
 
     // A chooser hidden behind one of its own editors is asked to choose: it comes forward, the
@@ -246,7 +248,7 @@ private slots:
         app.menu(chooserMenu);
         auto* book = app.windows.find<ListWindow>(chooser);
         QVERIFY(shown(book));
-        clickButton(book->tb, 1);
+        clickButton(control<Toolbar>(book, "tb"), 1);
         ChildWindow* editor = app.windows.find(ownEditor);
         QVERIFY(shown(editor));
         QVERIFY(!shown(book));
@@ -269,9 +271,9 @@ private slots:
         QCOMPARE(shown(w), asker == "frmMeInfo");
         QCOMPARE(app.windows.find(ownEditor), editor);
 
-        QVERIFY(selectText(book->lvTable,
+        QVERIFY(selectText(control<ListView>(book, "lvTable"),
                            chooser == "frmContractor" ? "ООО \"Ромашка\"" : "Резервный счет"));
-        QTest::keyClick(book->lvTable, Qt::Key_Return);
+        QTest::keyClick(control<ListView>(book, "lvTable"), Qt::Key_Return);
         QApplication::processEvents();
         QVERIFY(shown(w));
         if (auto* e = qobject_cast<PaymentEditor*>(w))
@@ -308,18 +310,22 @@ private slots:
         start(app);
         PaymentEditor* first = newPayment(app);
         QVERIFY(first);
-        typeAndEnter(first->txt[3], "500");
-        QTest::mouseClick(payee ? first->cmbReceive : first->cmbMyAccount, Qt::LeftButton);
+        typeAndEnter(control<QLineEdit>(first, "txt(3)"), "500");
+        QTest::mouseClick(payee ? control<QPushButton>(first, "cmbReceive")
+                                : control<QPushButton>(first, "cmbMyAccount"),
+                          Qt::LeftButton);
         QApplication::processEvents();
         QVERIFY(!shown(first));
 
         if (second == "frmEditPayment") {
             frmPayment* j = journal(app);
             QVERIFY(j);
-            clickButton(j->tb, 7);
+            clickButton(control<Toolbar>(j, "tb"), 7);
             auto* edit = app.windows.find<PaymentEditor>("frmEditPayment");
             QVERIFY(shown(edit));
-            QTest::mouseClick(payee ? edit->cmbReceive : edit->cmbMyAccount, Qt::LeftButton);
+            QTest::mouseClick(payee ? control<QPushButton>(edit, "cmbReceive")
+                                    : control<QPushButton>(edit, "cmbMyAccount"),
+                              Qt::LeftButton);
             QApplication::processEvents();
             QVERIFY(!shown(edit));
         } else {
@@ -334,12 +340,13 @@ private slots:
         QCOMPARE(book->choosingFor()->formName(), second);
         QVERIFY(shown(book));
         QVERIFY(shown(first));
-        QCOMPARE(first->txt[3]->text(), "500,00");
+        QCOMPARE(control<QLineEdit>(first, "txt(3)")->text(), "500,00");
         QCOMPARE(first->payeeKey(), "");
 
         // The choice goes to the second window only; the first one is left as it was.
-        QVERIFY(selectText(book->lvTable, payee ? "ООО \"Ромашка\"" : "Резервный счет"));
-        QTest::keyClick(book->lvTable, Qt::Key_Return);
+        QVERIFY(selectText(control<ListView>(book, "lvTable"),
+                           payee ? "ООО \"Ромашка\"" : "Резервный счет"));
+        QTest::keyClick(control<ListView>(book, "lvTable"), Qt::Key_Return);
         QApplication::processEvents();
         QVERIFY(!app.windows.find(chooser));
         QVERIFY(shown(first));
@@ -362,12 +369,12 @@ private slots:
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
         e->receiveContractor(contractor(app, Romashka));
-        QCOMPARE(e->cbAccount->count(), 2);
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->count(), 2);
         e->receiveContractor(contractor(app, Sidorov));
-        QCOMPARE(e->cbAccount->count(), 1);
-        QCOMPARE(e->cbAccount->itemText(0), "Счет в банке");
-        QCOMPARE(e->cbAccount->itemData(0).toString(), "id5");
-        QCOMPARE(e->txt[1]->text(), "ИП Сидоров");
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->count(), 1);
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->itemText(0), "Счет в банке");
+        QCOMPARE(control<QComboBox>(e, "cbAccount")->itemData(0).toString(), "id5");
+        QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), "ИП Сидоров");
         QCOMPARE(e->payeeKey(), "id2");
     }
 
@@ -403,23 +410,23 @@ private slots:
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
         e->receiveContractor(contractor(app, Romashka));
-        typeAndEnter(e->txt[3], "1200");
-        QCOMPARE(e->txt[5]->text(), "200,00");
-        typeAndEnter(e->txt[5], "150");
-        QCOMPARE(e->txt[5]->text(), "150,00");
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), "1200");
+        QCOMPARE(control<QLineEdit>(e, "txt(5)")->text(), "200,00");
+        typeAndEnter(control<QLineEdit>(e, "txt(5)"), "150");
+        QCOMPARE(control<QLineEdit>(e, "txt(5)")->text(), "150,00");
         // Passing through the rate box without changing it keeps the typed VAT as well.
-        typeAndEnter(e->txt[4], "20");
+        typeAndEnter(control<QLineEdit>(e, "txt(4)"), "20");
         if (change == "amount")
-            typeAndEnter(e->txt[3], "600");
+            typeAndEnter(control<QLineEdit>(e, "txt(3)"), "600");
         else if (change == "same amount")
-            typeAndEnter(e->txt[3], "1200,00");
+            typeAndEnter(control<QLineEdit>(e, "txt(3)"), "1200,00");
         else if (change == "rate")
-            typeAndEnter(e->txt[4], "10");
+            typeAndEnter(control<QLineEdit>(e, "txt(4)"), "10");
         else if (change == "auto")
             e->cbAuto->setCurrentIndex(2);
         else
-            typeAndEnter(e->txt[6], "5");
-        QCOMPARE(e->txt[5]->text(), vat);
+            typeAndEnter(control<QLineEdit>(e, "txt(6)"), "5");
+        QCOMPARE(control<QLineEdit>(e, "txt(5)")->text(), vat);
         QVERIFY2(e->lbl[13]->text().endsWith(previewEnd), qPrintable(e->lbl[13]->text()));
         clickOk(e);
         QCOMPARE(paymentCount(app), 1);
@@ -445,8 +452,8 @@ private slots:
         start(app);
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
-        typeAndEnter(e->txt[4], typed);
-        QCOMPARE(e->txt[4]->text(), shown);
+        typeAndEnter(control<QLineEdit>(e, "txt(4)"), typed);
+        QCOMPARE(control<QLineEdit>(e, "txt(4)")->text(), shown);
     }
 
     // Keys typed into the two money boxes.
@@ -594,7 +601,7 @@ private slots:
         start(app);
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
-        QCOMPARE(e->txt[0]->text(), proposed);
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), proposed);
         QCOMPARE(app.main->statusText(), status);
         e->receiveContractor(contractor(app, Sidorov));
         clickOk(e);
@@ -670,13 +677,13 @@ private slots:
             QCOMPARE(app.dialogs.texts(), QStringList{NoOwnDetails});
             QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Critical);
             QVERIFY(shown(e));
-            QCOMPARE(e->txt[0]->text(), "00001");
+            QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), "00001");
             QCOMPARE(e->lbl[2]->text(), "Расчетный счет № в");
             app.dialogs.asked.clear();
         }
         if (payee)
             e->receiveContractor(contractor(app, payee));
-        typeAndEnter(e->txt[3], "100");
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), "100");
         clickOk(e);
         QCOMPARE(app.dialogs.asked.size(), 1);
         QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Critical);
@@ -685,7 +692,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QCOMPARE(paymentCount(app), 0);
         QVERIFY(shown(e));
-        QCOMPARE(e->txt[3]->text(), "100,00");
+        QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), "100,00");
     }
 
     // "Единый налоговый платеж" makes the Treasury with its account and bank in the group
@@ -698,18 +705,18 @@ private slots:
             PaymentEditor* e = newPayment(app);
             QVERIFY(e);
             QVERIFY(!e->txtKbk->isEnabled());
-            QTest::mouseClick(e->cmbSingleTax, Qt::LeftButton);
+            QVERIFY(pressButton(e, "cmbSingleTax"));
             QVERIFY(app.dialogs.asked.isEmpty());
             QVERIFY(e->chkBudget->isChecked());
             QVERIFY(e->txtKbk->isEnabled());
-            QCOMPARE(e->txt[1]->text(), "Казначейство России (ФНС России)");
+            QCOMPARE(control<QLineEdit>(e, "txt(1)")->text(), "Казначейство России (ФНС России)");
             QCOMPARE(e->cbStatus->currentText(), "01");
             QCOMPARE(e->txtKbk->text(), "18201061201010000510");
             for (QLineEdit* box :
                  {e->txtOktmo, e->txtPeriod, e->txtDocNumber, e->txtDocDate, e->txtUin})
                 QCOMPARE(box->text(), "0");
             QCOMPARE(e->cbBasis->currentText(), "0");
-            e->txt[3]->setText("15000");
+            control<QLineEdit>(e, "txt(3)")->setText("15000");
             clickOk(e);
             QVERIFY2(app.dialogs.asked.isEmpty(), qPrintable(app.dialogs.texts().join('|')));
             QVERIFY(!app.windows.find("frmAddPayment"));
@@ -789,7 +796,7 @@ private slots:
 
         // Unticked, the fields are not stored: the order is not a budget one.
         PaymentEditor* e = newPayment(app);
-        QTest::mouseClick(e->cmbSingleTax, Qt::LeftButton);
+        QVERIFY(pressButton(e, "cmbSingleTax"));
         e->chkBudget->setChecked(false);
         QVERIFY(!e->txtKbk->isEnabled());
         clickOk(e);
@@ -852,7 +859,7 @@ private slots:
                 b->setText("0");
             e->cbBasis->setEditText("0");
         } else {
-            QTest::mouseClick(e->cmbSingleTax, Qt::LeftButton);
+            QVERIFY(pressButton(e, "cmbSingleTax"));
             QWidget* control = e->findChild<QWidget*>(box);
             QVERIFY(control);
             if (auto* combo = qobject_cast<QComboBox*>(control))
@@ -860,7 +867,7 @@ private slots:
             else
                 static_cast<QLineEdit*>(control)->setText(value);
         }
-        e->txt[3]->setText("100");
+        control<QLineEdit>(e, "txt(3)")->setText("100");
         clickOk(e);
         QCOMPARE(app.dialogs.asked.size(), 1);
         QCOMPARE(app.dialogs.asked[0].title, VerificationTitle);
@@ -880,7 +887,7 @@ private slots:
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
         e->receiveContractor(contractor(app, Romashka));
-        typeAndEnter(e->txt[3], "100");
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), "100");
         {
             HeldLock lock(app.databasePath());
             QVERIFY(lock.held());
@@ -890,7 +897,7 @@ private slots:
         QCOMPARE(app.dialogs.texts(),
                  QStringList{"База данных занята другой программой. Повторите попытку позже."});
         QVERIFY(shown(e));
-        QCOMPARE(e->txt[3]->text(), "100,00");
+        QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), "100,00");
         QCOMPARE(paymentCount(app), 0);
         clickOk(e);
         QCOMPARE(app.dialogs.asked.size(), 1);
@@ -906,14 +913,14 @@ private slots:
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
         e->receiveContractor(contractor(app, Romashka));
-        typeAndEnter(e->txt[3], "1200");
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), "1200");
         e->cbAuto->setCurrentText("Сумму платежа и НДС");
         const QString sentence = "Сумма 1" + nb + "200=, в т.ч. НДС(20%) 200=.";
         QCOMPARE(e->lblPurposeCount->text(),
                  QString("Символов: %1 из 210").arg(26 + 1 + sentence.size()));
 
         const QString text = QString(210 - 1 - sentence.size() - 4, u'а') + "\nбвг";
-        e->txt7->setPlainText(text + "д");
+        control<QPlainTextEdit>(e, "txt(7)")->setPlainText(text + "д");
         QCOMPARE(e->lblPurposeCount->text(), QString("Символов: 211 из 210"));
         clickOk(e);
         QCOMPARE(app.dialogs.texts(),
@@ -926,7 +933,7 @@ private slots:
         e->cbAuto->setCurrentText("Не изменять текст");
         QCOMPARE(e->lblPurposeCount->text(), QString("Символов: %1 из 210").arg(text.size() + 1));
         e->cbAuto->setCurrentText("Сумму платежа и НДС");
-        e->txt7->setPlainText(text);
+        control<QPlainTextEdit>(e, "txt(7)")->setPlainText(text);
         QCOMPARE(e->lblPurposeCount->text(), QString("Символов: 210 из 210"));
         app.dialogs.asked.clear();
         clickOk(e);
@@ -954,10 +961,10 @@ private slots:
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
         e->receiveContractor(contractor(app, Romashka));
-        typeAndEnter(e->txt[3], typed);
-        QCOMPARE(e->txt[3]->text(), shown);
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), typed);
+        QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), shown);
         const Money vat = PaymentPreview::includedVat(Money::fromKopecks(kopecks), 20);
-        QCOMPARE(e->txt[5]->text(), vat.toScreen());
+        QCOMPARE(control<QLineEdit>(e, "txt(5)")->text(), vat.toScreen());
         clickOk(e);
         const qint64 id = lastPaymentId(app);
         QCOMPARE(Money::fromReal(payment(app, id).value("sum").toDouble()).kopecks(), kopecks);
@@ -966,13 +973,13 @@ private slots:
         // Shown again the same in the journal and in the edit window.
         frmPayment* j = journal(app);
         QVERIFY(j);
-        QCOMPARE(j->lvTable->rowCount(), 1);
-        QCOMPARE(j->lvTable->text(0, 2), shown);
-        clickButton(j->tb, 7);
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), 1);
+        QCOMPARE(control<ListView>(j, "lvTable")->text(0, 2), shown);
+        clickButton(control<Toolbar>(j, "tb"), 7);
         auto* edit = app.windows.find<PaymentEditor>("frmEditPayment");
         QVERIFY(edit);
-        QCOMPARE(edit->txt[3]->text(), shown);
-        QCOMPARE(edit->txt[5]->text(), vat.toScreen());
+        QCOMPARE(control<QLineEdit>(edit, "txt(3)")->text(), shown);
+        QCOMPARE(control<QLineEdit>(edit, "txt(5)")->text(), vat.toScreen());
     }
 
     // An order that cannot be read past another program's lock is reported and no edit window
@@ -984,13 +991,13 @@ private slots:
         const qint64 id = addPayment(app, 7, QDate(2026, 5, 14), 150.0);
         frmPayment* j = journal(app);
         QVERIFY(j);
-        QCOMPARE(j->lvTable->rowCount(), 1);
-        j->lvTable->selectRow(0);
+        QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), 1);
+        control<ListView>(j, "lvTable")->selectRow(0);
         const QSqlRecord before = payment(app, id);
         {
             HeldLock other(app.databasePath());
             QVERIFY(other.held());
-            clickButton(j->tb, 7);
+            clickButton(control<Toolbar>(j, "tb"), 7);
             QVERIFY(!app.windows.find("frmEditPayment"));
             QVERIFY(!app.dialogs.texts().isEmpty());
             for (const QString& text : app.dialogs.texts())
@@ -1010,10 +1017,16 @@ private slots:
         QVERIFY(e);
         e->receiveContractor(contractor(app, Romashka));
         const QList<QPair<QWidget*, QWidget*>> steps = {
-            {e->txt[0], e->dtp},      {e->dtp, e->cmbMyAccount}, {e->cbAccount, e->txt[3]},
-            {e->txt[3], e->txt[4]},   {e->txt[4], e->txt[5]},    {e->txt[5], e->cbAspect},
-            {e->cbAspect, e->txt[6]}, {e->txt[6], e->cbAuto},    {e->cbAuto, e->txt7},
-            {e->txt7, e->cmbOk}};
+            {control<QLineEdit>(e, "txt(0)"), e->dtp},
+            {e->dtp, control<QPushButton>(e, "cmbMyAccount")},
+            {control<QComboBox>(e, "cbAccount"), control<QLineEdit>(e, "txt(3)")},
+            {control<QLineEdit>(e, "txt(3)"), control<QLineEdit>(e, "txt(4)")},
+            {control<QLineEdit>(e, "txt(4)"), control<QLineEdit>(e, "txt(5)")},
+            {control<QLineEdit>(e, "txt(5)"), e->cbAspect},
+            {e->cbAspect, control<QLineEdit>(e, "txt(6)")},
+            {control<QLineEdit>(e, "txt(6)"), e->cbAuto},
+            {e->cbAuto, control<QPlainTextEdit>(e, "txt(7)")},
+            {control<QPlainTextEdit>(e, "txt(7)"), control<QPushButton>(e, "cmbOk")}};
         for (const auto& [from, to] : steps) {
             from->setFocus();
             QApplication::processEvents();
@@ -1027,18 +1040,19 @@ private slots:
                            (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                         : QString("nothing"))));
         }
-        QCOMPARE(e->txt7->toPlainText(), "Введите назначение платежа");
+        QCOMPARE(control<QPlainTextEdit>(e, "txt(7)")->toPlainText(), "Введите назначение платежа");
         // The keypad's Enter moves on the same way, also out of the purpose text.
-        for (QWidget* from : {static_cast<QWidget*>(e->txt[4]), static_cast<QWidget*>(e->txt7)}) {
+        for (QWidget* from : {static_cast<QWidget*>(control<QLineEdit>(e, "txt(4)")),
+                              static_cast<QWidget*>(control<QPlainTextEdit>(e, "txt(7)"))}) {
             from->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
             QApplication::processEvents();
             QVERIFY(QApplication::focusWidget() != from);
         }
-        QCOMPARE(QApplication::focusWidget(), e->cmbOk);
-        QCOMPARE(e->txt7->toPlainText(), "Введите назначение платежа");
+        QCOMPARE(QApplication::focusWidget(), control<QPushButton>(e, "cmbOk"));
+        QCOMPARE(control<QPlainTextEdit>(e, "txt(7)")->toPlainText(), "Введите назначение платежа");
         // Enter on "Ok" saves.
-        QTest::keyClick(e->cmbOk, Qt::Key_Return);
+        QTest::keyClick(control<QPushButton>(e, "cmbOk"), Qt::Key_Return);
         QApplication::processEvents();
         QCOMPARE(paymentCount(app), 1);
     }
@@ -1050,9 +1064,10 @@ private slots:
         start(app);
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
-        typeAndEnter(e->txt[3], "1200");
-        e->txt[3]->setFocus();
-        QTRY_COMPARE(e->txt[3]->selectedText(), e->txt[3]->text());
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), "1200");
+        control<QLineEdit>(e, "txt(3)")->setFocus();
+        QTRY_COMPARE(control<QLineEdit>(e, "txt(3)")->selectedText(),
+                     control<QLineEdit>(e, "txt(3)")->text());
     }
 
     // "Закрыть" leaves without saving or asking; Esc asks about the typed amount, and "Нет"
@@ -1070,11 +1085,11 @@ private slots:
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
         e->receiveContractor(contractor(app, Romashka));
-        typeAndEnter(e->txt[3], "1200");
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), "1200");
         if (escape)
-            QTest::keyClick(e->txt[3], Qt::Key_Escape);
+            QTest::keyClick(control<QLineEdit>(e, "txt(3)"), Qt::Key_Escape);
         else
-            QTest::mouseClick(e->cmbCalcel, Qt::LeftButton);
+            QVERIFY(pressButton(e, "cmbCalcel"));
         QApplication::processEvents();
         QVERIFY(!app.windows.find("frmAddPayment"));
         QCOMPARE(paymentCount(app), 0);
@@ -1085,7 +1100,7 @@ private slots:
         // Opened again, it starts afresh.
         e = newPayment(app);
         QVERIFY(e);
-        QCOMPARE(e->txt[3]->text(), "0");
+        QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), "0");
         QCOMPARE(e->payeeKey(), "");
     }
 
@@ -1096,9 +1111,9 @@ private slots:
         start(app);
         PaymentEditor* e = newPayment(app);
         QVERIFY(e);
-        typeAndEnter(e->txt[3], "77");
+        typeAndEnter(control<QLineEdit>(e, "txt(3)"), "77");
         QCOMPARE(newPayment(app), e);
-        QCOMPARE(e->txt[3]->text(), "77,00");
+        QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), "77,00");
         QCOMPARE(app.main->workspace()->subWindowList().size(), 1);
     }
 };

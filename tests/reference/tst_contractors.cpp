@@ -104,21 +104,21 @@ void addAccountInEditor(TestApp& app, const QString& name, const QString& number
     QVERIFY(a);
     QVERIFY(shown(a));
     QCOMPARE(a->windowTitle(), QString("Добавление нового счета"));
-    typeText(a->txt[0], name);
-    typeText(a->txt[1], number);
-    click(a->cmbBank);
+    typeText(control<QLineEdit>(a, "txt(0)"), name);
+    typeText(control<QLineEdit>(a, "txt(1)"), number);
+    click(control<QPushButton>(a, "cmbBank"));
     auto* banks = open<frmBank>(app, "frmBank");
     QVERIFY(banks);
     QCOMPARE(banks->choosingFor(), a);
     QVERIFY(!shown(a));
-    QVERIFY(banks->lvTable->selectByKey(key(bank)));
-    press(banks->tb, 14);
+    QVERIFY(control<ListView>(banks, "lvTable")->selectByKey(key(bank)));
+    press(control<Toolbar>(banks, "tb"), 14);
     QVERIFY(shown(a));
     // A number that is not one of 20 digits is saved all the same.
     const bool asks = number.size() != 20;
     if (asks)
         app.dialogs.answers.prepend(Dialogs::Answer::Yes);
-    click(a->cmbOk);
+    click(control<QPushButton>(a, "cmbOk"));
     QVERIFY(!open<AccountEditor>(app, "frmAddAccountContractor"));
     if (asks) {
         QVERIFY(app.dialogs.texts().last().endsWith("Сохранить все равно?"));
@@ -149,29 +149,29 @@ private slots:
         TestApp app;
         startApp(app);
         frmContractor* w = openBook(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         ContractorEditor* e = editor(app, "frmAddContractor");
         QVERIFY(e);
-        typeText(e->txt[4], "7707083894");
-        e->tab->setCurrentIndex(1);
+        typeText(control<QLineEdit>(e, "txt(4)"), "7707083894");
+        control<QTabBar>(e, "tab")->setCurrentIndex(1);
         app.dialogs.answers = {Dialogs::Answer::No};
-        click(e->cmbRecord);
+        click(control<QPushButton>(e, "cmbRecord"));
         QCOMPARE(app.dialogs.asked.size(), 1);
         QVERIFY(app.dialogs.asked[0].text.startsWith("Неверное контрольное число ИНН 7707083894"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor"), 0);
-        QCOMPARE(e->tab->currentIndex(), 0);
-        QCOMPARE(focused(), static_cast<QWidget*>(e->txt[4]));
+        QCOMPARE(control<QTabBar>(e, "tab")->currentIndex(), 0);
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QLineEdit>(e, "txt(4)")));
 
         app.dialogs.answers = {Dialogs::Answer::Yes};
-        click(e->cmbRecord);
+        click(control<QPushButton>(e, "cmbRecord"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor WHERE inn='7707083894'"), 1);
         // A right INN with a wrong KPP asks about the KPP, whose box takes the cursor.
-        e->txt[4]->clear();
-        typeText(e->txt[4], "7707083893");
+        control<QLineEdit>(e, "txt(4)")->clear();
+        typeText(control<QLineEdit>(e, "txt(4)"), "7707083893");
         typeText(e->txtKpp, "77360100");
         app.dialogs.asked.clear();
         app.dialogs.answers = {Dialogs::Answer::No};
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.dialogs.asked.size(), 1);
         QVERIFY2(app.dialogs.asked[0].text.startsWith("КПП должен состоять из 9 символов"),
                  qPrintable(app.dialogs.asked[0].text));
@@ -179,7 +179,7 @@ private slots:
         // Right numbers ask nothing; the KPP is stored beside the INN.
         e->txtKpp->setText("773601001");
         app.dialogs.asked.clear();
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(app.dialogs.asked.isEmpty());
         QCOMPARE(
             count(app.db,
@@ -204,32 +204,37 @@ private slots:
         QVERIFY(w);
         QVERIFY(shown(w));
         QCOMPARE(w->windowTitle(), QString("Справочник: Контрагенты"));
-        QCOMPARE(w->lvTable->columns(), (QStringList{"Наименование", "ИНН", "Адрес"}));
+        QCOMPARE(control<ListView>(w, "lvTable")->columns(),
+                 (QStringList{"Наименование", "ИНН", "Адрес"}));
         QCOMPARE(GroupedReferenceWindow::nodeKey(w->rootNode()), QString("CONTRACTOR"));
         QCOMPARE(w->rootNode()->text(0), QString("Контрагенты"));
         QCOMPARE(w->rootNode()->childCount(), 2);
         const QList<int> disabled{4, 5, 14, 16, 18, 19};
         for (int p : {1, 2, 4, 5, 7, 8, 9, 11, 12, 14, 16, 18, 19})
-            QVERIFY2(w->tb->isEnabled(p) == !disabled.contains(p), qPrintable(QString::number(p)));
+            QVERIFY2(control<Toolbar>(w, "tb")->isEnabled(p) == !disabled.contains(p),
+                     qPrintable(QString::number(p)));
 
-        QCOMPARE(w->lvTable->rowCount(), 2);
-        QCOMPARE(w->lvTable->rowKey(0), key(alpha));
-        QCOMPARE(w->lvTable->rowKey(1), key(beta));
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 2);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowKey(0), key(alpha));
+        QCOMPARE(control<ListView>(w, "lvTable")->rowKey(1), key(beta));
         const QStringList alphaTexts{"Альфа", "7701234560", address};
         for (int c = 0; c < 3; ++c) {
-            QCOMPARE(w->lvTable->text(0, c), alphaTexts[c]);
-            QCOMPARE(w->lvTable->toolTip(0, c), alphaTexts[c]);
+            QCOMPARE(control<ListView>(w, "lvTable")->text(0, c), alphaTexts[c]);
+            QCOMPARE(control<ListView>(w, "lvTable")->toolTip(0, c), alphaTexts[c]);
         }
-        QCOMPARE(w->lvTable->toolTip(1, 0), QString("Бета"));
+        QCOMPARE(control<ListView>(w, "lvTable")->toolTip(1, 0), QString("Бета"));
         for (int c : {1, 2}) {
-            QVERIFY(w->lvTable->text(1, c).isEmpty());
-            QVERIFY(w->lvTable->toolTip(1, c).isEmpty());
+            QVERIFY(control<ListView>(w, "lvTable")->text(1, c).isEmpty());
+            QVERIFY(control<ListView>(w, "lvTable")->toolTip(1, c).isEmpty());
         }
 
         // Browsing: Enter and a double click do nothing.
-        QTest::keyClick(w->lvTable, Qt::Key_Return);
-        QTest::mouseDClick(w->lvTable->viewport(), Qt::LeftButton, {},
-                           w->lvTable->visualRect(w->lvTable->listModel()->index(0, 0)).center());
+        QTest::keyClick(control<ListView>(w, "lvTable"), Qt::Key_Return);
+        QTest::mouseDClick(
+            control<ListView>(w, "lvTable")->viewport(), Qt::LeftButton, {},
+            control<ListView>(w, "lvTable")
+                ->visualRect(control<ListView>(w, "lvTable")->listModel()->index(0, 0))
+                .center());
         QApplication::processEvents();
         QCOMPARE(open<frmContractor>(app, "frmContractor"), w);
         QVERIFY(shown(w));
@@ -237,21 +242,21 @@ private slots:
 
         selectNode(w, key(group));
         QCOMPARE(w->windowTitle(), QString("Справочник: Контрагенты - Поставщики"));
-        QCOMPARE(listTexts(w->lvTable), QStringList{"Гамма"});
+        QCOMPARE(listTexts(control<ListView>(w, "lvTable")), QStringList{"Гамма"});
 
         // An empty group: view does nothing, edit opens the new-contractor editor.
         selectNode(w, key(empty));
-        QCOMPARE(w->lvTable->rowCount(), 0);
-        press(w->tb, 8);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
+        press(control<Toolbar>(w, "tb"), 8);
         QVERIFY(!editor(app, "frmEditContractor"));
         QVERIFY(shown(w));
-        press(w->tb, 7);
+        press(control<Toolbar>(w, "tb"), 7);
         QVERIFY(!editor(app, "frmEditContractor"));
         ContractorEditor* e = editor(app, "frmAddContractor");
         QVERIFY(e);
         QVERIFY(shown(e));
         QVERIFY(!shown(w));
-        click(e->cmbCalcel);
+        click(control<QPushButton>(e, "cmbCalcel"));
         QVERIFY(shown(w));
     }
 
@@ -264,7 +269,7 @@ private slots:
         const qint64 group = addContractorGroup(app.db, "Поставщики");
         frmContractor* w = openBook(app);
         selectNode(w, key(group));
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         ContractorEditor* e = editor(app, "frmAddContractor");
         QVERIFY(e);
         QVERIFY(shown(e));
@@ -273,43 +278,44 @@ private slots:
         QCOMPARE(e->cbType->currentText(), QString("Организация"));
         QCOMPARE(e->cbType->count(), 2);
         QCOMPARE(e->cbType->itemText(1), QString("Предприниматель"));
-        QCOMPARE(tabTexts(e->tab), (QStringList{"Общие сведения", "Расчетные счета"}));
+        QCOMPARE(tabTexts(control<QTabBar>(e, "tab")),
+                 (QStringList{"Общие сведения", "Расчетные счета"}));
         QVERIFY(e->fra[0]->isVisible());
-        QCOMPARE(e->txt[0]->text(), QString("Новая организация"));
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), QString("Новая организация"));
         QCOMPARE(e->dtp->date(), QDate(2002, 5, 30));
-        QVERIFY(!e->cmbOk->isEnabled());
-        QVERIFY(e->cmbRecord->isEnabled());
-        QVERIFY(!e->cmbModify->isEnabled());
-        QVERIFY(e->cmbHelp->isHidden());
-        QCOMPARE(e->lvTable->columns(), QStringList{"Счета"});
+        QVERIFY(!control<QPushButton>(e, "cmbOk")->isEnabled());
+        QVERIFY(control<QPushButton>(e, "cmbRecord")->isEnabled());
+        QVERIFY(!control<QPushButton>(e, "cmbModify")->isEnabled());
+        QVERIFY(control<QPushButton>(e, "cmbHelp")->isHidden());
+        QCOMPARE(control<ListView>(e, "lvTable")->columns(), QStringList{"Счета"});
         QVERIFY(e->tag().isEmpty());
 
-        e->txt[0]->clear();
-        typeText(e->txt[0], "Альфа");
-        typeText(e->txt[1], "ООО \"Альфа\"");
-        typeText(e->txt[2], "Москва");
-        typeText(e->txt[3], "123-45-67");
-        typeText(e->txt[4], "7701234560");
-        click(e->cmbRecord);
+        control<QLineEdit>(e, "txt(0)")->clear();
+        typeText(control<QLineEdit>(e, "txt(0)"), "Альфа");
+        typeText(control<QLineEdit>(e, "txt(1)"), "ООО \"Альфа\"");
+        typeText(control<QLineEdit>(e, "txt(2)"), "Москва");
+        typeText(control<QLineEdit>(e, "txt(3)"), "123-45-67");
+        typeText(control<QLineEdit>(e, "txt(4)"), "7701234560");
+        click(control<QPushButton>(e, "cmbRecord"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor"), 1);
         const qint64 id = app.db.scalar("SELECT id FROM contractor").value().toLongLong();
         QCOMPARE(e->tag(), QString::number(id));
         QVERIFY(e->isWritten());
-        QVERIFY(e->cmbOk->isEnabled());
-        QVERIFY(!e->cmbRecord->isEnabled());
+        QVERIFY(control<QPushButton>(e, "cmbOk")->isEnabled());
+        QVERIFY(!control<QPushButton>(e, "cmbRecord")->isEnabled());
         QCOMPARE(contractorRow(app, id),
                  (QVariantList{group, "Альфа", 0, "ООО \"Альфа\"", "123-45-67", "7701234560",
                                "Москва", "", "", "2002-05-30", ""}));
 
-        e->tab->setCurrentIndex(1);
+        control<QTabBar>(e, "tab")->setCurrentIndex(1);
         QVERIFY(e->fra[1]->isVisible());
-        click(e->cmbAdd);
+        click(control<QPushButton>(e, "cmbAdd"));
         QVERIFY(app.dialogs.asked.isEmpty());
         QVERIFY(!shown(e));
         QVERIFY(shown(open<AccountEditor>(app, "frmAddAccountContractor")));
         addAccountInEditor(app, "Расчетный", Twenty, bank);
         QVERIFY(shown(e));
-        click(e->cmbAdd);
+        click(control<QPushButton>(e, "cmbAdd"));
         addAccountInEditor(app, "Валютный", "123", bank);
         QVERIFY(shown(e));
 
@@ -317,20 +323,21 @@ private slots:
         QCOMPARE(ids.size(), 2);
         QCOMPARE(accountsOf(app, id), (QList<QVariantList>{{"Расчетный", Twenty, bank, 0},
                                                            {"Валютный", "123", bank, 0}}));
-        QCOMPARE(listTexts(e->lvTable), (QStringList{"Расчетный №" + Twenty, "Валютный №123"}));
-        QCOMPARE(e->lvTable->rowKey(0), key(ids[0][0].toLongLong()));
-        QCOMPARE(e->lvTable->rowKey(1), key(ids[1][0].toLongLong()));
+        QCOMPARE(listTexts(control<ListView>(e, "lvTable")),
+                 (QStringList{"Расчетный №" + Twenty, "Валютный №123"}));
+        QCOMPARE(control<ListView>(e, "lvTable")->rowKey(0), key(ids[0][0].toLongLong()));
+        QCOMPARE(control<ListView>(e, "lvTable")->rowKey(1), key(ids[1][0].toLongLong()));
 
         // "Удалить" marks at once, without a question.
-        QVERIFY(e->lvTable->selectRow(0));
-        click(e->cmbDelete);
+        QVERIFY(control<ListView>(e, "lvTable")->selectRow(0));
+        click(control<QPushButton>(e, "cmbDelete"));
         QVERIFY(app.dialogs.asked.isEmpty());
-        QCOMPARE(listTexts(e->lvTable), QStringList{"Валютный №123"});
+        QCOMPARE(listTexts(control<ListView>(e, "lvTable")), QStringList{"Валютный №123"});
         QCOMPARE(accountsOf(app, id).value(0).value(3).toInt(), 1);
         QCOMPARE(accountsOf(app, id).value(1).value(3).toInt(), 0);
 
-        e->txt[0]->setText("Альфа-Плюс");
-        click(e->cmbOk);
+        control<QLineEdit>(e, "txt(0)")->setText("Альфа-Плюс");
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!editor(app, "frmAddContractor"));
         QVERIFY(shown(w));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor"), 1);
@@ -341,10 +348,10 @@ private slots:
 
         // Editing it later lists the unmarked account only.
         selectNode(w, key(group));
-        press(w->tb, 7);
+        press(control<Toolbar>(w, "tb"), 7);
         e = editor(app, "frmEditContractor");
         QVERIFY(e);
-        QCOMPARE(listTexts(e->lvTable), QStringList{"Валютный №123"});
+        QCOMPARE(listTexts(control<ListView>(e, "lvTable")), QStringList{"Валютный №123"});
     }
 
     void addAsksToWriteFirst_data() {
@@ -363,13 +370,13 @@ private slots:
         startApp(app);
         const qint64 bank = addBank(app.db, 0, "Сбербанк");
         frmContractor* w = openBook(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         ContractorEditor* e = editor(app, "frmAddContractor");
         if (!withName)
-            e->txt[0]->clear();
-        e->tab->setCurrentIndex(1);
+            control<QLineEdit>(e, "txt(0)")->clear();
+        control<QTabBar>(e, "tab")->setCurrentIndex(1);
         app.dialogs.answers << (yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
-        click(e->cmbAdd);
+        click(control<QPushButton>(e, "cmbAdd"));
 
         QCOMPARE(app.dialogs.asked.size(), 1);
         const ScriptedDialogs::Asked& asked = app.dialogs.asked[0];
@@ -387,10 +394,10 @@ private slots:
             QVERIFY(!e->isWritten());
             if (!withName) {
                 QCOMPARE(app.main->statusText(), NameMissing);
-                QCOMPARE(e->tab->currentIndex(), 0);
-                QCOMPARE(focused(), static_cast<QWidget*>(e->txt[0]));
+                QCOMPARE(control<QTabBar>(e, "tab")->currentIndex(), 0);
+                QCOMPARE(focused(), static_cast<QWidget*>(control<QLineEdit>(e, "txt(0)")));
             } else {
-                QCOMPARE(e->tab->currentIndex(), 1);
+                QCOMPARE(control<QTabBar>(e, "tab")->currentIndex(), 1);
             }
             return;
         }
@@ -402,14 +409,14 @@ private slots:
         QVERIFY(!shown(e));
         addAccountInEditor(app, "Расчетный", Twenty, bank);
         QVERIFY(shown(e));
-        QVERIFY(e->cmbOk->isEnabled());
-        QCOMPARE(listTexts(e->lvTable), QStringList{"Расчетный №" + Twenty});
+        QVERIFY(control<QPushButton>(e, "cmbOk")->isEnabled());
+        QCOMPARE(listTexts(control<ListView>(e, "lvTable")), QStringList{"Расчетный №" + Twenty});
 
-        click(e->cmbCalcel);
+        click(control<QPushButton>(e, "cmbCalcel"));
         QVERIFY(!editor(app, "frmAddContractor"));
         QVERIFY(shown(w));
         QCOMPARE(accountsOf(app, id), (QList<QVariantList>{{"Расчетный", Twenty, bank, 0}}));
-        QCOMPARE(listTexts(w->lvTable), QStringList{"Новая организация"});
+        QCOMPARE(listTexts(control<ListView>(w, "lvTable")), QStringList{"Новая организация"});
     }
 
     // "Записать" does not ask for a name; "Ok" afterwards does.
@@ -417,17 +424,17 @@ private slots:
         TestApp app;
         startApp(app);
         frmContractor* w = openBook(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         ContractorEditor* e = editor(app, "frmAddContractor");
-        e->txt[0]->clear();
-        click(e->cmbRecord);
+        control<QLineEdit>(e, "txt(0)")->clear();
+        click(control<QPushButton>(e, "cmbRecord"));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor WHERE name=''"), 1);
-        e->tab->setCurrentIndex(1);
-        click(e->cmbOk);
+        control<QTabBar>(e, "tab")->setCurrentIndex(1);
+        click(control<QPushButton>(e, "cmbOk"));
         QCOMPARE(app.main->statusText(), NameMissing);
-        QCOMPARE(e->tab->currentIndex(), 0);
+        QCOMPARE(control<QTabBar>(e, "tab")->currentIndex(), 0);
         QVERIFY(e->fra[0]->isVisible());
-        QCOMPARE(focused(), static_cast<QWidget*>(e->txt[0]));
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QLineEdit>(e, "txt(0)")));
         QVERIFY(shown(e));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor"), 1);
     }
@@ -443,26 +450,26 @@ private slots:
         TestApp app;
         startApp(app);
         frmContractor* w = openBook(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         ContractorEditor* e = editor(app, "frmAddContractor");
         e->cbType->setCurrentIndex(1);
-        QCOMPARE(tabTexts(e->tab),
+        QCOMPARE(tabTexts(control<QTabBar>(e, "tab")),
                  (QStringList{"Общие сведения", "Расчетные счета", "Паспортные данные"}));
         e->cbType->setCurrentIndex(0);
-        QCOMPARE(e->tab->count(), 2);
+        QCOMPARE(control<QTabBar>(e, "tab")->count(), 2);
         e->cbType->setCurrentIndex(1);
         e->cbType->setCurrentIndex(1);
-        QCOMPARE(e->tab->count(), 3);
+        QCOMPARE(control<QTabBar>(e, "tab")->count(), 3);
 
-        e->txt[0]->setText("ИП Иванов");
-        e->tab->setCurrentIndex(2);
+        control<QLineEdit>(e, "txt(0)")->setText("ИП Иванов");
+        control<QTabBar>(e, "tab")->setCurrentIndex(2);
         QVERIFY(e->fra[2]->isVisible());
         QVERIFY(!e->fra[0]->isVisible());
-        typeText(e->txt[5], "4501");
-        typeText(e->txt[6], "123456");
+        typeText(control<QLineEdit>(e, "txt(5)"), "4501");
+        typeText(control<QLineEdit>(e, "txt(6)"), "123456");
         e->dtp->setDate(QDate(2010, 6, 15));
-        typeText(e->txt[7], "ОВД Арбат");
-        click(e->cmbRecord);
+        typeText(control<QLineEdit>(e, "txt(7)"), "ОВД Арбат");
+        click(control<QPushButton>(e, "cmbRecord"));
         const qint64 id = app.db.scalar("SELECT id FROM contractor").value().toLongLong();
         QCOMPARE(contractorRow(app, id).mid(7),
                  (QVariantList{"4501", "123456", "2010-06-15", "ОВД Арбат"}));
@@ -470,10 +477,10 @@ private slots:
 
         if (!staysEntrepreneur) {
             e->cbType->setCurrentIndex(0);
-            QCOMPARE(e->tab->count(), 2);
+            QCOMPARE(control<QTabBar>(e, "tab")->count(), 2);
             QVERIFY(!e->fra[2]->isVisible());
         }
-        click(e->cmbOk);
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!editor(app, "frmAddContractor"));
         const QVariantList stored = contractorRow(app, id);
         if (staysEntrepreneur) {
@@ -509,8 +516,8 @@ private slots:
 
         frmContractor* w = openBook(app);
         selectNode(w, key(group));
-        QVERIFY(w->lvTable->selectByKey(key(id)));
-        press(w->tb, 7);
+        QVERIFY(control<ListView>(w, "lvTable")->selectByKey(key(id)));
+        press(control<Toolbar>(w, "tb"), 7);
         ContractorEditor* e = editor(app, "frmEditContractor");
         QVERIFY(e);
         QVERIFY(shown(e));
@@ -518,26 +525,27 @@ private slots:
         QCOMPARE(e->windowTitle(), QString("Изменение элемента"));
         QCOMPARE(e->tag(), QString::number(id));
         QCOMPARE(e->cbType->currentText(), QString("Предприниматель"));
-        QCOMPARE(e->tab->count(), 3);
+        QCOMPARE(control<QTabBar>(e, "tab")->count(), 3);
         const QStringList texts{"Альфа",        "ИП Альфа", "Москва", "111",
                                 "500100732259", "4501",     "123456", "ОВД"};
         for (int i = 0; i < 8; ++i)
             QCOMPARE(e->txt[i]->text(), texts[i]);
         QCOMPARE(e->dtp->date(), QDate(2011, 1, 2));
-        QCOMPARE(listTexts(e->lvTable), (QStringList{"Первый №111", "Третий №333"}));
-        QVERIFY(e->cmbOk->isEnabled());
-        QVERIFY(!e->cmbRecord->isEnabled());
+        QCOMPARE(listTexts(control<ListView>(e, "lvTable")),
+                 (QStringList{"Первый №111", "Третий №333"}));
+        QVERIFY(control<QPushButton>(e, "cmbOk")->isEnabled());
+        QVERIFY(!control<QPushButton>(e, "cmbRecord")->isEnabled());
 
-        click(e->cmbAdd);
+        click(control<QPushButton>(e, "cmbAdd"));
         QVERIFY(app.dialogs.asked.isEmpty());
         QVERIFY(shown(open<AccountEditor>(app, "frmAddAccountContractor")));
         addAccountInEditor(app, "Четвертый", Twenty, bank);
         QVERIFY(shown(e));
-        QCOMPARE(e->lvTable->rowCount(), 3);
+        QCOMPARE(control<ListView>(e, "lvTable")->rowCount(), 3);
         QCOMPARE(accountsOf(app, id).size(), 4);
 
-        e->txt[0]->setText("Альфа-2");
-        click(e->cmbOk);
+        control<QLineEdit>(e, "txt(0)")->setText("Альфа-2");
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!editor(app, "frmEditContractor"));
         QVERIFY(shown(w));
         QCOMPARE(contractorRow(app, id).value(1).toString(), QString("Альфа-2"));
@@ -545,24 +553,27 @@ private slots:
         // The group stays selected and its last row is selected.
         QCOMPARE(w->selectedNodeKey(), key(group));
         QCOMPARE(w->windowTitle(), QString("Справочник: Контрагенты - Поставщики"));
-        QCOMPARE(w->lvTable->selectedKey(), key(last));
+        QCOMPARE(control<ListView>(w, "lvTable")->selectedKey(), key(last));
 
         const QVariantList before = contractorRow(app, id);
-        QVERIFY(w->lvTable->selectByKey(key(id)));
-        press(w->tb, 8);
+        QVERIFY(control<ListView>(w, "lvTable")->selectByKey(key(id)));
+        press(control<Toolbar>(w, "tb"), 8);
         e = editor(app, "frmEditContractor");
         QVERIFY(e);
         QCOMPARE(e->windowTitle(), QString("Просмотр контрагента"));
-        for (QPushButton* b : {e->cmbOk, e->cmbRecord, e->cmbModify, e->cmbAdd, e->cmbDelete})
+        for (QPushButton* b :
+             {control<QPushButton>(e, "cmbOk"), control<QPushButton>(e, "cmbRecord"),
+              control<QPushButton>(e, "cmbModify"), control<QPushButton>(e, "cmbAdd"),
+              control<QPushButton>(e, "cmbDelete")})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-        QCOMPARE(e->txt[0]->text(), QString("Альфа-2"));
-        QCOMPARE(e->lvTable->rowCount(), 3);
-        e->txt[0]->setText("Изменено");
-        e->tab->setCurrentIndex(2);
-        e->txt[7]->setFocus();
-        QTest::keyClick(e->txt[7], Qt::Key_Return);
-        QCOMPARE(focused(), static_cast<QWidget*>(e->cmbCalcel));
-        click(e->cmbCalcel);
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), QString("Альфа-2"));
+        QCOMPARE(control<ListView>(e, "lvTable")->rowCount(), 3);
+        control<QLineEdit>(e, "txt(0)")->setText("Изменено");
+        control<QTabBar>(e, "tab")->setCurrentIndex(2);
+        control<QLineEdit>(e, "txt(7)")->setFocus();
+        QTest::keyClick(control<QLineEdit>(e, "txt(7)"), Qt::Key_Return);
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QPushButton>(e, "cmbCalcel")));
+        click(control<QPushButton>(e, "cmbCalcel"));
         QVERIFY(!editor(app, "frmEditContractor"));
         QVERIFY(shown(w));
         QCOMPARE(contractorRow(app, id), before);
@@ -575,17 +586,17 @@ private slots:
         startApp(app);
         const qint64 id = addContractor(app.db, 0, "Альфа");
         frmContractor* w = openBook(app);
-        press(w->tb, 7);
+        press(control<Toolbar>(w, "tb"), 7);
         ContractorEditor* e = editor(app, "frmEditContractor");
         QVERIFY(e);
         QVERIFY(app.db.execute("DELETE FROM contractor WHERE id=?", {id}));
-        e->txt[0]->setText("Альфа-2");
-        click(e->cmbOk);
+        control<QLineEdit>(e, "txt(0)")->setText("Альфа-2");
+        click(control<QPushButton>(e, "cmbOk"));
         QVERIFY(!editor(app, "frmEditContractor"));
         QVERIFY(shown(w));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor"), 0);
         QVERIFY(app.dialogs.asked.isEmpty());
-        QCOMPARE(w->lvTable->rowCount(), 0);
+        QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
     }
 
     // A copy takes every general and passport field but no account.
@@ -605,23 +616,23 @@ private slots:
                                          {"ovd", "ОВД"}});
         addAccount(app.db, "Первый", "111", bank, id);
         frmContractor* w = openBook(app);
-        press(w->tb, 9);
+        press(control<Toolbar>(w, "tb"), 9);
         ContractorEditor* e = editor(app, "frmAddContractor");
         QVERIFY(e);
         QCOMPARE(e->windowTitle(), QString("Добавление нового контрагента"));
-        QCOMPARE(e->tab->count(), 3);
-        QCOMPARE(e->txt[7]->text(), QString("ОВД"));
-        QCOMPARE(e->lvTable->rowCount(), 0);
+        QCOMPARE(control<QTabBar>(e, "tab")->count(), 3);
+        QCOMPARE(control<QLineEdit>(e, "txt(7)")->text(), QString("ОВД"));
+        QCOMPARE(control<ListView>(e, "lvTable")->rowCount(), 0);
         QVERIFY(e->tag().isEmpty());
-        QVERIFY(!e->cmbOk->isEnabled());
-        click(e->cmbRecord);
+        QVERIFY(!control<QPushButton>(e, "cmbOk")->isEnabled());
+        click(control<QPushButton>(e, "cmbRecord"));
         const qint64 copy = app.db.scalar("SELECT MAX(id) FROM contractor").value().toLongLong();
         QVERIFY(copy != id);
         QCOMPARE(contractorRow(app, copy), contractorRow(app, id));
         QCOMPARE(accountsOf(app, copy).size(), 0);
         QCOMPARE(accountsOf(app, id).size(), 1);
-        click(e->cmbOk);
-        QCOMPARE(listTexts(w->lvTable), (QStringList{"Альфа", "Альфа"}));
+        click(control<QPushButton>(e, "cmbOk"));
+        QCOMPARE(listTexts(control<ListView>(w, "lvTable")), (QStringList{"Альфа", "Альфа"}));
     }
 
     // The Enter rules of the pages and the INN digit filter.
@@ -629,7 +640,7 @@ private slots:
         TestApp app;
         startApp(app);
         frmContractor* w = openBook(app);
-        press(w->tb, 1);
+        press(control<Toolbar>(w, "tb"), 1);
         ContractorEditor* e = editor(app, "frmAddContractor");
         e->cbType->setFocus();
         QTest::keyClick(e->cbType, Qt::Key_Return);
@@ -637,46 +648,46 @@ private slots:
             QCOMPARE(focused(), static_cast<QWidget*>(e->txt[i]));
             QTest::keyClick(e->txt[i], Qt::Key_Return);
         }
-        QCOMPARE(focused(), static_cast<QWidget*>(e->txt[4]));
-        typeText(e->txt[4], "77 ab-01");
-        QCOMPARE(e->txt[4]->text(), QString("7701"));
-        QTest::keyClick(e->txt[4], Qt::Key_Backspace);
-        QCOMPARE(e->txt[4]->text(), QString("770"));
-        QTest::keyClick(e->txt[4], Qt::Key_Return);
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QLineEdit>(e, "txt(4)")));
+        typeText(control<QLineEdit>(e, "txt(4)"), "77 ab-01");
+        QCOMPARE(control<QLineEdit>(e, "txt(4)")->text(), QString("7701"));
+        QTest::keyClick(control<QLineEdit>(e, "txt(4)"), Qt::Key_Backspace);
+        QCOMPARE(control<QLineEdit>(e, "txt(4)")->text(), QString("770"));
+        QTest::keyClick(control<QLineEdit>(e, "txt(4)"), Qt::Key_Return);
         QCOMPARE(focused(), static_cast<QWidget*>(e->txtKpp));
         QTest::keyClick(e->txtKpp, Qt::Key_Return);
-        QCOMPARE(e->tab->currentIndex(), 1);
+        QCOMPARE(control<QTabBar>(e, "tab")->currentIndex(), 1);
         QVERIFY(e->fra[1]->isVisible());
-        QCOMPARE(focused(), static_cast<QWidget*>(e->cmbAdd));
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QPushButton>(e, "cmbAdd")));
 
         // Enter on the tab strip goes to the first control of the page.
-        e->tab->setFocus();
-        QTest::keyClick(e->tab, Qt::Key_Return);
-        QCOMPARE(focused(), static_cast<QWidget*>(e->cmbAdd));
-        e->tab->setCurrentIndex(0);
-        e->tab->setFocus();
-        QTest::keyClick(e->tab, Qt::Key_Return);
+        control<QTabBar>(e, "tab")->setFocus();
+        QTest::keyClick(control<QTabBar>(e, "tab"), Qt::Key_Return);
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QPushButton>(e, "cmbAdd")));
+        control<QTabBar>(e, "tab")->setCurrentIndex(0);
+        control<QTabBar>(e, "tab")->setFocus();
+        QTest::keyClick(control<QTabBar>(e, "tab"), Qt::Key_Return);
         QCOMPARE(focused(), static_cast<QWidget*>(e->cbType));
 
         e->cbType->setCurrentIndex(1);
-        e->tab->setCurrentIndex(2);
-        e->tab->setFocus();
-        QTest::keyClick(e->tab, Qt::Key_Return);
-        QCOMPARE(focused(), static_cast<QWidget*>(e->txt[5]));
-        QTest::keyClick(e->txt[5], Qt::Key_Return);
-        QCOMPARE(focused(), static_cast<QWidget*>(e->txt[6]));
-        QTest::keyClick(e->txt[6], Qt::Key_Return);
+        control<QTabBar>(e, "tab")->setCurrentIndex(2);
+        control<QTabBar>(e, "tab")->setFocus();
+        QTest::keyClick(control<QTabBar>(e, "tab"), Qt::Key_Return);
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QLineEdit>(e, "txt(5)")));
+        QTest::keyClick(control<QLineEdit>(e, "txt(5)"), Qt::Key_Return);
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QLineEdit>(e, "txt(6)")));
+        QTest::keyClick(control<QLineEdit>(e, "txt(6)"), Qt::Key_Return);
         QCOMPARE(focused(), static_cast<QWidget*>(e->dtp));
         QTest::keyClick(e->dtp, Qt::Key_Return);
-        QCOMPARE(focused(), static_cast<QWidget*>(e->txt[7]));
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QLineEdit>(e, "txt(7)")));
         // The last field leads to "Записать" while "Ok" is disabled, to "Ok" after writing.
-        QTest::keyClick(e->txt[7], Qt::Key_Return);
-        QCOMPARE(focused(), static_cast<QWidget*>(e->cmbRecord));
+        QTest::keyClick(control<QLineEdit>(e, "txt(7)"), Qt::Key_Return);
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QPushButton>(e, "cmbRecord")));
         app.dialogs.answers = {Dialogs::Answer::Yes}; // the short INN is written all the same
         QVERIFY(e->recordClicked());
-        e->txt[7]->setFocus();
-        QTest::keyClick(e->txt[7], Qt::Key_Return);
-        QCOMPARE(focused(), static_cast<QWidget*>(e->cmbOk));
+        control<QLineEdit>(e, "txt(7)")->setFocus();
+        QTest::keyClick(control<QLineEdit>(e, "txt(7)"), Qt::Key_Return);
+        QCOMPARE(focused(), static_cast<QWidget*>(control<QPushButton>(e, "cmbOk")));
         QCOMPARE(count(app.db, "SELECT COUNT(*) FROM contractor"), 1);
     }
 
@@ -708,7 +719,7 @@ private slots:
         };
 
         frmContractor* book = choose(payment, "ADDPAYMENT");
-        QVERIFY(book->tb->isEnabled(14));
+        QVERIFY(control<Toolbar>(book, "tb")->isEnabled(14));
         QVERIFY(!shown(payment));
         QVERIFY(book->unload());
         QVERIFY(!open<frmContractor>(app, "frmContractor"));
@@ -716,7 +727,7 @@ private slots:
         QVERIFY(payment->received.isEmpty());
 
         book = choose(payment, "ADDPAYMENT");
-        QVERIFY(book->lvTable->selectByKey(key(alpha)));
+        QVERIFY(control<ListView>(book, "lvTable")->selectByKey(key(alpha)));
         QTest::keyClick(book->tvTree, Qt::Key_Return);
         QVERIFY(!open<frmContractor>(app, "frmContractor"));
         QVERIFY(shown(payment));
@@ -736,11 +747,13 @@ private slots:
         // The edit window, by a double click; a contractor without accounts gives none.
         auto* edit = dynamic_cast<PaymentCaller*>(app.windows.show("frmEditPayment"));
         book = choose(edit, "EDITPAYMENT");
-        QVERIFY(book->lvTable->selectByKey(key(beta)));
-        const int row = book->lvTable->selectedRow();
+        QVERIFY(control<ListView>(book, "lvTable")->selectByKey(key(beta)));
+        const int row = control<ListView>(book, "lvTable")->selectedRow();
         QTest::mouseDClick(
-            book->lvTable->viewport(), Qt::LeftButton, {},
-            book->lvTable->visualRect(book->lvTable->listModel()->index(row, 0)).center());
+            control<ListView>(book, "lvTable")->viewport(), Qt::LeftButton, {},
+            control<ListView>(book, "lvTable")
+                ->visualRect(control<ListView>(book, "lvTable")->listModel()->index(row, 0))
+                .center());
         QApplication::processEvents();
         QVERIFY(!open<frmContractor>(app, "frmContractor"));
         QCOMPARE(edit->received.size(), 1);
@@ -751,7 +764,7 @@ private slots:
         // An empty list hands back nothing but still returns to the editor.
         book = choose(edit, "EDITPAYMENT");
         selectNode(book, key(group));
-        press(book->tb, 14);
+        press(control<Toolbar>(book, "tb"), 14);
         QVERIFY(!open<frmContractor>(app, "frmContractor"));
         QCOMPARE(edit->received.size(), 1);
         QCOMPARE(edit->closed, 2);
