@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     MainWindow* main = Startup::run(ctx, false);
     main->resize(1100, 750);
     bench::settle(main);
-    const int pdfPrinter = int(printers.printers().size()) - 1;
+    const PrinterInfo pdfPrinter = printers.printers().last();
 
     QVector<double> listFloors, listings, printFloors, prints;
     listingFloor(program.db); // once untimed, so the file's pages are in the cache alike

@@ -45,13 +45,11 @@ JobSettings RegistryJobSettings() {
     return s;
 }
 
-bool OutputRegistryToPrinter(AppContext& ctx, int printerIndex, const QString& caption,
+bool OutputRegistryToPrinter(AppContext& ctx, const PrinterInfo& printer, const QString& caption,
                              const QVector<RegistryRow>& rows) {
     CheckPrintFont(*ctx.dialogs);
-    const PrinterInfo printer = ctx.printers->printers().value(printerIndex);
     QString error;
-    std::unique_ptr<PrintJob> job =
-        ctx.printers->openJob(printerIndex, RegistryJobSettings(), &error);
+    std::unique_ptr<PrintJob> job = ctx.printers->openJobOn(printer, RegistryJobSettings(), &error);
     if (!job) {
         // Nothing to report when the user cancelled the choice of a file.
         if (!error.isEmpty())

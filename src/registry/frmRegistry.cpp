@@ -100,7 +100,10 @@ void frmRegistry::PrintRegistry() {
         nothingToPrint();
         return;
     }
-    const int index = SelectConfiguredPrinter(m_ctx);
+    // The printers are asked for once; the command keeps the list to the end of the job.
+    const QList<PrinterInfo> printers =
+        m_ctx.printers ? m_ctx.printers->printers() : QList<PrinterInfo>();
+    const int index = SelectConfiguredPrinter(m_ctx, printers);
     if (index < 0)
         return;
     // The orders are read anew: those of the period may have been deleted meanwhile.
@@ -113,7 +116,7 @@ void frmRegistry::PrintRegistry() {
         nothingToPrint();
         return;
     }
-    OutputRegistryToPrinter(m_ctx, index, windowTitle(), rows.value());
+    OutputRegistryToPrinter(m_ctx, printers.at(index), windowTitle(), rows.value());
 }
 
 QString RegistryCaption(const QString& organisation, const QDate& beginning, const QDate& end) {

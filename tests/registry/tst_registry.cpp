@@ -341,9 +341,12 @@ private slots:
         r.app.settings->setValue("Zelvano", "Setting", "Copy", "3");
         frmRegistry* w = list(r.app);
         QVERIFY(w);
+        const int listedBefore = r.app.printers.listed;
         clickPrint(w);
 
         QVERIFY(r.app.dialogs.asked.isEmpty());
+        // One print command asks for the printers once.
+        QCOMPARE(r.app.printers.listed - listedBefore, 1);
         QCOMPARE(r.app.printers.madeCurrent, QList<int>{1});
         QCOMPARE(r.app.printers.jobs.size(), 1);
         const FakePrinterSystem::Job& job = *r.app.printers.jobs.first();
