@@ -31,7 +31,7 @@ ListWindow::Design accountDesign() {
 
 } // namespace
 
-frmAccount::frmAccount(AppContext& ctx) : ListWindow(ctx, accountDesign()) {}
+frmAccount::frmAccount(AppContext& ctx) : FlatBookWindow(ctx, accountDesign(), 0) {}
 
 void frmAccount::ShowRecord() {
     const DbResult<QList<ChosenAccount>> accounts = AccountRecords::ownAccounts(*m_ctx.db);
@@ -47,39 +47,9 @@ void frmAccount::ShowRecord() {
     lvTable->setRows(std::move(rows));
 }
 
-void frmAccount::onToolbar(int position) {
-    switch (position) {
-    case Toolbar::NewElement:
-        AddItem();
-        break;
-    case Toolbar::Edit:
-        EditItem();
-        break;
-    case Toolbar::CopyElement:
-        AddItemPlus();
-        break;
-    case Toolbar::DeleteElement:
-        DeleteRecord();
-        break;
-    case Toolbar::Select:
-        selectCommand();
-        break;
-    default:
-        break;
-    }
-}
-
-void frmAccount::onEnter() {
-    selectCommand();
-}
-
 void frmAccount::choose(ChoiceRequest<ChosenAccount> request) {
     m_chosen = std::move(request.chosen);
     beginChoosing(request.receiver, std::move(request.returned), request.hideReceiver);
-}
-
-void frmAccount::AddItem() {
-    m_ctx.windows->show(Forms::frmAddAccount);
 }
 
 void frmAccount::fillEditor(const QString& formName, bool withId) {
@@ -97,38 +67,6 @@ void frmAccount::fillEditor(const QString& formName, bool withId) {
         editor->setTag(QString::number(id));
 }
 
-void frmAccount::AddItemPlus() {
-    if (lvTable->selectedRow() < 0) {
-        AddItem();
-        return;
-    }
-    fillEditor(Forms::frmAddAccount, false);
-}
-
-void frmAccount::EditItem() {
-    if (lvTable->selectedRow() < 0)
-        return;
-    fillEditor(Forms::frmEditAccount, true);
-}
-
-void frmAccount::DeleteRecord() {
-    const int row = lvTable->selectedRow();
-    if (row < 0)
-        return;
-    const qint64 id = selectedId();
-    const QString question =
-        QStringLiteral("Пометить запись на удаление?\r\nНаименование: ") + lvTable->text(row, 0);
-    if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
-                               Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
-        return;
-    if (const DbResult<void> marked = AccountRecords::markDeleted(*m_ctx.db, id); !marked) {
-        ReportDatabaseFailure(m_ctx, marked.error());
-        return;
-    }
-    ShowRecord();
-    lvTable->setFocus();
-}
-
 bool frmAccount::readAccount(qint64 id, std::optional<ChosenAccount>& chosen) {
     const DbResult<std::optional<ChosenAccount>> account = AccountRecords::withBank(*m_ctx.db, id);
     if (!account) {
@@ -138,6 +76,10 @@ bool frmAccount::readAccount(qint64 id, std::optional<ChosenAccount>& chosen) {
     }
     chosen = account.value();
     return true;
+}
+
+DbResult<void> frmAccount::markDeleted(qint64 id) {
+    return AccountRecords::markDeleted(*m_ctx.db, id);
 }
 
 void frmAccount::selectCommand() {

@@ -31,7 +31,7 @@ ListWindow::Design unitsDesign() {
 
 } // namespace
 
-frmUnits::frmUnits(AppContext& ctx) : ListWindow(ctx, unitsDesign()) {}
+frmUnits::frmUnits(AppContext& ctx) : FlatBookWindow(ctx, unitsDesign(), 2) {}
 
 void frmUnits::ShowRecord() {
     const DbResult<QList<UnitRecords::Unit>> units = UnitRecords::unmarked(*m_ctx.db);
@@ -47,39 +47,9 @@ void frmUnits::ShowRecord() {
     lvTable->setRows(std::move(rows));
 }
 
-void frmUnits::onToolbar(int position) {
-    switch (position) {
-    case Toolbar::NewElement:
-        AddItem();
-        break;
-    case Toolbar::Edit:
-        EditItem();
-        break;
-    case Toolbar::CopyElement:
-        AddItemPlus();
-        break;
-    case Toolbar::DeleteElement:
-        DeleteRecord();
-        break;
-    case Toolbar::Select:
-        selectCommand();
-        break;
-    default:
-        break;
-    }
-}
-
-void frmUnits::onEnter() {
-    selectCommand();
-}
-
 void frmUnits::choose(ChoiceRequest<ChosenUnit> request) {
     m_chosen = std::move(request.chosen);
     beginChoosing(request.receiver, std::move(request.returned), request.hideReceiver);
-}
-
-void frmUnits::AddItem() {
-    m_ctx.windows->show(Forms::frmAddUnits);
 }
 
 void frmUnits::fillEditor(const QString& formName, bool withId) {
@@ -96,37 +66,8 @@ void frmUnits::fillEditor(const QString& formName, bool withId) {
         editor->setTag(QString::number(id));
 }
 
-void frmUnits::AddItemPlus() {
-    // With no row to copy the new unit starts empty.
-    if (lvTable->selectedRow() < 0) {
-        AddItem();
-        return;
-    }
-    fillEditor(Forms::frmAddUnits, false);
-}
-
-void frmUnits::EditItem() {
-    if (lvTable->selectedRow() < 0)
-        return;
-    fillEditor(Forms::frmEditUnits, true);
-}
-
-void frmUnits::DeleteRecord() {
-    const int row = lvTable->selectedRow();
-    if (row < 0 || lvTable->selectedKey().isEmpty())
-        return;
-    const qint64 id = selectedId();
-    const QString question =
-        QStringLiteral("Пометить запись на удаление?\r\nНаименование: ") + lvTable->text(row, 2);
-    if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
-                               Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
-        return;
-    if (const DbResult<void> marked = UnitRecords::markDeleted(*m_ctx.db, id); !marked) {
-        ReportDatabaseFailure(m_ctx, marked.error());
-        return;
-    }
-    ShowRecord();
-    lvTable->setFocus();
+DbResult<void> frmUnits::markDeleted(qint64 id) {
+    return UnitRecords::markDeleted(*m_ctx.db, id);
 }
 
 void frmUnits::selectCommand() {
