@@ -137,8 +137,7 @@ QList<double> child(const QStringList& args) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenByDefault();
     if (argc >= 3 && qstrcmp(argv[1], "--floor") == 0)
         return runFloor(QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && qstrcmp(argv[1], "--journal") == 0)

@@ -93,20 +93,12 @@ void floorRun(const QString& path, const RecordingSurface& sheet) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenByDefault();
     QApplication app(argc, argv);
 
     QTemporaryDir dir;
-    DatabaseMaker::Options options;
-    options.demo = true;
-    options.payments = 10;
-    options.year = 2026;
-    QString error;
-    if (!DatabaseMaker::create(Database::pathIn(dir.path()), options, &error)) {
-        std::fprintf(stderr, "bench_print: %s\n", qPrintable(error));
+    if (!bench::makeDemoDatabase("bench_print", dir.path(), 10, 2026))
         return 1;
-    }
     SettingsStore settings(dir.filePath("settings.ini"));
     SilentDialogs dialogs;
     FixedClock clock(QDateTime(QDate(2026, 5, 15), QTime(10, 30)));
