@@ -52,6 +52,7 @@ DbResult<void> Database::connect(const QString& programFolder) {
 
 DbResult<void> Database::connectFile(const QString& path) {
     disconnect();
+    m_backend = Backend::SQLite;
     m_path = path;
 
     // Every check that can be made without SQLite comes first, so that a file that is not
@@ -100,6 +101,24 @@ DbResult<void> Database::connectFile(const QString& path) {
     if (!opened)
         disconnect();
     return opened;
+}
+
+DbResult<void> Database::connectServer(const ServerConnection& server) {
+    disconnect();
+    m_backend = Backend::PostgreSQL;
+    m_path = server.description();
+    return fail(CannotOpen, QStringLiteral("Не удается подключиться к серверу базы данных."));
+}
+
+DbResult<void> Database::open(const DatabaseLocation& location, const QString& programFolder) {
+    if (location.driver == DatabaseDriver::PostgreSQL)
+        return connectServer(location.server);
+    return connect(programFolder);
+}
+
+DbResult<void> Database::probe(const DatabaseLocation& location, const QString& programFolder) {
+    Database db;
+    return db.open(location, programFolder);
 }
 
 DbResult<void> Database::checkIntegrity() {
@@ -275,7 +294,8 @@ DbError Database::statementError(const QSqlError& error, const QString& sql) {
 }
 
 QString Database::failureText(const Error& error) {
-    if (error.number == Busy)
+    if (error.number == Busy || error.number == PermissionDenied ||
+        error.number == ChangedByOther)
         return error.description;
     return QStringLiteral("Ошибка при работе с базой данных: ") + QString::number(error.number);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DbResult.h"
+#include "data/ServerConnection.h"
 
 #include <QDate>
 #include <QHash>
@@ -55,7 +56,9 @@ public:
         NotADatabase = 3343,        // the file is not an SQLite database
         NotOpen = 3420,             // no database is open
         Busy = 3045,                // another program holds the file locked (after the wait)
-        UnknownTableOrColumn = 3709 // a table or column name outside the schema was given
+        UnknownTableOrColumn = 3709, // a table or column name outside the schema was given
+        PermissionDenied = 3033,     // the server's role may not write (or read) this
+        ChangedByOther = 3197        // the row was changed by another user since it was read
     };
     // An older file could not be brought to the program's schema version.
     static constexpr int UpgradeFailed = 3734;
@@ -66,6 +69,10 @@ public:
     // What a window says about a failed step: a busy database as busy, anything else by its
     // error number.
     static QString failureText(const Error& error);
+    static inline const QString PermissionDeniedText =
+        QStringLiteral("Недостаточно прав для записи в базу данных");
+    static inline const QString ChangedByOtherText =
+        QStringLiteral("Запись изменена другим пользователем. Обновите и повторите.");
 
     static constexpr int SchemaVersion = 3;
     static inline const QString FileName = QStringLiteral("my_database.mdb");
@@ -82,6 +89,17 @@ public:
     DbResult<void> connect(const QString& programFolder);
     // The same for a file given by its full path.
     DbResult<void> connectFile(const QString& path);
+    // Opens a database on a PostgreSQL server (its tables in the schema "zelvano").
+    DbResult<void> connectServer(const ServerConnection& server);
+    // Opens the database the settings name: the file in the program folder or the server.
+    DbResult<void> open(const DatabaseLocation& location, const QString& programFolder);
+    // Opens the database of `location` on a connection of its own and closes it again: what
+    // "Проверить подключение" reports.
+    static DbResult<void> probe(const DatabaseLocation& location, const QString& programFolder);
+
+    enum class Backend { SQLite, PostgreSQL };
+    // The engine of the open database (or of the last attempt to open one).
+    Backend backend() const { return m_backend; }
     // Called when the main window unloads: does nothing; the connection ends with the program.
     void close() {}
     // Really closes the connection (backup and restore, the end of the program).
@@ -159,6 +177,7 @@ private:
     DbResult<void> checkIntegrity();
     static void bindAll(QSqlQuery& q, const QVariantList& params);
 
+    Backend m_backend = Backend::SQLite;
     QString m_connectionName;
     QSqlDatabase m_db;
     QString m_path;
