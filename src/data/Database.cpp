@@ -107,7 +107,56 @@ DbResult<void> Database::connectServer(const ServerConnection& server) {
     disconnect();
     m_backend = Backend::PostgreSQL;
     m_path = server.description();
-    return fail(CannotOpen, QStringLiteral("Не удается подключиться к серверу базы данных."));
+    if (server.name.isEmpty())
+        return fail(CannotOpen, QStringLiteral("Не указано имя базы данных на сервере."));
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return fail(CannotOpen, QStringLiteral("Драйвер PostgreSQL для Qt (QPSQL) не установлен."));
+
+    // No password is given: libpq takes it from the user's password file or service file.
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    m_db.setHostName(server.host);
+    if (server.port > 0)
+        m_db.setPort(server.port);
+    m_db.setDatabaseName(server.name);
+    m_db.setUserName(server.user);
+    m_db.setConnectOptions(
+        QStringLiteral("sslmode=%1;connect_timeout=10;application_name=Zelvano")
+            .arg(ServerConnection::isSslMode(server.sslMode) ? server.sslMode
+                                                              : QStringLiteral("prefer")));
+    if (!m_db.open()) {
+        const QSqlError error = m_db.lastError();
+        disconnect();
+        return fail(CannotOpen, QStringLiteral("Не удается подключиться к базе данных %1: %2")
+                                    .arg(m_path, error.databaseText().trimmed()));
+    }
+    // The program's tables are in the schema "zelvano"; a lock another user holds is waited
+    // for as long as SQLite waits for a locked file.
+    DbResult<void> opened = [&]() -> DbResult<void> {
+        const DbResult<QVariant> present = scalar(
+            QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"), {ServerSchema});
+        if (!present)
+            return present.error();
+        if (present.value().toInt() == 0)
+            return fail(MissingTable,
+                        QStringLiteral("В базе данных %1 нет таблиц программы. Создайте их "
+                                       "командой makedb --server.")
+                            .arg(m_path));
+        // Settings cannot be prepared: they are sent as they are.
+        for (const QString& setting : {QStringLiteral("SET search_path TO ") + ServerSchema,
+                                       QStringLiteral("SET lock_timeout = '5s'")}) {
+            QSqlQuery q(m_db);
+            if (!q.exec(setting))
+                return statementError(q.lastError(), setting);
+        }
+        return {};
+    }();
+    if (opened)
+        opened = upgradeIfOlder();
+    if (opened)
+        opened = verifySchema();
+    if (!opened)
+        disconnect();
+    return opened;
 }
 
 DbResult<void> Database::open(const DatabaseLocation& location, const QString& programFolder) {
@@ -122,6 +171,8 @@ DbResult<void> Database::probe(const DatabaseLocation& location, const QString& 
 }
 
 DbResult<void> Database::checkIntegrity() {
+    if (m_backend == Backend::PostgreSQL)
+        return {}; // the server keeps its own files whole
     QStringList problems;
     {
         QSqlQuery q(m_db);
@@ -160,13 +211,34 @@ DbResult<void> Database::checkIntegrity() {
                              .arg(nativePath(m_path), reason));
 }
 
+DbResult<int> Database::storedVersion() {
+    QSqlQuery q(m_db);
+    const QString sql = m_backend == Backend::PostgreSQL
+                            ? QStringLiteral("SELECT max(version) FROM schema_version")
+                            : QStringLiteral("PRAGMA user_version");
+    if (!q.exec(sql) || !q.next())
+        return failUnlessBusy(
+            q.lastError(), NotADatabase,
+            QStringLiteral("Нераспознаваемый формат базы данных '%1'.").arg(nativePath(m_path)));
+    return q.value(0).toInt();
+}
+
 DbResult<void> Database::upgradeIfOlder() {
-    int version = 0;
-    {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-            return {}; // verifySchema() reports the unreadable file
-        version = q.value(0).toInt();
+    const DbResult<int> stored = storedVersion();
+    if (!stored)
+        return {}; // verifySchema() reports the unreadable file
+    const int version = stored.value();
+    if (m_backend == Backend::PostgreSQL) {
+        // Server databases are made at the newest version; each later step is written for
+        // both engines and runs here in one transaction.
+        if (version >= SchemaVersion)
+            return {};
+        return fail(UpgradeFailed,
+                    QStringLiteral("Базу данных %1 версии %2 нельзя обновить до версии %3: "
+                                   "создайте базу данных заново командой makedb --server.")
+                        .arg(m_path)
+                        .arg(version)
+                        .arg(SchemaVersion));
     }
     // Version 0 is not a file of this program; newer files are refused by verifySchema().
     if (version < 1 || version >= SchemaVersion)
@@ -210,15 +282,10 @@ DbResult<void> Database::upgradeIfOlder() {
 }
 
 DbResult<void> Database::verifySchema() {
-    int version = 0;
-    {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-            return failUnlessBusy(q.lastError(), NotADatabase,
-                                  QStringLiteral("Нераспознаваемый формат базы данных '%1'.")
-                                      .arg(nativePath(m_path)));
-        version = q.value(0).toInt();
-    }
+    const DbResult<int> stored = storedVersion();
+    if (!stored)
+        return stored.error();
+    const int version = stored.value();
     if (version > SchemaVersion)
         return fail(NewerVersion,
                     QStringLiteral("База данных '%1' создана более новой версией программы "
@@ -229,16 +296,10 @@ DbResult<void> Database::verifySchema() {
                         .arg(SchemaVersion));
 
     for (const auto& [table, expected] : Schema::tables()) {
-        QStringList actual;
-        {
-            QSqlQuery q(m_db);
-            if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
-                return failUnlessBusy(q.lastError(), NotADatabase,
-                                      QStringLiteral("Нераспознаваемый формат базы данных '%1'.")
-                                          .arg(nativePath(m_path)));
-            while (q.next())
-                actual << q.value(1).toString();
-        }
+        const DbResult<QStringList> read = readColumns(table);
+        if (!read)
+            return read.error();
+        const QStringList& actual = read.value();
         if (actual.isEmpty())
             return fail(MissingTable,
                         QStringLiteral("Не удается найти таблицу '%1' в базе данных '%2'.")
@@ -275,6 +336,15 @@ DbError Database::fail(int number, const QString& description) {
 }
 
 DbError Database::failUnlessBusy(const QSqlError& error, int number, const QString& description) {
+    // PostgreSQL gives the SQLSTATE: a lock not granted within lock_timeout, a deadlock or a
+    // serialization failure is a busy database; a refused privilege or a read-only
+    // transaction is the role's lack of rights.
+    const QString state = error.nativeErrorCode();
+    if (state == QLatin1String("55P03") || state == QLatin1String("40P01") ||
+        state == QLatin1String("40001"))
+        return fail(Busy, BusyText);
+    if (state == QLatin1String("42501") || state == QLatin1String("25006"))
+        return fail(PermissionDenied, PermissionDeniedText);
     // The driver gives SQLite's result code, perhaps an extended one; its low byte is the
     // primary code: 5 SQLITE_BUSY, 6 SQLITE_LOCKED.
     bool ok = false;
@@ -341,6 +411,13 @@ DbResult<QSqlQuery> Database::query(const QString& sql, const QVariantList& para
         return open.error();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    // A statement without parameters is sent as it is: PostgreSQL prepares only queries and
+    // changes of rows, not CREATE INDEX or LOCK, and one round trip is enough.
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            return statementError(q.lastError(), sql);
+        return q;
+    }
     if (!q.prepare(sql))
         return statementError(q.lastError(), sql);
     bindAll(q, params);
@@ -384,11 +461,15 @@ DbResult<qint64> Database::insert(const QString& table, const QVariantMap& value
         }
         sql += QStringLiteral(" (%1) VALUES (%2)").arg(names.join(','), marks.join(','));
     }
+    if (m_backend == Backend::PostgreSQL)
+        sql += QStringLiteral(" RETURNING id");
     DbResult<QSqlQuery> q = query(sql, values.values());
     if (!q)
         return q.error();
     bool ok = false;
-    const qint64 id = q.value().lastInsertId().toLongLong(&ok);
+    const qint64 id = m_backend == Backend::PostgreSQL
+                          ? (q.value().next() ? q.value().value(0).toLongLong(&ok) : 0)
+                          : q.value().lastInsertId().toLongLong(&ok);
     if (!ok)
         return fail(
             StatementFailed,
@@ -483,6 +564,20 @@ DbResult<void> Database::transactionStep(bool (QSqlDatabase::*step)(), const QSt
 }
 
 DbResult<void> Database::transaction(Lock lock) {
+    if (lock == Lock::Immediate && m_backend == Backend::PostgreSQL) {
+        // One lock for the whole transaction that every immediate transaction takes: writers
+        // that read before they write follow one another, as on SQLite.
+        if (auto begun = transactionStep(&QSqlDatabase::transaction, QStringLiteral("BEGIN"));
+            !begun)
+            return begun;
+        if (auto locked = execute(QStringLiteral("SELECT pg_advisory_xact_lock(%1)")
+                                      .arg(WriteLockKey));
+            !locked) {
+            (void)rollback();
+            return locked;
+        }
+        return {};
+    }
     if (lock == Lock::Immediate) {
         // Qt's driver only begins deferred transactions; commit() and rollback() end this one
         // as well.
@@ -512,15 +607,45 @@ DbResult<QStringList> Database::columns(const QString& table) {
     const auto cached = m_columns.constFind(table);
     if (cached != m_columns.constEnd())
         return *cached;
-    QStringList names;
-    {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
-            return statementError(q.lastError(), q.lastQuery());
-        while (q.next())
-            names << q.value(1).toString();
+    const DbResult<QStringList> names = readColumns(table);
+    if (names)
+        m_columns.insert(table, names.value());
+    return names;
+}
+
+DbResult<bool> Database::hasIndex(const QString& name) {
+    const DbResult<QVariant> found =
+        m_backend == Backend::PostgreSQL
+            ? scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = ? AND "
+                                    "indexname = ?"),
+                     {ServerSchema, name})
+            : scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                                    "name = ?"),
+                     {name});
+    if (!found)
+        return found.error();
+    return found.value().toInt() > 0;
+}
+
+DbResult<QStringList> Database::readColumns(const QString& table) {
+    QSqlQuery q(m_db);
+    bool done = false;
+    if (m_backend == Backend::PostgreSQL) {
+        done = q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                        "WHERE table_schema = ? AND table_name = ? "
+                                        "ORDER BY ordinal_position"));
+        q.addBindValue(ServerSchema);
+        q.addBindValue(table);
+        done = done && q.exec();
+    } else {
+        done = q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
     }
-    m_columns.insert(table, names);
+    if (!done)
+        return statementError(q.lastError(), q.lastQuery());
+    const int column = m_backend == Backend::PostgreSQL ? 0 : 1;
+    QStringList names;
+    while (q.next())
+        names << q.value(column).toString();
     return names;
 }
 

@@ -75,6 +75,10 @@ public:
         QStringLiteral("Запись изменена другим пользователем. Обновите и повторите.");
 
     static constexpr int SchemaVersion = 3;
+    // The PostgreSQL schema that holds the program's tables on a server.
+    static inline const QString ServerSchema = QStringLiteral("zelvano");
+    // The key of the lock every immediate transaction on a server takes.
+    static constexpr int WriteLockKey = 73034;
     static inline const QString FileName = QStringLiteral("my_database.mdb");
 
     Database();
@@ -136,6 +140,9 @@ public:
     DbResult<void> commit();
     DbResult<void> rollback();
 
+    // Whether the database has an index of that name.
+    DbResult<bool> hasIndex(const QString& name);
+
     // Column names of a table in their ordinal order (position 0 first).
     DbResult<QStringList> columns(const QString& table);
 
@@ -172,6 +179,10 @@ private:
     // Begin, commit or roll back, reporting a refusal as a failed statement.
     DbResult<void> transactionStep(bool (QSqlDatabase::*step)(), const QString& statement);
     DbResult<void> verifySchema();
+    // The schema version the database says it has.
+    DbResult<int> storedVersion();
+    // A table's column names as the database has them, in order.
+    DbResult<QStringList> readColumns(const QString& table);
     // SQLite's quick_check over the whole file: a damaged page or a file cut short is refused
     // before anything reads or writes its rows.
     DbResult<void> checkIntegrity();

@@ -76,6 +76,9 @@ public:
             marks << QStringLiteral("?");
         m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                     .arg(table, columns.join(','), marks.join(','));
+        m_returning = db.driverName() == QLatin1String("QPSQL");
+        if (m_returning)
+            m_sql += QStringLiteral(" RETURNING id");
         m_ok = m_query.prepare(m_sql);
     }
     // The new row's id, or -1.
@@ -88,6 +91,8 @@ public:
             m_ok = false;
             return -1;
         }
+        if (m_returning)
+            return m_query.next() ? m_query.value(0).toLongLong() : -1;
         return m_query.lastInsertId().toLongLong();
     }
     QString error() const { return m_query.lastError().text() + QStringLiteral(": ") + m_sql; }
@@ -96,6 +101,7 @@ private:
     QSqlQuery m_query;
     QString m_sql;
     bool m_ok = false;
+    bool m_returning = false; // PostgreSQL gives the new id with RETURNING
 };
 
 struct DemoBank {
@@ -267,14 +273,26 @@ bool DatabaseMaker::create(const QString& path, const Options& options, QString*
 }
 
 bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* error) {
-    QRandomGenerator random(options.seed);
-    const int year = options.year > 0 ? options.year : QDate::currentDate().year();
-    QString failure;
-
     if (!db.transaction()) {
         setError(error, db.lastError().text());
         return false;
     }
+    if (!fillDemoRows(db, options, error)) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        setError(error, db.lastError().text());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseMaker::fillDemoRows(QSqlDatabase& db, const Options& options, QString* error) {
+    QRandomGenerator random(options.seed);
+    const int year = options.year > 0 ? options.year : QDate::currentDate().year();
+    QString failure;
 
     auto run = [&]() -> bool {
         // Groups of the reference books.
@@ -638,15 +656,83 @@ bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* 
     };
 
     if (!run()) {
-        db.rollback();
         setError(error,
                  failure.isEmpty() ? QStringLiteral("Ошибка при заполнении базы данных") : failure);
         return false;
     }
-    if (!db.commit()) {
-        setError(error, db.lastError().text());
-        db.rollback();
-        return false;
-    }
     return true;
+}
+
+DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
+                                                const Options& options, QString* error) {
+    if (options.demo && options.payments < 0) {
+        setError(error, QStringLiteral("Число платежных поручений не может быть отрицательным."));
+        return Result::Failed;
+    }
+    static QAtomicInteger<int> counter;
+    const QString connection =
+        QStringLiteral("zelvano-server-maker-%1").arg(counter.fetchAndAddRelaxed(1));
+    Result result = Result::Failed;
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(server.host);
+        if (server.port > 0)
+            db.setPort(server.port);
+        db.setDatabaseName(server.name);
+        db.setUserName(server.user);
+        db.setConnectOptions(QStringLiteral("sslmode=%1;connect_timeout=10").arg(server.sslMode));
+        const auto exec = [&db, &failure](const QString& sql) {
+            QSqlQuery q(db);
+            if (q.exec(sql))
+                return true;
+            failure = q.lastError().databaseText().trimmed() + QStringLiteral(": ") + sql;
+            return false;
+        };
+        if (!db.open()) {
+            failure = db.lastError().databaseText().trimmed();
+        } else {
+            int schemas = -1;
+            {
+                QSqlQuery present(db);
+                present.prepare(
+                    QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = ?"));
+                present.addBindValue(Database::ServerSchema);
+                if (present.exec() && present.next())
+                    schemas = present.value(0).toInt();
+                else
+                    failure = present.lastError().databaseText().trimmed();
+            }
+            if (schemas < 0) {
+            } else if (schemas > 0) {
+                result = Result::Exists;
+            } else if (!db.transaction()) {
+                failure = db.lastError().databaseText().trimmed();
+            } else {
+                // The schema, its tables and the demo rows appear together or not at all.
+                const bool made =
+                    exec(QStringLiteral("CREATE SCHEMA ") + Database::ServerSchema) &&
+                    exec(QStringLiteral("SET LOCAL search_path TO ") + Database::ServerSchema) &&
+                    Schema::run(db, Schema::serverStatements(), &failure) &&
+                    (!options.demo || fillDemoRows(db, options, &failure));
+                if (made && db.commit()) {
+                    result = Result::Created;
+                } else {
+                    if (made)
+                        failure = db.lastError().databaseText().trimmed();
+                    db.rollback();
+                }
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (result == Result::Exists)
+        setError(error, QStringLiteral("В базе данных %1 таблицы программы уже есть; они не "
+                                       "изменены.")
+                            .arg(server.description()));
+    else if (result == Result::Failed)
+        setError(error, QStringLiteral("Не удается создать базу данных %1: %2")
+                            .arg(server.description(), failure));
+    return result;
 }

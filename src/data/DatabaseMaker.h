@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ServerConnection.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QtGlobal>
@@ -38,7 +40,17 @@ public:
     // make() == Created. An existing file is a failure here, described in *error.
     static bool create(const QString& path, const Options& options = {}, QString* error = nullptr);
 
+    // Makes the program's schema "zelvano" with its tables (and the demo data when asked) in the
+    // existing PostgreSQL database `server`, in one transaction. A database that has the schema
+    // already is left alone (Exists).
+    static Result makeServer(const ServerConnection& server, const Options& options = {},
+                             QString* error = nullptr);
+
     // Fills an open database made from the schema (and otherwise empty) with demo data in one
     // transaction.
     static bool fillDemo(QSqlDatabase& db, const Options& options, QString* error = nullptr);
+
+private:
+    // The demo rows, inside the caller's transaction.
+    static bool fillDemoRows(QSqlDatabase& db, const Options& options, QString* error);
 };

@@ -65,39 +65,55 @@ QStringList Schema::statementsOf(const QString& table) {
     return result;
 }
 
-QString Schema::columnDefinition(const QString& table, const QString& column) {
+namespace {
+
+// The column definitions of a CREATE TABLE statement, cut at the commas outside brackets and
+// quotes; empty for any other statement. *table receives the table's name.
+QStringList columnParts(const QString& statement, QString* table, QString* head = nullptr) {
     static const QRegularExpression create(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\("),
                                            QRegularExpression::CaseInsensitiveOption);
-    for (const QString& statement : statements()) {
-        const QRegularExpressionMatch match = create.match(statement);
-        if (!match.hasMatch() || match.captured(1) != table)
+    const QRegularExpressionMatch match = create.match(statement);
+    if (!match.hasMatch())
+        return {};
+    *table = match.captured(1);
+    if (head)
+        *head = match.captured(0);
+    const qsizetype start = match.capturedEnd();
+    const qsizetype end = statement.lastIndexOf(QLatin1Char(')'));
+    QStringList parts;
+    QString current;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = start; i < end; ++i) {
+        const QChar c = statement[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            parts << current.simplified();
+            current.clear();
             continue;
-        // The body between the outer brackets, cut at the commas outside brackets and quotes.
-        const qsizetype start = match.capturedEnd();
-        const qsizetype end = statement.lastIndexOf(QLatin1Char(')'));
-        QStringList parts;
-        QString current;
-        int depth = 0;
-        QChar quote;
-        for (qsizetype i = start; i < end; ++i) {
-            const QChar c = statement[i];
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == '\'' || c == '"') {
-                quote = c;
-            } else if (c == '(') {
-                ++depth;
-            } else if (c == ')') {
-                --depth;
-            } else if (c == ',' && depth == 0) {
-                parts << current.simplified();
-                current.clear();
-                continue;
-            }
-            current += c;
         }
-        parts << current.simplified();
+        current += c;
+    }
+    parts << current.simplified();
+    return parts;
+}
+
+} // namespace
+
+QString Schema::columnDefinition(const QString& table, const QString& column) {
+    for (const QString& statement : statements()) {
+        QString name;
+        const QStringList parts = columnParts(statement, &name);
+        if (parts.isEmpty() || name != table)
+            continue;
         for (const QString& part : parts) {
             if (part.section(QLatin1Char(' '), 0, 0) == column)
                 return part;
@@ -105,6 +121,63 @@ QString Schema::columnDefinition(const QString& table, const QString& column) {
         return {};
     }
     return {};
+}
+
+int Schema::version() {
+    static const QRegularExpression pragma(QStringLiteral("^PRAGMA\\s+user_version\\s*=\\s*(\\d+)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const QString& statement : statements()) {
+        const QRegularExpressionMatch match = pragma.match(statement);
+        if (match.hasMatch())
+            return match.captured(1).toInt();
+    }
+    return 0;
+}
+
+bool Schema::isDateColumn(const QString& table, const QString& column) {
+    static const QList<QPair<QString, QString>> dates = {
+        {QStringLiteral("payment"), QStringLiteral("data_plat")},
+        {QStringLiteral("contractor"), QStringLiteral("data")},
+        {QStringLiteral("org_info"), QStringLiteral("reg_date")},
+        {QStringLiteral("bic_directory"), QStringLiteral("directory_date")}};
+    return dates.contains({table, column});
+}
+
+QStringList Schema::serverStatements() {
+    static const QRegularExpression key(QStringLiteral("^INTEGER PRIMARY KEY AUTOINCREMENT$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression real(QStringLiteral("^REAL\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression text(QStringLiteral("^TEXT\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList result;
+    for (const QString& statement : statements()) {
+        if (statement.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
+            continue;
+        QString table;
+        QString head;
+        const QStringList parts = columnParts(statement, &table, &head);
+        if (parts.isEmpty()) {
+            result << statement; // an index: the same text on both engines
+            continue;
+        }
+        QStringList columns;
+        for (const QString& part : parts) {
+            const QString name = part.section(QLatin1Char(' '), 0, 0);
+            QString type = part.section(QLatin1Char(' '), 1);
+            if (key.match(type).hasMatch())
+                type = QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+            else if (real.match(type).hasMatch())
+                type.replace(real, QStringLiteral("numeric(17,2)"));
+            else if (Schema::isDateColumn(table, name))
+                type.replace(text, QStringLiteral("date"));
+            columns << name + QLatin1Char(' ') + type;
+        }
+        result << head + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    result << QStringLiteral("CREATE TABLE schema_version (version integer NOT NULL)");
+    result << QStringLiteral("INSERT INTO schema_version (version) VALUES (%1)").arg(version());
+    return result;
 }
 
 bool Schema::apply(QSqlDatabase& db, QString* error) {

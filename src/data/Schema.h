@@ -25,6 +25,14 @@ public:
     // ''"); empty when the table or the column is not in the script. An upgrade step that adds
     // a column to an older table runs ALTER TABLE ... ADD COLUMN with it.
     static QString columnDefinition(const QString& table, const QString& column);
+    // The version the script sets (its PRAGMA user_version).
+    static int version();
+    // The date columns of the script's tables (ISO text in the file, `date` on a server).
+    static bool isDateColumn(const QString& table, const QString& column);
+    // The script for a PostgreSQL database, to run with the search path set to the program's
+    // schema: the same tables and columns in the same order, ids as identity columns, money as
+    // numeric(17,2), dates as date, and the version in the table schema_version.
+    static QStringList serverStatements();
     // Runs statements on an open connection, stopping at the first failure (described in
     // *error).
     static bool run(QSqlDatabase& db, const QStringList& statements, QString* error = nullptr);

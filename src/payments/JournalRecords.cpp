@@ -111,11 +111,10 @@ DbResult<int> JournalRecords::position(Database& db, const QDate& start, const Q
 
 DbResult<void> JournalRecords::ensureCountIndex(Database& db) {
     // Looked up first, so that an open of a file that has it writes nothing.
-    DbResult<QVariant> found = db.scalar(QStringLiteral(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'payment_journal'"));
+    const DbResult<bool> found = db.hasIndex(QStringLiteral("payment_journal"));
     if (!found)
         return found.error();
-    if (found.value().toInt() > 0)
+    if (found.value())
         return {};
     return db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS payment_journal ON payment "
                                      "(data_plat, isdelete, id_org)"));

@@ -1,18 +1,17 @@
 // The journal's paged reads against its plain query: the count, the pages either way from any
 // place, with passed-over rows, and the position of an order, over a table of intervals.
-#include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "TestDatabase.h"
 #include "payments/JournalRecords.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 struct Fixture {
     Fixture() {
-        made = DatabaseMaker::create(Database::pathIn(dir.path()), {}, nullptr) &&
-               db.connect(dir.path()).ok();
+        made = database.make(db, {}, &why);
+        if (!made)
+            return;
         run("INSERT INTO contractor (name) VALUES ('А'), ('Б')");
     }
     void run(const QString& sql, const QVariantList& params = {}) {
@@ -28,6 +27,14 @@ struct Fixture {
     // `count` orders spread over the days of 2026 from one INSERT ... SELECT, one in a hundred
     // marked and one in a hundred with a payee that does not exist.
     void addMany(int count) {
+        if (db.backend() == Database::Backend::PostgreSQL) {
+            run("INSERT INTO payment (number, id_org, data_plat, sum, commenting, isdelete) "
+                "SELECT i, CASE WHEN i % 100 = 7 THEN 99 ELSE 1 + i % 2 END, "
+                "DATE '2026-01-01' + (i * 7919) % 365, i, 'p', "
+                "CASE WHEN i % 100 = 3 THEN 1 ELSE 0 END FROM generate_series(1, ?) AS n(i)",
+                {count});
+            return;
+        }
         run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
             "INSERT INTO payment (number, id_org, data_plat, sum, commenting, isdelete) "
             "SELECT i, CASE WHEN i % 100 = 7 THEN 99 ELSE 1 + i % 2 END, "
@@ -35,9 +42,10 @@ struct Fixture {
             "CASE WHEN i % 100 = 3 THEN 1 ELSE 0 END FROM n",
             {count});
     }
-    QTemporaryDir dir;
+    TestDatabase database;
     Database db;
     bool made = false;
+    QString why;
     qint64 number = 0;
 };
 
@@ -71,7 +79,7 @@ private slots:
         QFETCH(QDate, start);
         QFETCH(QDate, end);
         Fixture f;
-        QVERIFY(f.made);
+        QVERIFY2(f.made, qPrintable(f.why));
         if (fill == "one") {
             f.add("2026-05-05");
         } else if (fill == "edges") {
@@ -144,7 +152,7 @@ private slots:
     // the end and the place of the last order, against the plain query.
     void largeInterval() {
         Fixture f;
-        QVERIFY(f.made);
+        QVERIFY2(f.made, qPrintable(f.why));
         f.addMany(100000);
         QVERIFY(JournalRecords::ensureCountIndex(f.db).ok());
         const QDate jan1(2026, 1, 1), dec31(2026, 12, 31);

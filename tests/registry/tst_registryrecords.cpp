@@ -1,10 +1,8 @@
 // The registry's paged reads against its whole read: the count, the pages either way from any
 // place, with passed-over rows, and the position of an order, over periods and contractors.
-#include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "TestDatabase.h"
 #include "registry/RegistryRecords.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -13,8 +11,9 @@ enum : qint64 { First = 1, Second = 2, Marked = 3, Missing = 99 };
 
 struct Fixture {
     Fixture() {
-        made = DatabaseMaker::create(Database::pathIn(dir.path()), {}, nullptr) &&
-               db.connect(dir.path()).ok();
+        made = database.make(db, {}, &why);
+        if (!made)
+            return;
         run("INSERT INTO contractor (name, isdelete) VALUES ('А', 0), ('Б', 0), ('В', 1)");
     }
     void run(const QString& sql, const QVariantList& params = {}) {
@@ -29,6 +28,14 @@ struct Fixture {
     // `count` orders spread over the days of 2026 and the contractors (one in ten of a marked
     // contractor, one in ten of a missing one), one in a hundred marked.
     void addMany(int count) {
+        if (db.backend() == Database::Backend::PostgreSQL) {
+            run("INSERT INTO payment (number, id_org, data_plat, sum, commenting, isdelete) "
+                "SELECT i, CASE i % 10 WHEN 3 THEN 3 WHEN 7 THEN 99 ELSE 1 + i % 2 END, "
+                "DATE '2026-01-01' + (i * 7919) % 365, i, 'p', "
+                "CASE WHEN i % 100 = 5 THEN 1 ELSE 0 END FROM generate_series(1, ?) AS n(i)",
+                {count});
+            return;
+        }
         run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
             "INSERT INTO payment (number, id_org, data_plat, sum, commenting, isdelete) "
             "SELECT i, CASE i % 10 WHEN 3 THEN 3 WHEN 7 THEN 99 ELSE 1 + i % 2 END, "
@@ -36,7 +43,8 @@ struct Fixture {
             "CASE WHEN i % 100 = 5 THEN 1 ELSE 0 END FROM n",
             {count});
     }
-    QTemporaryDir dir;
+    TestDatabase database;
+    QString why;
     Database db;
     bool made = false;
     qint64 number = 0;
@@ -77,7 +85,7 @@ private slots:
         QFETCH(QDate, to);
         QFETCH(qint64, contractor);
         Fixture f;
-        QVERIFY(f.made);
+        QVERIFY2(f.made, qPrintable(f.why));
         if (fill == "edges") {
             // Both boundary days, the days outside, a marked order, orders of a marked and of a
             // missing payee, and several orders of one day, so that the id orders a day.
@@ -162,7 +170,7 @@ private slots:
     // its number, amount and purpose as stored.
     void rowValues() {
         Fixture f;
-        QVERIFY(f.made);
+        QVERIFY2(f.made, qPrintable(f.why));
         f.run("INSERT INTO payment (number, id_org, data_plat, sum, commenting) VALUES "
               "(42, 3, '2026-05-15', 1234.5, 'две\r\nстроки'), (43, 99, '2026-05-15', 1, '')");
         const QList<RegistryRecords::Row> rows =

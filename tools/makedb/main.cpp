@@ -1,9 +1,12 @@
 // makedb: makes the database file my_database.mdb when, and only when, there is none.
 //
 //   makedb [--demo] [--payments N] [--seed S] [--year Y] [folder-or-file]
+//   makedb --server "host=... dbname=..." [--demo ...]
 //
 // Without a path the file is made beside makedb itself (in the build, that is beside zelvano).
-// A folder gets my_database.mdb inside it; any other path is taken as the file to make.
+// A folder gets my_database.mdb inside it; any other path is taken as the file to make. With
+// --server the tables are made in an existing PostgreSQL database instead (its schema
+// "zelvano"), when it has none yet.
 
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
@@ -44,7 +47,11 @@ int main(int argc, char* argv[]) {
                                   QStringLiteral("Год платежных поручений (по умолчанию "
                                                  "текущий)."),
                                   QStringLiteral("Y"));
-    parser.addOptions({demo, payments, seed, year});
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("Создать таблицы в базе данных PostgreSQL, "
+                                                   "заданной строкой подключения libpq."),
+                                    QStringLiteral("connection"));
+    parser.addOptions({demo, payments, seed, year, server});
     parser.addPositionalArgument(QStringLiteral("path"),
                                  QStringLiteral("Папка или файл базы данных (по умолчанию папка "
                                                 "программы)."),
@@ -80,6 +87,33 @@ int main(int argc, char* argv[]) {
     }
 
     const QStringList args = parser.positionalArguments();
+    if (parser.isSet(server)) {
+        if (!args.isEmpty()) {
+            print(stderr, QStringLiteral("makedb: вместе с --server путь не указывается."));
+            return 2;
+        }
+        QString why;
+        const std::optional<ServerConnection> connection =
+            ServerConnection::parse(parser.value(server), &why);
+        if (!connection) {
+            print(stderr, QStringLiteral("makedb: %1").arg(why));
+            return 2;
+        }
+        QString error;
+        switch (DatabaseMaker::makeServer(*connection, options, &error)) {
+        case DatabaseMaker::Result::Created:
+            print(stdout, QStringLiteral("makedb: созданы таблицы в базе данных %1")
+                              .arg(connection->description()));
+            return 0;
+        case DatabaseMaker::Result::Exists:
+            print(stdout, QStringLiteral("makedb: %1").arg(error));
+            return 0;
+        case DatabaseMaker::Result::Failed:
+            break;
+        }
+        print(stderr, QStringLiteral("makedb: %1").arg(error));
+        return 1;
+    }
     if (args.size() > 1) {
         print(stderr, QStringLiteral("makedb: можно указать только один путь."));
         return 2;
