@@ -1,0 +1,209 @@
+// The database layer on a PostgreSQL server: the schema it makes, what it refuses to open, money
+// and dates as stored, ids, the roles' rights, a lock held by another user, and TLS over TCP.
+#include "TestDatabase.h"
+#include "data/Schema.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A new server database with the program's tables, opened on `db`.
+struct Fixture {
+    Fixture() {
+        name = TestServer::freshDatabase(&why);
+        if (name.isEmpty())
+            return;
+        if (DatabaseMaker::makeServer(TestServer::connection(name), {}, &why) !=
+            DatabaseMaker::Result::Created)
+            return;
+        made = db.connectServer(TestServer::connection(name)).ok();
+    }
+    bool admin(const QString& sql) {
+        QString error;
+        const bool ok = TestServer::adminExec(name, sql, &error);
+        if (!ok)
+            qWarning("%s", qPrintable(error));
+        return ok;
+    }
+    QString name;
+    QString why;
+    Database db;
+    bool made = false;
+};
+
+} // namespace
+
+class tst_serverdatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        // The server is part of the run: without it the test fails, it never skips.
+        QVERIFY2(TestServer::problem().isEmpty(), qPrintable(TestServer::problem()));
+    }
+
+    // The same tables and columns in the same order as in a file; money as numeric(17,2),
+    // ids as identity columns, dates as date.
+    void schemaMatchesTheFile() {
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        QCOMPARE(f.db.backend(), Database::Backend::PostgreSQL);
+        for (const auto& [table, columns] : Schema::tables())
+            QCOMPARE(f.db.columns(table).value(), columns);
+        const auto type = [&](const QString& table, const QString& column) {
+            return f.db
+                .scalar("SELECT data_type || coalesce('(' || numeric_precision || ',' || "
+                        "numeric_scale || ')', '') || coalesce(' ' || is_identity, '') FROM "
+                        "information_schema.columns WHERE table_schema = 'zelvano' AND "
+                        "table_name = ? AND column_name = ?",
+                        {table, column})
+                .value()
+                .toString();
+        };
+        QCOMPARE(type("payment", "sum"), QString("numeric(17,2) NO"));
+        QCOMPARE(type("nomenclature", "price"), QString("numeric(17,2) NO"));
+        QCOMPARE(type("payment", "id"), QString("bigint(64,0) YES"));
+        QCOMPARE(type("payment", "data_plat"), QString("date NO"));
+        QCOMPARE(type("bank", "name"), QString("text NO"));
+        QCOMPARE(f.db.scalar("SELECT version FROM schema_version").value().toInt(),
+                 Database::SchemaVersion);
+    }
+
+    void refusesWhatIsNotTheProgramsDatabase() {
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        QString error;
+        const QString empty = TestServer::freshDatabase(&error);
+        QVERIFY2(!empty.isEmpty(), qPrintable(error));
+        Database db;
+        DbResult<void> opened = db.connectServer(TestServer::connection(empty));
+        QCOMPARE(opened.error().number, int(Database::MissingTable));
+        QVERIFY(opened.error().description.contains("makedb --server"));
+
+        opened = db.connectServer(TestServer::connection("no_such_database"));
+        QCOMPARE(opened.error().number, int(Database::CannotOpen));
+        QVERIFY(!db.isOpen());
+
+        QVERIFY(f.admin(QString("UPDATE zelvano.schema_version SET version = %1")
+                            .arg(Database::SchemaVersion + 1)));
+        opened = db.connectServer(TestServer::connection(f.name));
+        QCOMPARE(opened.error().number, int(Database::NewerVersion));
+
+        QVERIFY(f.admin(QString("UPDATE zelvano.schema_version SET version = %1; "
+                                "ALTER TABLE zelvano.bank DROP COLUMN sity")
+                            .arg(Database::SchemaVersion)));
+        opened = db.connectServer(TestServer::connection(f.name));
+        QCOMPARE(opened.error().number, int(Database::MissingColumn));
+
+        // The tables are made once: a second makedb leaves them alone.
+        QCOMPARE(DatabaseMaker::makeServer(TestServer::connection(f.name), {}, &error),
+                 DatabaseMaker::Result::Exists);
+    }
+
+    // Kopecks are kept exactly, dates come back as dates, ids grow from 1.
+    void valuesRoundTrip() {
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        const DbResult<qint64> first =
+            f.db.insert("payment", {{"number", 1}, {"sum", 0.1}, {"data_plat", QDate(2026, 3, 1)}});
+        QVERIFY2(first, qPrintable(first.error().description));
+        QCOMPARE(first.value(), qint64(1));
+        const DbResult<qint64> second =
+            f.db.insert("payment", {{"number", 2}, {"sum", 0.2}, {"data_plat", QDate(2026, 3, 2)}});
+        QCOMPARE(second.value(), qint64(2));
+        QCOMPARE(f.db.scalar("SELECT sum(sum)::text FROM payment").value().toString(),
+                 QString("0.30"));
+        QCOMPARE(f.db.scalar("SELECT sum FROM payment WHERE id = 1").value().toDouble(), 0.1);
+        const auto row = f.db.row("payment", 2);
+        QVERIFY(row && row.value());
+        QCOMPARE(Database::toDate(row.value()->value("data_plat")), QDate(2026, 3, 2));
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM payment WHERE data_plat >= ? AND data_plat <= ?",
+                             {Database::isoDate(QDate(2026, 3, 2)), Database::isoDate(QDate(2026, 3, 2))})
+                     .value()
+                     .toInt(),
+                 1);
+        QVERIFY(f.db.update("payment", 1, {{"commenting", "Оплата"}}));
+        QCOMPARE(f.db.update("payment", 99, {{"commenting", "x"}}).error().number,
+                 int(Database::NoCurrentRecord));
+    }
+
+    // A role with read rights only browses; every write is refused with the one text.
+    void readOnlyRoleMayReadButNotWrite() {
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        QVERIFY(f.db.insert("bank", {{"name", "Банк"}}));
+        QVERIFY(f.admin(QString("DROP ROLE IF EXISTS reader_%1; CREATE ROLE reader_%1 LOGIN; "
+                                "GRANT USAGE ON SCHEMA zelvano TO reader_%1; "
+                                "GRANT SELECT ON ALL TABLES IN SCHEMA zelvano TO reader_%1")
+                            .arg(f.name)));
+        Database reader;
+        const DbResult<void> opened =
+            reader.connectServer(TestServer::connection(f.name, "reader_" + f.name));
+        QVERIFY2(opened, qPrintable(opened.error().description));
+        QCOMPARE(reader.scalar("SELECT name FROM bank").value().toString(), QString("Банк"));
+        const DbResult<qint64> added = reader.insert("bank", {{"name", "Другой"}});
+        QCOMPARE(added.error().number, int(Database::PermissionDenied));
+        QCOMPARE(added.error().description, Database::PermissionDeniedText);
+        QCOMPARE(Database::failureText(added.error()), Database::PermissionDeniedText);
+        QCOMPARE(reader.update("bank", 1, {{"name", "x"}}).error().number,
+                 int(Database::PermissionDenied));
+        QCOMPARE(reader.markDeleted("bank", 1).error().number, int(Database::PermissionDenied));
+        QCOMPARE(reader.transaction(Database::Lock::Immediate).error().number, 0);
+        QVERIFY(reader.rollback());
+    }
+
+    // A row another user holds locked past the wait is a busy database, as a locked file is.
+    void lockHeldByAnotherUserIsBusy() {
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        QVERIFY(f.db.insert("bank", {{"name", "Банк"}}));
+        Database other;
+        QVERIFY(other.connectServer(TestServer::connection(f.name)));
+        QVERIFY(other.transaction());
+        QVERIFY(other.execute("SELECT id FROM bank WHERE id = 1 FOR UPDATE"));
+        const DbResult<void> changed = f.db.update("bank", 1, {{"name", "Новый"}});
+        QCOMPARE(changed.error().number, int(Database::Busy));
+        QCOMPARE(changed.error().description, Database::BusyText);
+        QVERIFY(other.rollback());
+        QVERIFY(f.db.update("bank", 1, {{"name", "Новый"}}));
+    }
+
+    // Over TCP the connection is encrypted when the server offers TLS (sslmode=prefer), and the
+    // password comes from the user's password file, never from the program.
+    void tcpUsesTlsAndThePasswordFile() {
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        const QString role = "clerk_" + f.name;
+        QVERIFY(f.admin(QString("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN PASSWORD 'Secret-1'; "
+                                "GRANT USAGE ON SCHEMA zelvano TO %1; "
+                                "GRANT SELECT ON ALL TABLES IN SCHEMA zelvano TO %1")
+                            .arg(role)));
+        QTemporaryDir home;
+        const QString passFile = home.filePath("pgpass");
+        QFile file(passFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QString("127.0.0.1:%1:%2:%3:Secret-1\n")
+                       .arg(TestServer::port())
+                       .arg(f.name, role)
+                       .toUtf8());
+        file.close();
+        QFile::setPermissions(passFile, QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("PGPASSFILE", passFile.toLocal8Bit());
+        Database clerk;
+        const ServerConnection tcp = TestServer::tcpConnection(f.name, role);
+        QCOMPARE(tcp.sslMode, QString("prefer"));
+        const DbResult<void> opened = clerk.connectServer(tcp);
+        qunsetenv("PGPASSFILE");
+        QVERIFY2(opened, qPrintable(opened.error().description));
+        QCOMPARE(clerk.scalar("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")
+                     .value()
+                     .toBool(),
+                 true);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_serverdatabase)
+#include "tst_serverdatabase.moc"
