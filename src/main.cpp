@@ -3,6 +3,7 @@
 #include "app/QtDialogs.h"
 #include "app/QtTranslations.h"
 #include "data/Database.h"
+#include "data/ServerCopy.h"
 #include "exchange/BankExport.h"
 #include "printing/QtFileChooser.h"
 #include "printing/QtPrinterSystem.h"
@@ -39,9 +40,16 @@ struct Options {
     QCommandLineOption loadBic{
         "load-bic", "Загрузить справочник БИК Банка России из файла ED807 или его zip-архива.",
         "FILE"};
+    QCommandLineOption copyToServer{
+        "copy-to-server",
+        "Перенести базу данных (--database или my_database.mdb в папке программы) со всеми "
+        "записями в базу данных PostgreSQL на сервере, в которой таблиц программы еще нет или "
+        "они пусты. Строка подключения libpq без пароля: \"host=... port=... dbname=... "
+        "user=... sslmode=...\"; пароль берется из файла паролей PostgreSQL (~/.pgpass).",
+        "CONNECTION"};
 
     QList<QCommandLineOption> all() const {
-        return {help, database, exportBank, from, to, account, loadBic};
+        return {help, database, exportBank, from, to, account, loadBic, copyToServer};
     }
 };
 
@@ -98,6 +106,26 @@ int loadBic(const QCommandLineParser& parser, const Options& o) {
     return result.ok ? 0 : 1;
 }
 
+// --copy-to-server: copies the file into the server database and prints how many rows of each
+// table, or why nothing was copied; progress goes to stderr.
+int copyToServer(const QCommandLineParser& parser, const Options& o) {
+    QString why;
+    const std::optional<ServerConnection> target =
+        ServerConnection::parse(parser.value(o.copyToServer), &why);
+    if (!target) {
+        print(stderr, why);
+        return 1;
+    }
+    Database db;
+    if (!openDatabase(db, parser.value(o.database)))
+        return 1;
+    const ServerCopy::Result result = ServerCopy::run(db, *target, [](qint64 copied, qint64 total) {
+        print(stderr, QStringLiteral("Перенесено строк: %1 из %2…").arg(copied).arg(total));
+    });
+    print(result.ok ? stdout : stderr, result.message);
+    return result.ok ? 0 : 1;
+}
+
 int runCommandLine(int argc, char* argv[], const Options& options) {
     // The document texts are measured in a font, so a GUI application without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -123,15 +151,20 @@ int runCommandLine(int argc, char* argv[], const Options& options) {
         print(stdout, parser.helpText());
         return 0;
     }
-    if (parser.isSet(options.exportBank) && parser.isSet(options.loadBic)) {
-        print(stderr, "--export-bank и --load-bic выполняются по отдельности.");
+    if (int(parser.isSet(options.exportBank)) + int(parser.isSet(options.loadBic)) +
+            int(parser.isSet(options.copyToServer)) >
+        1) {
+        print(stderr, "--export-bank, --load-bic и --copy-to-server выполняются по отдельности.");
         return 2;
     }
     if (parser.isSet(options.exportBank))
         return exportToBank(parser, options);
     if (parser.isSet(options.loadBic))
         return loadBic(parser, options);
-    print(stderr, "--database действует только вместе с --export-bank или --load-bic.");
+    if (parser.isSet(options.copyToServer))
+        return copyToServer(parser, options);
+    print(stderr, "--database действует только вместе с --export-bank, --load-bic или "
+                  "--copy-to-server.");
     return 2;
 }
 

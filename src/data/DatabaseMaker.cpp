@@ -663,6 +663,19 @@ bool DatabaseMaker::fillDemoRows(QSqlDatabase& db, const Options& options, QStri
     return true;
 }
 
+bool DatabaseMaker::makeServerSchema(QSqlDatabase& db, QString* error) {
+    for (const QString& sql :
+         {QStringLiteral("CREATE SCHEMA ") + Database::ServerSchema,
+          QStringLiteral("SET LOCAL search_path TO ") + Database::ServerSchema}) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            setError(error, q.lastError().databaseText().trimmed() + QStringLiteral(": ") + sql);
+            return false;
+        }
+    }
+    return Schema::run(db, Schema::serverStatements(), error);
+}
+
 DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
                                                 const Options& options, QString* error) {
     if (options.demo && options.payments < 0) {
@@ -682,13 +695,6 @@ DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
         db.setDatabaseName(server.name);
         db.setUserName(server.user);
         db.setConnectOptions(QStringLiteral("sslmode=%1;connect_timeout=10").arg(server.sslMode));
-        const auto exec = [&db, &failure](const QString& sql) {
-            QSqlQuery q(db);
-            if (q.exec(sql))
-                return true;
-            failure = q.lastError().databaseText().trimmed() + QStringLiteral(": ") + sql;
-            return false;
-        };
         if (!db.open()) {
             failure = db.lastError().databaseText().trimmed();
         } else {
@@ -710,11 +716,8 @@ DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
                 failure = db.lastError().databaseText().trimmed();
             } else {
                 // The schema, its tables and the demo rows appear together or not at all.
-                const bool made =
-                    exec(QStringLiteral("CREATE SCHEMA ") + Database::ServerSchema) &&
-                    exec(QStringLiteral("SET LOCAL search_path TO ") + Database::ServerSchema) &&
-                    Schema::run(db, Schema::serverStatements(), &failure) &&
-                    (!options.demo || fillDemoRows(db, options, &failure));
+                const bool made = makeServerSchema(db, &failure) &&
+                                  (!options.demo || fillDemoRows(db, options, &failure));
                 if (made && db.commit()) {
                     result = Result::Created;
                 } else {
