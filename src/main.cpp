@@ -151,9 +151,9 @@ int runCommandLine(int argc, char* argv[], const Options& options) {
         print(stdout, parser.helpText());
         return 0;
     }
-    if (int(parser.isSet(options.exportBank)) + int(parser.isSet(options.loadBic)) +
-            int(parser.isSet(options.copyToServer)) >
-        1) {
+    const int tasks = int(parser.isSet(options.exportBank)) + int(parser.isSet(options.loadBic)) +
+                      int(parser.isSet(options.copyToServer));
+    if (tasks > 1) {
         print(stderr, "--export-bank, --load-bic и --copy-to-server выполняются по отдельности.");
         return 2;
     }

@@ -91,9 +91,8 @@ public:
                 m_target.rollback();
                 m_inTargetTransaction = false;
             }
-            result.message = m_failure.endsWith(NothingChanged)
-                                 ? m_failure
-                                 : m_failure + QLatin1Char(' ') + NothingChanged;
+            result.message =
+                m_commitUnknown ? m_failure : m_failure + QLatin1Char(' ') + NothingChanged;
             return result;
         }
         result.ok = true;
@@ -126,8 +125,16 @@ private:
                 return false;
         if (!setSequences() || !checkTarget())
             return false;
-        if (!m_target.commit())
-            return failOnServer(m_target.lastError(), QStringLiteral("COMMIT"));
+        if (!m_target.commit()) {
+            // The server may have lost the connection after committing: nothing is promised.
+            m_inTargetTransaction = false;
+            m_commitUnknown = true;
+            return fail(
+                QStringLiteral("Не удается подтвердить перенос в базу данных %1: %2. "
+                               "Проверьте, есть ли в ней перенесенные строки, прежде "
+                               "чем повторять перенос.")
+                    .arg(m_server.description(), m_target.lastError().databaseText().trimmed()));
+        }
         m_inTargetTransaction = false;
         return true;
     }
@@ -525,6 +532,7 @@ private:
     QSqlDatabase m_target;
     bool m_inSourceTransaction = false;
     bool m_inTargetTransaction = false;
+    bool m_commitUnknown = false; // the commit failed: whether it took effect is not known
     QHash<QString, TableFacts> m_facts;
     qint64 m_total = 0;
     qint64 m_copied = 0;
