@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "TestServer.h"
+
 #include "app/MainWindow.h"
 #include "data/DatabaseMaker.h"
 #include "program/Startup.h"
@@ -66,9 +68,32 @@ TestApp::TestApp(DatabaseKind kind, const QDateTime& now)
         options.demo = kind == DemoDatabase;
         options.year = now.date().year();
         QString error;
-        if (!DatabaseMaker::create(databasePath(), options, &error))
+        if (TestServer::wanted()) {
+            // The run asks for the server: a new database there, named in the settings as the
+            // one the program opens.
+            const QString name = TestServer::freshDatabase(&error);
+            if (name.isEmpty() ||
+                DatabaseMaker::makeServer(TestServer::connection(name), options, &error) !=
+                    DatabaseMaker::Result::Created)
+                qFatal("cannot make the test database on the server: %s", qPrintable(error));
+            location.driver = DatabaseDriver::PostgreSQL;
+            location.server = TestServer::connection(name);
+            const QString root = SettingsPaths::Root;
+            settings->setValue(root, "Database", "Driver", "PostgreSQL");
+            settings->setValue(root, "Database", "Host", location.server.host);
+            settings->setValue(root, "Database", "Port", QString::number(location.server.port));
+            settings->setValue(root, "Database", "Name", location.server.name);
+            settings->setValue(root, "Database", "User", location.server.user);
+            settings->setValue(root, "Database", "SslMode", location.server.sslMode);
+            settings->sync();
+        } else if (!DatabaseMaker::create(databasePath(), options, &error)) {
             qFatal("cannot make the test database: %s", qPrintable(error));
+        }
     }
+}
+
+DbResult<void> TestApp::openDatabase() {
+    return db.open(location, folder());
 }
 
 TestApp::~TestApp() {
