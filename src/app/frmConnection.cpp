@@ -135,18 +135,18 @@ frmConnection::frmConnection(AppContext& ctx, Checker check, QWidget* parent)
     cmbOk = DialogParts::button(QStringLiteral("ОК"), "cmbOk", this, true);
     cmbOk->setToolTip(QStringLiteral("Сохранить настройки подключения"));
     cmbCancel = DialogParts::button(QStringLiteral("Отмена"), "cmbCancel", this);
-    cmbCancel->setToolTip(QStringLiteral("Закрыть окно, не сохраняя изменений"));
+    cmbCancel->setToolTip(QStringLiteral("Закрыть окно без сохранения изменений"));
 
     // The server's fields stand indented under their choice, as the file does under its own.
     auto* grid = new QGridLayout(fraDriver);
     grid->setColumnMinimumWidth(0, 16);
     grid->setColumnStretch(2, 1);
     int row = 0;
-    grid->addWidget(optSQLite, row++, 0, 1, 3);
+    grid->addWidget(optSQLite, row++, 0, 1, 3, Qt::AlignLeft);
     grid->addWidget(lblFileCaption, row, 1);
     grid->addWidget(lblFile, row++, 2);
     grid->setRowMinimumHeight(row++, 6);
-    grid->addWidget(optServer, row++, 0, 1, 3);
+    grid->addWidget(optServer, row++, 0, 1, 3, Qt::AlignLeft);
     grid->addWidget(lblHost, row, 1);
     grid->addWidget(txtHost, row++, 2);
     grid->addWidget(lblPort, row, 1);
@@ -182,7 +182,8 @@ frmConnection::frmConnection(AppContext& ctx, Checker check, QWidget* parent)
     connect(optSQLite, &QRadioButton::toggled, this, [this] { updateEnabled(); });
     connect(cmbCheck, &QPushButton::clicked, this, [this] { checkConnection(); });
     connect(cmbOk, &QPushButton::clicked, this, [this] { saveAndClose(); });
-    connect(cmbCancel, &QPushButton::clicked, this, &frmConnection::reject);
+    // "Отмена" drops what was typed without asking, as in the editors.
+    connect(cmbCancel, &QPushButton::clicked, this, [this] { MarkedDialog::reject(); });
 
     cmbCheck->setEnabled(bool(m_check));
     m_stored = DatabaseSettings::load(*ctx.settings);

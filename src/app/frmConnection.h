@@ -65,7 +65,8 @@ public:
                        "программы.");
 
 public slots:
-    // Esc, "Отмена" and the close box: typed changes ask "Сохранить изменения?" first.
+    // Esc and the close box: typed changes ask "Сохранить изменения?" first, as in the
+    // editors; "Да" saves as "ОК" does. "Отмена" closes without asking.
     void reject() override;
 
 private:
