@@ -83,8 +83,8 @@ frmConnection::frmConnection(AppContext& ctx, Checker check, QWidget* parent)
     optSQLite->setObjectName("optSQLite");
     optSQLite->setToolTip(QStringLiteral("База данных в файле my_database.mdb в папке программы: "
                                          "для работы на одном компьютере"));
-    lblFile = new ElidedLabel(QDir::toNativeSeparators(Database::pathIn(ctx.programFolder)),
-                              fraDriver);
+    lblFile =
+        new ElidedLabel(QDir::toNativeSeparators(Database::pathIn(ctx.programFolder)), fraDriver);
     lblFile->setObjectName("lblFile");
     lblFile->setMinimumWidth(FieldWidth);
     lblFileCaption = caption(QStringLiteral("Файл:"), "lblFileCaption", fraDriver, nullptr);
@@ -102,8 +102,7 @@ frmConnection::frmConnection(AppContext& ctx, Checker check, QWidget* parent)
     EditorWindow::digitsOnly(txtPort);
     txtPort->setPlaceholderText(QStringLiteral("5432"));
     txtPort->setMinimumWidth(0);
-    txtPort->setFixedWidth(txtPort->fontMetrics().horizontalAdvance(QStringLiteral("000000")) +
-                           24);
+    txtPort->setFixedWidth(txtPort->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 24);
     txtName = box("txtName", fraDriver, NameLength,
                   QStringLiteral("Имя базы данных на сервере (обязательно)"));
     txtUser = box("txtUser", fraDriver, NameLength,
@@ -196,10 +195,12 @@ void frmConnection::fill(const DatabaseLocation& location) {
     optServer->setChecked(server);
     optSQLite->setChecked(!server);
     txtHost->setText(location.server.host);
-    txtPort->setText(location.server.port > 0 ? QString::number(location.server.port)
-                                              : QString());
+    txtPort->setText(location.server.port > 0 ? QString::number(location.server.port) : QString());
     txtName->setText(location.server.name);
     txtUser->setText(location.server.user);
+    // A long name is shown from its beginning.
+    for (QLineEdit* edit : {txtHost, txtPort, txtName, txtUser})
+        edit->setCursorPosition(0);
     const int mode = cbSslMode->findText(location.server.sslMode);
     cbSslMode->setCurrentIndex(mode >= 0 ? mode : cbSslMode->findText(QStringLiteral("prefer")));
     updateEnabled();
@@ -207,9 +208,9 @@ void frmConnection::fill(const DatabaseLocation& location) {
 
 void frmConnection::updateEnabled() {
     const bool server = optServer->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblHost, txtHost, lblPort, txtPort, lblName,
-                                                      txtName, lblUser, txtUser, lblSslMode,
-                                                      cbSslMode})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblHost, txtHost, lblPort, txtPort, lblName, txtName,
+                                         lblUser, txtUser, lblSslMode, cbSslMode})
         w->setEnabled(server);
     lblFileCaption->setEnabled(!server);
     lblFile->setEnabled(!server);

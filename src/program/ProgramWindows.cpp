@@ -4,8 +4,8 @@
 #include "app/AppContext.h"
 #include "app/Forms.h"
 #include "app/MainWindow.h"
-#include "app/frmConnection.h"
 #include "app/WindowRegistry.h"
+#include "app/frmConnection.h"
 #include "data/Database.h"
 #include "payments/PaymentEditor.h"
 #include "payments/frmPayment.h"
@@ -92,7 +92,8 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
 bool ShowDatabaseConnection(AppContext& ctx, QWidget* owner, bool atStart) {
     const QString folder = ctx.programFolder;
     frmConnection dialog(
-        ctx, [folder](const DatabaseLocation& location) { return Database::probe(location, folder); },
+        ctx,
+        [folder](const DatabaseLocation& location) { return Database::probe(location, folder); },
         owner);
     dialog.setOpenedAtOnce(atStart);
     dialog.exec();

@@ -41,8 +41,8 @@ void save(SettingsStore& store, const DatabaseLocation& location) {
     put(PortKey, server.port > 0 ? QString::number(server.port) : QString());
     put(NameKey, server.name);
     put(UserKey, server.user);
-    put(SslModeKey, ServerConnection::isSslMode(server.sslMode) ? server.sslMode
-                                                                : QStringLiteral("prefer"));
+    put(SslModeKey,
+        ServerConnection::isSslMode(server.sslMode) ? server.sslMode : QStringLiteral("prefer"));
     store.sync();
 }
 

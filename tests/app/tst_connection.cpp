@@ -253,11 +253,16 @@ private slots:
         const QString portText = "Номер порта должен быть целым числом от 1 до 65535 (пусто: "
                                  "порт по умолчанию, 5432).";
         const QString nameText = "Укажите имя базы данных на сервере.";
-        QTest::newRow("no database") << "5432" << "" << nameText << "txtName";
-        QTest::newRow("only spaces") << "" << "   " << nameText << "txtName";
-        QTest::newRow("port 0") << "0" << "zelvano" << portText << "txtPort";
-        QTest::newRow("port 65536") << "65536" << "zelvano" << portText << "txtPort";
-        QTest::newRow("port 99999") << "99999" << "zelvano" << portText << "txtPort";
+        QTest::newRow("no database") << "5432"
+                                     << "" << nameText << "txtName";
+        QTest::newRow("only spaces") << ""
+                                     << "   " << nameText << "txtName";
+        QTest::newRow("port 0") << "0"
+                                << "zelvano" << portText << "txtPort";
+        QTest::newRow("port 65536") << "65536"
+                                    << "zelvano" << portText << "txtPort";
+        QTest::newRow("port 99999") << "99999"
+                                    << "zelvano" << portText << "txtPort";
     }
     void validation() {
         QFETCH(QString, port);
@@ -398,8 +403,8 @@ private slots:
         app.dialogs.answers = {Dialogs::Answer::Yes};
         dialog.close();
         QApplication::processEvents();
-        QCOMPARE(app.dialogs.texts(), QStringList({"Сохранить изменения?",
-                                                   "Укажите имя базы данных на сервере."}));
+        QCOMPARE(app.dialogs.texts(),
+                 QStringList({"Сохранить изменения?", "Укажите имя базы данных на сервере."}));
         QVERIFY(dialog.isVisible());
     }
 
@@ -447,8 +452,8 @@ private slots:
         QCOMPARE(chain("optSQLite"), QStringList({"optSQLite", "cmbCheck", "cmbOk", "cmbCancel"}));
         chooseServer(&dialog);
         QCOMPARE(chain("optServer"),
-                 QStringList({"optServer", "txtHost", "txtPort", "txtName", "txtUser",
-                              "cbSslMode", "cmbCheck", "cmbOk", "cmbCancel"}));
+                 QStringList({"optServer", "txtHost", "txtPort", "txtName", "txtUser", "cbSslMode",
+                              "cmbCheck", "cmbOk", "cmbCancel"}));
     }
 
     // A server that cannot be opened at start is reported as a file is, and the user may set

@@ -44,12 +44,11 @@ private slots:
 
     void roundTrip_data() {
         QTest::addColumn<DatabaseLocation>("location");
-        QTest::newRow("server, every part") << server(
-            "db.office.local", 5433, "zelvano", "buh", "verify-full");
+        QTest::newRow("server, every part")
+            << server("db.office.local", 5433, "zelvano", "buh", "verify-full");
         QTest::newRow("server, libpq's defaults") << server("", 0, "zelvano", "", "prefer");
-        QTest::newRow("socket folder, names with spaces and quotes")
-            << server("/var/run/postgresql", 5432, "Бухгалтерия 'ООО Ромашка'", "Иванова И. И.",
-                      "disable");
+        QTest::newRow("socket folder, names with spaces and quotes") << server(
+            "/var/run/postgresql", 5432, "Бухгалтерия 'ООО Ромашка'", "Иванова И. И.", "disable");
         DatabaseLocation file = server("db.office.local", 5433, "zelvano", "buh", "require");
         file.driver = DatabaseDriver::SQLite;
         QTest::newRow("the file, with a server typed before") << file;
@@ -81,29 +80,48 @@ private slots:
         QTest::addColumn<bool>("isServer");
         QTest::addColumn<int>("expectedPort");
         QTest::addColumn<QString>("expectedSslMode");
-        QTest::newRow("server as written") << "PostgreSQL" << "5432" << "require" << true << 5432
-                                           << "require";
-        QTest::newRow("other case, spaces") << " postgresql " << " 6543 " << "Verify-Full" << true
-                                            << 6543 << "verify-full";
-        QTest::newRow("file") << "SQLite" << "5432" << "allow" << false << 5432 << "allow";
-        QTest::newRow("unknown driver") << "MySQL" << "" << "" << false << 0 << "prefer";
-        QTest::newRow("empty driver") << "" << "" << "" << false << 0 << "prefer";
-        QTest::newRow("port 0") << "PostgreSQL" << "0" << "prefer" << true << 0 << "prefer";
-        QTest::newRow("port 65535") << "PostgreSQL" << "65535" << "prefer" << true << 65535
-                                    << "prefer";
-        QTest::newRow("port 65536") << "PostgreSQL" << "65536" << "prefer" << true << 0
-                                    << "prefer";
-        QTest::newRow("negative port") << "PostgreSQL" << "-5432" << "prefer" << true << 0
-                                       << "prefer";
-        QTest::newRow("port not a number") << "PostgreSQL" << "5432a" << "prefer" << true << 0
-                                           << "prefer";
-        QTest::newRow("port with a fraction") << "PostgreSQL" << "5432.5" << "prefer" << true << 0
-                                              << "prefer";
-        QTest::newRow("huge port") << "PostgreSQL" << "99999999999999999999" << "prefer" << true
-                                   << 0 << "prefer";
-        QTest::newRow("unknown SSL mode") << "PostgreSQL" << "" << "always" << true << 0
-                                          << "prefer";
-        QTest::newRow("empty SSL mode") << "PostgreSQL" << "" << "" << true << 0 << "prefer";
+        QTest::newRow("server as written") << "PostgreSQL"
+                                           << "5432"
+                                           << "require" << true << 5432 << "require";
+        QTest::newRow("other case, spaces") << " postgresql "
+                                            << " 6543 "
+                                            << "Verify-Full" << true << 6543 << "verify-full";
+        QTest::newRow("file") << "SQLite"
+                              << "5432"
+                              << "allow" << false << 5432 << "allow";
+        QTest::newRow("unknown driver") << "MySQL"
+                                        << ""
+                                        << "" << false << 0 << "prefer";
+        QTest::newRow("empty driver") << ""
+                                      << ""
+                                      << "" << false << 0 << "prefer";
+        QTest::newRow("port 0") << "PostgreSQL"
+                                << "0"
+                                << "prefer" << true << 0 << "prefer";
+        QTest::newRow("port 65535") << "PostgreSQL"
+                                    << "65535"
+                                    << "prefer" << true << 65535 << "prefer";
+        QTest::newRow("port 65536") << "PostgreSQL"
+                                    << "65536"
+                                    << "prefer" << true << 0 << "prefer";
+        QTest::newRow("negative port") << "PostgreSQL"
+                                       << "-5432"
+                                       << "prefer" << true << 0 << "prefer";
+        QTest::newRow("port not a number") << "PostgreSQL"
+                                           << "5432a"
+                                           << "prefer" << true << 0 << "prefer";
+        QTest::newRow("port with a fraction") << "PostgreSQL"
+                                              << "5432.5"
+                                              << "prefer" << true << 0 << "prefer";
+        QTest::newRow("huge port") << "PostgreSQL"
+                                   << "99999999999999999999"
+                                   << "prefer" << true << 0 << "prefer";
+        QTest::newRow("unknown SSL mode") << "PostgreSQL"
+                                          << ""
+                                          << "always" << true << 0 << "prefer";
+        QTest::newRow("empty SSL mode") << "PostgreSQL"
+                                        << ""
+                                        << "" << true << 0 << "prefer";
     }
     void storedTexts() {
         QFETCH(QString, driver);
