@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "data/DatabaseMaker.h"
 #include "program/Startup.h"
+#include "settings/DatabaseSettings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -78,13 +79,7 @@ TestApp::TestApp(DatabaseKind kind, const QDateTime& now)
                 qFatal("cannot make the test database on the server: %s", qPrintable(error));
             location.driver = DatabaseDriver::PostgreSQL;
             location.server = TestServer::connection(name);
-            const QString root = SettingsPaths::Root;
-            settings->setValue(root, "Database", "Driver", "PostgreSQL");
-            settings->setValue(root, "Database", "Host", location.server.host);
-            settings->setValue(root, "Database", "Port", QString::number(location.server.port));
-            settings->setValue(root, "Database", "Name", location.server.name);
-            settings->setValue(root, "Database", "User", location.server.user);
-            settings->setValue(root, "Database", "SslMode", location.server.sslMode);
+            DatabaseSettings::save(*settings, location);
             settings->sync();
         } else if (!DatabaseMaker::create(databasePath(), options, &error)) {
             qFatal("cannot make the test database: %s", qPrintable(error));
