@@ -14,15 +14,14 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtNumeric>
-#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
 
-// A statement carries at most this many rows and this many values: a few hundred rows of an
-// order a round trip, well inside what the server parses quickly.
-constexpr int MaxBatchRows = 500;
-constexpr int MaxBatchValues = 8000;
+// A statement carries at most this many rows, and a few megabytes of text at most.
+constexpr int MaxBatchRows = 1000;
+constexpr qsizetype MaxBatchCharacters = 4'000'000;
 
 const QString NothingChanged = QStringLiteral("На сервере ничего не изменено.");
 
@@ -56,6 +55,68 @@ QString numericText(Money amount) {
     text += QLatin1Char(char('0' + part % 10));
     return text;
 }
+
+// The server's type of a column, as Schema::serverStatements() makes it: what the arrays of a
+// batch are read as.
+QString serverType(const QString& table, const QString& column) {
+    if (Schema::isDateColumn(table, column))
+        return QStringLiteral("date");
+    if (isMoneyColumn(table, column))
+        return QStringLiteral("numeric");
+    const QString definition = Schema::columnDefinition(table, column).toUpper();
+    if (definition.contains(QLatin1String(" PRIMARY KEY")))
+        return QStringLiteral("int8");
+    if (definition.section(QLatin1Char(' '), 1, 1) == QLatin1String("INTEGER"))
+        return QStringLiteral("int4");
+    return QStringLiteral("text");
+}
+
+// The rows of one batch as the text of one PostgreSQL array per column, such as
+// {"a","say \"b\"",NULL}.
+// Every value is quoted, so no text can end an element, and NULL stays NULL.
+class ArrayBatch {
+public:
+    explicit ArrayBatch(int width) : m_arrays(width, QStringLiteral("{")) {}
+    void add(int column, const QVariant& value) {
+        QString& array = m_arrays[column];
+        if (m_rows > 0)
+            array += QLatin1Char(',');
+        if (value.isNull()) {
+            array += QLatin1String("NULL");
+            return;
+        }
+        const QString text = value.toString();
+        array += QLatin1Char('"');
+        if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\\'))) {
+            array += text;
+        } else {
+            for (const QChar c : text) {
+                if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                    array += QLatin1Char('\\');
+                array += c;
+            }
+        }
+        array += QLatin1Char('"');
+        m_characters += text.size() + 3;
+    }
+    void endRow() { ++m_rows; }
+    bool isEmpty() const { return m_rows == 0; }
+    bool isFull() const { return m_rows >= MaxBatchRows || m_characters >= MaxBatchCharacters; }
+    // The finished array of one column.
+    QString array(int column) const { return m_arrays[column] + QLatin1Char('}'); }
+    // Empties the batch, keeping the arrays' memory for the next one.
+    void clear() {
+        for (QString& array : m_arrays)
+            array.truncate(1);
+        m_rows = 0;
+        m_characters = 0;
+    }
+
+private:
+    QList<QString> m_arrays;
+    int m_rows = 0;
+    qsizetype m_characters = 0;
+};
 
 // What the file says about one table: its rows, its highest id and its money sums in kopecks.
 struct TableFacts {
@@ -156,6 +217,10 @@ private:
         QString text = error.databaseText().trimmed();
         if (text.isEmpty())
             text = error.text().trimmed();
+        // The server may quote a whole batch; the start of it says what went wrong.
+        constexpr qsizetype Shown = 300;
+        if (text.size() > Shown)
+            text = text.left(Shown) + QStringLiteral("…");
         return fail(QStringLiteral("Ошибка при переносе в базу данных %1 (%2): %3")
                         .arg(m_server.description(), what, text));
     }
@@ -344,6 +409,29 @@ private:
         return amount;
     }
 
+    // An integer column's value: a whole number within the server column's range (int8 for a
+    // key, int4 otherwise), or NULL. A fraction or a text is refused, never cut.
+    std::optional<QVariant> integerOf(const QString& table, const QVariant& id,
+                                      const QString& column, const QVariant& value, bool key) {
+        if (value.isNull())
+            return QVariant();
+        bool ok = false;
+        const qint64 number =
+            value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int
+                ? value.toLongLong(&ok)
+                : value.toString().toLongLong(&ok);
+        if (ok && !key)
+            ok = number >= std::numeric_limits<qint32>::min() &&
+                 number <= std::numeric_limits<qint32>::max();
+        if (!ok) {
+            fail(QStringLiteral("Таблица «%1», запись с id %2, столбец «%3»: число «%4» не "
+                                "читается. Исправьте его и повторите перенос.")
+                     .arg(table, id.toString(), column, value.toString()));
+            return std::nullopt;
+        }
+        return QVariant(number);
+    }
+
     // A date column's value on the server: its ISO text for a date, NULL for no date.
     std::optional<QVariant> dateOf(const QString& table, const QVariant& id, const QString& column,
                                    const QVariant& value) {
@@ -365,20 +453,29 @@ private:
         return QVariant(text);
     }
 
+    // The rows go in batches, each one statement with one bound parameter per column: an
+    // array of the batch's values of that column, which the server unnests into rows. The
+    // server reads an array with its own fast parser, where a value of its own in a VALUES
+    // list would cost it a parsed expression, and the client binds a few values instead of
+    // thousands; a batch is a few seconds' work for neither.
     bool copyTable(const QString& table) {
         const QStringList columns = Schema::columnsOf(table);
-        enum class Kind { Plain, Date, Money };
+        enum class Kind { Text, Integer, Key, Date, Money };
         QList<Kind> kinds;
         QStringList names;
+        QStringList arrays;
         for (const QString& column : columns) {
+            const QString type = serverType(table, column);
             names << quoted(column);
-            kinds << (Schema::isDateColumn(table, column) ? Kind::Date
-                      : isMoneyColumn(table, column)      ? Kind::Money
-                                                          : Kind::Plain);
+            kinds << (type == QLatin1String("date")      ? Kind::Date
+                      : type == QLatin1String("numeric") ? Kind::Money
+                      : type == QLatin1String("int4")    ? Kind::Integer
+                      : type == QLatin1String("int8")    ? Kind::Key
+                                                         : Kind::Text);
+            arrays << QStringLiteral("?::%1[]").arg(type);
         }
         const int idColumn = int(columns.indexOf(QStringLiteral("id")));
         const int width = int(columns.size());
-        const int batchRows = std::clamp(MaxBatchValues / std::max(width, 1), 1, MaxBatchRows);
 
         DbResult<QSqlQuery> read = m_source.query(
             QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(names.join(','), quoted(table)));
@@ -388,68 +485,58 @@ private:
                             .arg(table, read.error().description));
         QSqlQuery& rows = read.value();
 
-        const QString head =
-            QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(table), names.join(','));
-        QString oneRow = QStringLiteral("(?");
-        for (int i = 1; i < width; ++i)
-            oneRow += QStringLiteral(",?");
-        oneRow += QLatin1Char(')');
-        // A full batch reuses one prepared statement; the last, shorter one gets its own.
-        QSqlQuery full(m_target);
-        bool fullPrepared = false;
-        const auto insertBatch = [&](const QVariantList& values) -> bool {
-            const int count = int(values.size()) / width;
-            QSqlQuery shorter(m_target);
-            QSqlQuery* insert = &full;
-            if (count != batchRows || !fullPrepared) {
-                QStringList marks;
-                marks.fill(oneRow, count);
-                insert = count == batchRows ? &full : &shorter;
-                if (!insert->prepare(head + marks.join(',')))
-                    return failOnServer(insert->lastError(),
-                                        QStringLiteral("INSERT INTO ") + table);
-                fullPrepared = fullPrepared || count == batchRows;
-            }
-            for (int i = 0; i < int(values.size()); ++i)
-                insert->bindValue(i, values[i]);
-            if (!insert->exec())
-                return failOnServer(insert->lastError(), QStringLiteral("INSERT INTO ") + table);
-            return true;
+        QSqlQuery insert(m_target);
+        if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)")
+                                .arg(quoted(table), names.join(','), arrays.join(','))))
+            return failOnServer(insert.lastError(), QStringLiteral("INSERT INTO ") + table);
+        ArrayBatch batch(width);
+        const auto send = [&]() -> bool {
+            for (int i = 0; i < width; ++i)
+                insert.bindValue(i, batch.array(i));
+            batch.clear();
+            if (insert.exec())
+                return true;
+            return failOnServer(insert.lastError(), QStringLiteral("INSERT INTO ") + table);
         };
 
-        QVariantList batch;
-        batch.reserve(qsizetype(batchRows) * width);
         qint64 copied = 0;
         while (rows.next()) {
             const QVariant id = rows.value(idColumn);
             for (int i = 0; i < width; ++i) {
                 const QVariant value = rows.value(i);
                 switch (kinds[i]) {
-                case Kind::Plain:
-                    batch << value;
+                case Kind::Text:
+                    batch.add(i, value);
                     break;
+                case Kind::Integer:
+                case Kind::Key: {
+                    const std::optional<QVariant> number =
+                        integerOf(table, id, columns[i], value, kinds[i] == Kind::Key);
+                    if (!number)
+                        return false;
+                    batch.add(i, *number);
+                    break;
+                }
                 case Kind::Date: {
                     const std::optional<QVariant> date = dateOf(table, id, columns[i], value);
                     if (!date)
                         return false;
-                    batch << *date;
+                    batch.add(i, *date);
                     break;
                 }
                 case Kind::Money: {
                     const std::optional<Money> amount = moneyOf(table, id, columns[i], value);
                     if (!amount)
                         return false;
-                    batch << QVariant(numericText(*amount));
+                    batch.add(i, numericText(*amount));
                     break;
                 }
                 }
             }
+            batch.endRow();
             ++copied;
-            if (batch.size() == qsizetype(batchRows) * width) {
-                if (!insertBatch(batch))
-                    return false;
-                batch.clear();
-            }
+            if (batch.isFull() && !send())
+                return false;
             if (m_progress && (m_copied + copied) % ServerCopy::ProgressStep == 0)
                 m_progress(m_copied + copied, m_total);
         }
@@ -457,7 +544,7 @@ private:
             return fail(QStringLiteral("Не удается прочитать таблицу «%1» исходной базы данных: "
                                        "%2")
                             .arg(table, rows.lastError().text()));
-        if (!batch.isEmpty() && !insertBatch(batch))
+        if (!batch.isEmpty() && !send())
             return false;
         m_copied += copied;
         return true;

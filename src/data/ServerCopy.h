@@ -15,11 +15,13 @@ class Database;
 // transaction, as makedb --server makes them) or has them at the program's schema version with
 // every table empty; anything else is refused before a row is written. Dates (ISO text in the
 // file) become dates and money (REAL roubles) becomes numeric(17,2), rounded to the kopeck as
-// Money rounds it; a date text that cannot be read is refused, naming its table, id and column,
-// and is never dropped. After the rows, each table's id sequence is set so that the next row gets
-// max(id) + 1. Before the commit the server's rows are checked against the file: the rows and
-// max(id) of every table and the money sums in kopecks; any difference rolls everything back.
-// A failure of any kind leaves the server database as it was (no schema made, no row kept).
+// Money rounds it. A value the server's column cannot hold as it is (a date text that cannot be
+// read, a word in an amount, a text or a fraction in a whole number) is refused, naming its
+// table, id and column; nothing is ever dropped or cut. After the rows, each table's id sequence is
+// set so that the next row gets max(id) + 1. Before the commit the server's rows are checked
+// against the file: the rows and max(id) of every table and the money sums in kopecks; any
+// difference rolls everything back. A failure of any kind leaves the server database as it was (no
+// schema made, no row kept).
 //
 // The file is read inside one read transaction, so a program saving into it meanwhile waits and
 // the copy sees one state of it.

@@ -17,8 +17,8 @@
 namespace {
 
 // A demo database file with what the demo leaves out: a loaded BIK directory, marked rows, a
-// date left empty, amounts that need rounding and a purpose with quotes, a backslash and a line
-// break.
+// date left empty, amounts that need rounding, a purpose with quotes, a backslash, braces, a
+// comma and a line break, a text "NULL" and a text that is NULL.
 struct Source {
     Source() {
         DatabaseMaker::Options options;
@@ -43,7 +43,10 @@ struct Source {
             db.markGroupDeleted("fieldscontractor", 1),
             db.update("payment", 1, {{"sum", 1.005}, {"nds_sum", 0.1 + 0.2}}),
             db.update("payment", 2, {{"sum", 9999999999999.99}}),
-            db.update("payment", 4, {{"commenting", "Оплата 'по счету' \\ №1\nстрока 2"}}),
+            db.update("payment", 4,
+                      {{"commenting", "Оплата 'по счету' \"срочно\" \\ {1,2} №1\nстрока 2"}}),
+            db.update("bank", 1, {{"phones", "NULL"}}),
+            db.execute("UPDATE contractor SET phone = NULL WHERE id = 3"),
             db.execute("UPDATE contractor SET data = '' WHERE id = 1"),
             db.execute("UPDATE contractor SET data = '1980-02-29' WHERE id = 2")};
         for (const DbResult<void>& step : steps)
@@ -227,6 +230,12 @@ private slots:
         QCOMPARE(server.scalar("SELECT sum::text FROM payment WHERE id = 2").value().toString(),
                  QString("9999999999999.99"));
         QVERIFY(server.scalar("SELECT data IS NULL FROM contractor WHERE id = 1").value().toBool());
+        QVERIFY(
+            server.scalar("SELECT phone IS NULL FROM contractor WHERE id = 3").value().toBool());
+        QCOMPARE(server.scalar("SELECT phones FROM bank WHERE id = 1").value().toString(),
+                 QString("NULL"));
+        QCOMPARE(server.scalar("SELECT commenting FROM payment WHERE id = 4").value().toString(),
+                 QString("Оплата 'по счету' \"срочно\" \\ {1,2} №1\nстрока 2"));
 
         for (const QString& table : Database::tableNames()) {
             const qint64 max =
@@ -288,7 +297,8 @@ private slots:
     }
 
     // A value the server could not take as it is stops the copy, named; the server keeps
-    // nothing, not even the tables the copy made.
+    // nothing, not even the tables the copy made. (SQLite keeps a text or a fraction in any
+    // column as it was given.)
     void refusesAnUnreadableValue_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
@@ -311,6 +321,15 @@ private slots:
                                              << "sum"
                                              << "много"
                                              << "столбец «sum»: сумма «много» не читается";
+        QTest::newRow("a fraction in a number") << "payment"
+                                                << "queue"
+                                                << "5.5"
+                                                << "столбец «queue»: число «5.5» не читается";
+        QTest::newRow("a number beyond the server's integer")
+            << "payment"
+            << "number"
+            << "3000000000"
+            << "столбец «number»: число «3000000000» не читается";
     }
     void refusesAnUnreadableValue() {
         QFETCH(QString, table);
