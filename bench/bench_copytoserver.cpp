@@ -29,6 +29,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -118,8 +119,7 @@ int main(int argc, char** argv) {
         counts = {100000};
 
     // A server of its own when the run has none.
-    QTemporaryDir serverHome;
-    serverHome.setAutoRemove(false); // the script's stop removes it
+    std::optional<QTemporaryDir> serverHome;
     const bool ownServer = TestServer::folder().isEmpty();
     if (ownServer) {
         if (!QFileInfo::exists(QStringLiteral(PG_TEST_SERVER))) {
@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
                          Name);
             return 1;
         }
-        const QString folder = serverHome.filePath(QStringLiteral("pg"));
+        serverHome.emplace();
+        const QString folder = serverHome->filePath(QStringLiteral("pg"));
         if (!serverScript(QStringLiteral("start"), folder))
             return 1;
         qputenv("ZELVANO_TEST_PG_DIR", folder.toLocal8Bit());
