@@ -889,7 +889,7 @@ private slots:
         e->receiveContractor(contractor(app, Romashka));
         typeAndEnter(control<QLineEdit>(e, "txt(3)"), "100");
         {
-            HeldLock lock(app.databasePath());
+            HeldLock lock(app.location, app.databasePath());
             QVERIFY(lock.held());
             clickOk(e);
         }
@@ -995,7 +995,7 @@ private slots:
         control<ListView>(j, "lvTable")->selectRow(0);
         const QSqlRecord before = payment(app, id);
         {
-            HeldLock other(app.databasePath());
+            HeldLock other(app.location, app.databasePath());
             QVERIFY(other.held());
             clickButton(control<Toolbar>(j, "tb"), 7);
             QVERIFY(!app.windows.find("frmEditPayment"));

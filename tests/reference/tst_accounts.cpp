@@ -342,7 +342,7 @@ private slots:
         startApp(app);
         addAccount(app.db, "Основной", Twenty, addBank(app.db, 0, "Сбербанк"));
         {
-            HeldLock other(app.databasePath());
+            HeldLock other(app.location, app.databasePath());
             QVERIFY(other.held());
             frmAccount* w = openAccounts(app);
             QVERIFY(w);

@@ -418,7 +418,7 @@ private slots:
         QVERIFY(app.db.insert("org_info", {{"name", "Ромашка"}, {"full_title", "ООО Ромашка"}}));
         const QVariantList before = orgRow(app);
         {
-            HeldLock other(app.databasePath());
+            HeldLock other(app.location, app.databasePath());
             QVERIFY(other.held());
             QVERIFY(!openMeInfo(app));
             QCOMPARE(app.dialogs.texts(), QStringList{Database::BusyText});
