@@ -27,6 +27,7 @@ struct PaymentOrder {
     QString autoText; // what printing appends to the purpose (column auto)
     bool isDeleted = false;
     BudgetFields budget; // empty unless the order is to the budget
+    qint64 rowVersion = 0; // row_version as read: a save of the edited order names it
 };
 
 // The choices of the editors' two drop-down lists, in their order.

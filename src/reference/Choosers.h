@@ -22,6 +22,7 @@ struct ChosenAccount {
     QString bankCity;    // bank.sity
     QString bik;         // bank.bik
     QString corrAccount; // bank.k_account
+    qint64 rowVersion = 0; // account.row_version as read, for a change of the account
 };
 
 // A payee for the payment editors, with its accounts (marked ones included).
