@@ -294,8 +294,7 @@ DbError Database::statementError(const QSqlError& error, const QString& sql) {
 }
 
 QString Database::failureText(const Error& error) {
-    if (error.number == Busy || error.number == PermissionDenied ||
-        error.number == ChangedByOther)
+    if (error.number == Busy || error.number == PermissionDenied || error.number == ChangedByOther)
         return error.description;
     return QStringLiteral("Ошибка при работе с базой данных: ") + QString::number(error.number);
 }
@@ -432,9 +431,9 @@ DbResult<void> Database::updateRow(const QString& table, qint64 id, const QVaria
         where += QStringLiteral(" AND row_version=?");
         params << *readVersion;
     }
-    DbResult<QSqlQuery> q = query(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets.join(','), where),
-        params);
+    DbResult<QSqlQuery> q =
+        query(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets.join(','), where),
+              params);
     if (!q)
         return q.error();
     if (q.value().numRowsAffected() != 0)

@@ -63,9 +63,9 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
         // Version 4: the version of every row the users edit, for saves by several users.
         {4, addColumns([] {
              QList<QPair<QString, QStringList>> tables;
-             for (const char* table : {"payment", "contractor", "account", "bank", "fieldsbank",
-                                       "fieldscontractor", "fieldsnomenclature", "nomenclature",
-                                       "units", "org_info"})
+             for (const char* table :
+                  {"payment", "contractor", "account", "bank", "fieldsbank", "fieldscontractor",
+                   "fieldsnomenclature", "nomenclature", "units", "org_info"})
                  tables.append({QLatin1String(table), {QStringLiteral("row_version")}});
              return tables;
          }())},

@@ -79,10 +79,10 @@ DbResult<bool> NumberReservation::hold(qint64 number) {
     if (server) {
         // A session lock: it stays until it is unlocked or the session ends. The class is the
         // program's own constant; the number is bound.
-        const DbResult<QVariant> locked = m_db.scalar(
-            QStringLiteral("SELECT pg_try_advisory_lock(%1, CAST(? AS integer))")
-                .arg(AdvisoryClass),
-            {number});
+        const DbResult<QVariant> locked =
+            m_db.scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1, CAST(? AS integer))")
+                            .arg(AdvisoryClass),
+                        {number});
         if (!locked || !locked.value().toBool()) {
             giveBackLocal(key, number);
             if (!locked)

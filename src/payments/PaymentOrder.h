@@ -26,7 +26,7 @@ struct PaymentOrder {
     Money ndsSum;     // VAT included in sum
     QString autoText; // what printing appends to the purpose (column auto)
     bool isDeleted = false;
-    BudgetFields budget; // empty unless the order is to the budget
+    BudgetFields budget;   // empty unless the order is to the budget
     qint64 rowVersion = 0; // row_version as read: a save of the edited order names it
 };
 

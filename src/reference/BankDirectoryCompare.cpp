@@ -69,12 +69,11 @@ DbResult<void> BankDirectoryCompare::update(Database& db, const QList<Difference
         if (!entry.value())
             continue;
         const BicEntry& e = *entry.value();
-        if (const DbResult<void> written =
-                db.update(QStringLiteral("bank"), id,
-                          {{QStringLiteral("name"), e.name},
-                           {QStringLiteral("sity"), e.city()},
-                           {QStringLiteral("k_account"), e.corrAccount}},
-                          bank.rowVersion);
+        if (const DbResult<void> written = db.update(QStringLiteral("bank"), id,
+                                                     {{QStringLiteral("name"), e.name},
+                                                      {QStringLiteral("sity"), e.city()},
+                                                      {QStringLiteral("k_account"), e.corrAccount}},
+                                                     bank.rowVersion);
             !written)
             return undo(written.error());
     }

@@ -5,8 +5,9 @@
 #include <QSqlQuery>
 
 DbResult<QList<UnitRecords::Unit>> UnitRecords::unmarked(Database& db) {
-    DbResult<QSqlQuery> q = db.query(QStringLiteral(
-        "SELECT id, code, shortname, fullname, row_version FROM units WHERE isdelete=0 ORDER BY id"));
+    DbResult<QSqlQuery> q =
+        db.query(QStringLiteral("SELECT id, code, shortname, fullname, row_version FROM units "
+                                "WHERE isdelete=0 ORDER BY id"));
     if (!q)
         return q.error();
     QList<Unit> units;

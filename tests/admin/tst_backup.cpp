@@ -459,9 +459,9 @@ private slots:
         // Version 1 had no BIK directory, no contractor's KPP, no budget fields and no row
         // versions.
         QStringList older = {"DROP TABLE bic_directory", "ALTER TABLE contractor DROP COLUMN kpp"};
-        for (const char* table : {"payment", "contractor", "account", "bank", "fieldsbank",
-                                  "fieldscontractor", "fieldsnomenclature", "nomenclature",
-                                  "units", "org_info"})
+        for (const char* table :
+             {"payment", "contractor", "account", "bank", "fieldsbank", "fieldscontractor",
+              "fieldsnomenclature", "nomenclature", "units", "org_info"})
             older << QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table);
         for (const char* column :
              {"status", "kbk", "oktmo", "basis", "period", "docnumber", "docdate", "uin"})

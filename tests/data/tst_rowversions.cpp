@@ -55,35 +55,36 @@ qint64 bankRow(Database& db) {
 
 QList<Book> books() {
     QList<Book> list;
-    list.append({"payment", "commenting",
-                 [](Database& db) {
-                     return insert(db, "payment", {{"number", 7}, {"commenting", "Оплата"}});
-                 },
-                 [](Database& db, qint64 id) {
-                     return PaymentRecords::read(db, id).value()->rowVersion;
-                 },
-                 [](Database& db, qint64 id, qint64 version, const QString& value) {
-                     PaymentOrder order = *PaymentRecords::read(db, id).value();
-                     order.commenting = value;
-                     return PaymentRecords::update(db, id, order, version);
-                 },
-                 JournalRecords::markDeleted});
-    list.append({"bank", "name", bankRow,
-                 [](Database& db, qint64 id) {
-                     return GroupedRecords::element(db, "bank", id)
-                         .value()
-                         ->value(Database::RowVersion)
-                         .toLongLong();
-                 },
-                 [](Database& db, qint64 id, qint64 version, const QString& value) {
-                     return GroupedRecords::updateElement(db, "bank", id, {{"name", value}},
-                                                          version);
-                 },
-                 [](Database& db, qint64 id) {
-                     return GroupedRecords::markElementDeleted(db, "bank", id);
-                 }});
+    list.append(
+        {"payment", "commenting",
+         [](Database& db) {
+             return insert(db, "payment", {{"number", 7}, {"commenting", "Оплата"}});
+         },
+         [](Database& db, qint64 id) { return PaymentRecords::read(db, id).value()->rowVersion; },
+         [](Database& db, qint64 id, qint64 version, const QString& value) {
+             PaymentOrder order = *PaymentRecords::read(db, id).value();
+             order.commenting = value;
+             return PaymentRecords::update(db, id, order, version);
+         },
+         JournalRecords::markDeleted});
+    list.append(
+        {"bank", "name", bankRow,
+         [](Database& db, qint64 id) {
+             return GroupedRecords::element(db, "bank", id)
+                 .value()
+                 ->value(Database::RowVersion)
+                 .toLongLong();
+         },
+         [](Database& db, qint64 id, qint64 version, const QString& value) {
+             return GroupedRecords::updateElement(db, "bank", id, {{"name", value}}, version);
+         },
+         [](Database& db, qint64 id) {
+             return GroupedRecords::markElementDeleted(db, "bank", id);
+         }});
     list.append({"contractor", "name",
-                 [](Database& db) { return insert(db, "contractor", {{"name", "Поставщик"}}); },
+                 [](Database& db) {
+                     return insert(db, "contractor", {{"name", "Поставщик"}});
+                 },
                  [](Database& db, qint64 id) {
                      return GroupedRecords::element(db, "contractor", id)
                          .value()
@@ -128,7 +129,9 @@ QList<Book> books() {
                      return GroupedRecords::markElementDeleted(db, "nomenclature", id);
                  }});
     list.append({"units", "fullname",
-                 [](Database& db) { return insert(db, "units", {{"fullname", "Штука"}}); },
+                 [](Database& db) {
+                     return insert(db, "units", {{"fullname", "Штука"}});
+                 },
                  [](Database& db, qint64 id) {
                      for (const UnitRecords::Unit& unit : UnitRecords::unmarked(db).value())
                          if (unit.id == id)
@@ -139,8 +142,11 @@ QList<Book> books() {
                      return UnitRecords::update(db, id, "796", "шт", value, version);
                  },
                  UnitRecords::markDeleted});
-    list.append({"org_info", "name",
-                 [](Database& db) { return insert(db, "org_info", {{"name", "Ромашка"}}); },
+    list.append({"org_info",
+                 "name",
+                 [](Database& db) {
+                     return insert(db, "org_info", {{"name", "Ромашка"}});
+                 },
                  [](Database& db, qint64) {
                      return OrgInfoRecords::read(db).value()->rowVersion.value_or(-1);
                  },
@@ -279,8 +285,8 @@ private slots:
         QCOMPARE(users.a.row("bank", first).value()->value("name").toString(), "Сбербанк");
         QCOMPARE(users.a.row("bank", second).value()->value("name").toString(), "Старое");
 
-        QVERIFY(BankDirectoryCompare::update(users.a, BankDirectoryCompare::differences(users.a)
-                                                          .value()));
+        QVERIFY(BankDirectoryCompare::update(users.a,
+                                             BankDirectoryCompare::differences(users.a).value()));
         QCOMPARE(users.a.row("bank", second).value()->value("name").toString(), entry.name);
         QCOMPARE(users.a.row("bank", second).value()->value("phones").toString(), "123");
     }

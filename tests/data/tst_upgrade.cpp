@@ -135,8 +135,7 @@ private slots:
         QCOMPARE(opened.error().number, int(Database::UpgradeFailed));
         const QString text = opened.error().description;
         QVERIFY2(text.contains(QString("с версии 1 до версии %1").arg(Database::SchemaVersion)) &&
-                     text.contains("bic_directory") &&
-                     text.contains("оставлен без изменений"),
+                     text.contains("bic_directory") && text.contains("оставлен без изменений"),
                  qPrintable(text));
         QVERIFY(!db.isOpen());
         QCOMPARE(fileHash(path), before);
