@@ -294,7 +294,8 @@ DbError Database::statementError(const QSqlError& error, const QString& sql) {
 }
 
 QString Database::failureText(const Error& error) {
-    if (error.number == Busy || error.number == PermissionDenied || error.number == ChangedByOther)
+    if (error.number == Busy || error.number == PermissionDenied ||
+        error.number == ChangedByOther)
         return error.description;
     return QStringLiteral("Ошибка при работе с базой данных: ") + QString::number(error.number);
 }

@@ -18,11 +18,12 @@ struct ChosenAccount {
     QString name;   // account.name
     QString number; // account.r_account
     qint64 bankId = 0;
-    QString bankName;      // bank.name
-    QString bankCity;      // bank.sity
-    QString bik;           // bank.bik
-    QString corrAccount;   // bank.k_account
-    qint64 rowVersion = 0; // account.row_version as read, for a change of the account
+    QString bankName;    // bank.name
+    QString bankCity;    // bank.sity
+    QString bik;         // bank.bik
+    QString corrAccount; // bank.k_account
+    // account.row_version as read, which a change of the account names when it is saved.
+    qint64 rowVersion = 0;
 };
 
 // A payee for the payment editors, with its accounts (marked ones included).
