@@ -1099,7 +1099,7 @@ private slots:
         control<QPlainTextEdit>(edit, "txt(7)")->setPlainText("Набрано первым");
 
         Database other;
-        QVERIFY(other.connectFile(app.databasePath()));
+        QVERIFY(other.open(app.location, app.folder()));
         if (marked) {
             QVERIFY(JournalRecords::markDeleted(other, id));
         } else {
@@ -1134,7 +1134,7 @@ private slots:
         QVERIFY(e);
         QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), "8");
         Database other;
-        QVERIFY(other.connectFile(app.databasePath()));
+        QVERIFY(other.open(app.location, app.folder()));
         NumberReservation otherEditor(other);
         QCOMPARE(otherEditor.propose().value().number, 9);
 

@@ -598,7 +598,7 @@ private slots:
         control<QLineEdit>(e, "txt(0)")->setText("Мой");
         {
             Database other;
-            QVERIFY(other.connectFile(app.databasePath()));
+            QVERIFY(other.open(app.location, app.folder()));
             QVERIFY(other.update("account", first, {{"name", "Чужой"}}, 2));
         }
         app.dialogs.asked.clear();
