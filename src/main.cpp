@@ -28,7 +28,8 @@ void print(FILE* stream, const QString& text) {
 struct Options {
     QCommandLineOption help{{"h", "help"}, "Показать эту справку."};
     QCommandLineOption database{
-        "database", "Файл базы данных (по умолчанию база данных, выбранная в настройках программы: "
+        "database",
+        "Файл базы данных (по умолчанию база данных, выбранная в настройках программы: "
         "my_database.mdb в папке программы или сервер).",
         "PATH"};
     QCommandLineOption exportBank{
@@ -65,10 +66,9 @@ bool isCommandLineRun(int argc, char* argv[], const Options& options) {
 
 // The file given, or else the database the user's settings name, as the program opens it.
 bool openDatabase(Database& db, const QString& path) {
-    const DbResult<void> opened =
-        path.isEmpty() ? db.open(DatabaseSettings::load(SettingsStore()),
-                                 QCoreApplication::applicationDirPath())
-                       : db.connectFile(path);
+    const DbResult<void> opened = path.isEmpty() ? db.open(DatabaseSettings::load(SettingsStore()),
+                                                           QCoreApplication::applicationDirPath())
+                                                 : db.connectFile(path);
     if (!opened)
         print(stderr, opened.error().description);
     return opened.ok();
