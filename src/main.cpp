@@ -9,6 +9,7 @@
 #include "printing/QtPrinterSystem.h"
 #include "program/Startup.h"
 #include "reference/BicDirectoryLoad.h"
+#include "settings/DatabaseSettings.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -28,7 +29,10 @@ void print(FILE* stream, const QString& text) {
 struct Options {
     QCommandLineOption help{{"h", "help"}, "Показать эту справку."};
     QCommandLineOption database{
-        "database", "Файл базы данных (по умолчанию my_database.mdb в папке программы).", "PATH"};
+        "database",
+        "Файл базы данных (по умолчанию база данных, выбранная в настройках программы: "
+        "my_database.mdb в папке программы или сервер).",
+        "PATH"};
     QCommandLineOption exportBank{
         "export-bank",
         "Выгрузить платежные поручения в файл обмена с банком (1CClientBankExchange) без окна; "
@@ -68,9 +72,11 @@ bool isCommandLineRun(int argc, char* argv[], const Options& options) {
     return false;
 }
 
+// The file given, or else the database the user's settings name, as the program opens it.
 bool openDatabase(Database& db, const QString& path) {
-    const DbResult<void> opened =
-        path.isEmpty() ? db.connect(QCoreApplication::applicationDirPath()) : db.connectFile(path);
+    const DbResult<void> opened = path.isEmpty() ? db.open(DatabaseSettings::load(SettingsStore()),
+                                                           QCoreApplication::applicationDirPath())
+                                                 : db.connectFile(path);
     if (!opened)
         print(stderr, opened.error().description);
     return opened.ok();
@@ -106,8 +112,8 @@ int loadBic(const QCommandLineParser& parser, const Options& o) {
     return result.ok ? 0 : 1;
 }
 
-// --copy-to-server: copies the file into the server database and prints how many rows of each
-// table, or why nothing was copied; progress goes to stderr.
+// --copy-to-server: copies the database file into the server database and prints how many rows
+// of each table, or why nothing was copied; progress goes to stderr.
 int copyToServer(const QCommandLineParser& parser, const Options& o) {
     QString why;
     const std::optional<ServerConnection> target =
@@ -116,9 +122,16 @@ int copyToServer(const QCommandLineParser& parser, const Options& o) {
         print(stderr, why);
         return 1;
     }
+    // The source is always a file: the one given, or my_database.mdb of the program folder,
+    // whatever database the settings name.
     Database db;
-    if (!openDatabase(db, parser.value(o.database)))
+    const QString path = parser.value(o.database);
+    const DbResult<void> opened =
+        path.isEmpty() ? db.connect(QCoreApplication::applicationDirPath()) : db.connectFile(path);
+    if (!opened) {
+        print(stderr, opened.error().description);
         return 1;
+    }
     const ServerCopy::Result result = ServerCopy::run(db, *target, [](qint64 copied, qint64 total) {
         print(stderr, QStringLiteral("Перенесено строк: %1 из %2…").arg(copied).arg(total));
     });

@@ -119,10 +119,10 @@ DbResult<void> Database::connectServer(const ServerConnection& server) {
         m_db.setPort(server.port);
     m_db.setDatabaseName(server.name);
     m_db.setUserName(server.user);
-    m_db.setConnectOptions(
-        QStringLiteral("sslmode=%1;connect_timeout=10;application_name=Zelvano")
-            .arg(ServerConnection::isSslMode(server.sslMode) ? server.sslMode
-                                                              : QStringLiteral("prefer")));
+    m_db.setConnectOptions(QStringLiteral("sslmode=%1;connect_timeout=10;application_name=Zelvano")
+                               .arg(ServerConnection::isSslMode(server.sslMode)
+                                        ? server.sslMode
+                                        : QStringLiteral("prefer")));
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
         disconnect();
@@ -364,8 +364,7 @@ DbError Database::statementError(const QSqlError& error, const QString& sql) {
 }
 
 QString Database::failureText(const Error& error) {
-    if (error.number == Busy || error.number == PermissionDenied ||
-        error.number == ChangedByOther)
+    if (error.number == Busy || error.number == PermissionDenied || error.number == ChangedByOther)
         return error.description;
     return QStringLiteral("Ошибка при работе с базой данных: ") + QString::number(error.number);
 }
@@ -478,29 +477,60 @@ DbResult<qint64> Database::insert(const QString& table, const QVariantMap& value
 }
 
 DbResult<void> Database::update(const QString& table, qint64 id, const QVariantMap& values) {
+    return updateRow(table, id, values, std::nullopt);
+}
+
+DbResult<void> Database::update(const QString& table, qint64 id, const QVariantMap& values,
+                                qint64 readVersion) {
+    return updateRow(table, id, values, readVersion);
+}
+
+DbResult<void> Database::updateRow(const QString& table, qint64 id, const QVariantMap& values,
+                                   std::optional<qint64> readVersion) {
     if (auto checked = checkOpen(); !checked)
         return checked;
     if (auto checked = checkTable(table); !checked)
         return checked;
     if (auto checked = checkColumns(table, values.keys()); !checked)
         return checked;
+    const bool versioned = isVersioned(table);
     QStringList sets;
     QVariantList params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (versioned && it.key().compare(RowVersion, Qt::CaseInsensitive) == 0)
+            continue; // counted below, never set by hand
         sets << quoted(it.key()) + QStringLiteral("=?");
         params << it.value();
     }
+    if (versioned)
+        sets << QStringLiteral("row_version=row_version+1");
     if (sets.isEmpty())
         sets << QStringLiteral("id=id");
+    QString where = QStringLiteral("id=?");
     params << id;
-    DbResult<QSqlQuery> q = query(
-        QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(quoted(table), sets.join(',')), params);
+    if (versioned && readVersion) {
+        where += QStringLiteral(" AND row_version=?");
+        params << *readVersion;
+    }
+    DbResult<QSqlQuery> q =
+        query(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets.join(','), where),
+              params);
     if (!q)
         return q.error();
-    if (q.value().numRowsAffected() == 0)
-        return fail(NoCurrentRecord,
-                    QStringLiteral("Нет текущей записи (таблица '%1', id %2).").arg(table).arg(id));
-    return {};
+    if (q.value().numRowsAffected() != 0)
+        return {};
+    if (versioned && readVersion) {
+        // No row of that version: another user has changed the row since it was read, unless
+        // the row is not there at all.
+        const DbResult<QVariant> exists =
+            scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id=?").arg(quoted(table)), {id});
+        if (!exists)
+            return exists.error();
+        if (exists.value().toLongLong() > 0)
+            return fail(ChangedByOther, ChangedByOtherText);
+    }
+    return fail(NoCurrentRecord,
+                QStringLiteral("Нет текущей записи (таблица '%1', id %2).").arg(table).arg(id));
 }
 
 DbResult<std::optional<QSqlRecord>> Database::row(const QString& table, qint64 id) {
@@ -522,8 +552,10 @@ DbResult<void> Database::markDeleted(const QString& table, qint64 id) {
         return checked;
     if (auto checked = checkTable(table); !checked)
         return checked;
+    const QString sets = isVersioned(table) ? QStringLiteral("isdelete=1,row_version=row_version+1")
+                                            : QStringLiteral("isdelete=1");
     DbResult<QSqlQuery> q =
-        query(QStringLiteral("UPDATE %1 SET isdelete=1 WHERE id=?").arg(quoted(table)), {id});
+        query(QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(quoted(table), sets), {id});
     if (!q)
         return q.error();
     if (q.value().numRowsAffected() == 0)
@@ -545,7 +577,8 @@ DbResult<void> Database::markGroupDeleted(const QString& groupTable, qint64 grou
     DbResult<void> done = markDeleted(groupTable, groupId);
     if (done)
         done = execute(
-            QStringLiteral("UPDATE %1 SET isdelete=1 WHERE id_field=?").arg(quoted(elements)),
+            QStringLiteral("UPDATE %1 SET isdelete=1,row_version=row_version+1 WHERE id_field=?")
+                .arg(quoted(elements)),
             {groupId});
     if (!done) {
         // The failure that stopped the marking is the one reported, whatever the rollback says.
@@ -570,8 +603,8 @@ DbResult<void> Database::transaction(Lock lock) {
         if (auto begun = transactionStep(&QSqlDatabase::transaction, QStringLiteral("BEGIN"));
             !begun)
             return begun;
-        if (auto locked = execute(QStringLiteral("SELECT pg_advisory_xact_lock(%1)")
-                                      .arg(WriteLockKey));
+        if (auto locked =
+                execute(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriteLockKey));
             !locked) {
             (void)rollback();
             return locked;
@@ -666,6 +699,10 @@ const QStringList& Database::tableNames() {
 
 bool Database::isTable(const QString& table) {
     return tableNames().contains(table);
+}
+
+bool Database::isVersioned(const QString& table) {
+    return isTable(table) && table != QLatin1String("bic_directory");
 }
 
 QString Database::isoDate(const QDate& date) {

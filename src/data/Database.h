@@ -45,17 +45,17 @@ public:
 
     // Error numbers, after the Jet engine's where one fits.
     enum ErrorNumber : int {
-        NoCurrentRecord = 3021,     // update or mark of an id that has no row
-        FileNotFound = 3024,        // the database file does not exist
-        NewerVersion = 3041,        // the file's schema version is newer than the program's
-        Corrupt = 3049,             // the file fails SQLite's integrity check
-        CannotOpen = 3051,          // the file cannot be opened for reading and writing
-        MissingTable = 3078,        // a required table is missing
-        StatementFailed = 3146,     // SQLite refused a statement
-        MissingColumn = 3265,       // a required column is missing or out of its place
-        NotADatabase = 3343,        // the file is not an SQLite database
-        NotOpen = 3420,             // no database is open
-        Busy = 3045,                // another program holds the file locked (after the wait)
+        NoCurrentRecord = 3021,      // update or mark of an id that has no row
+        FileNotFound = 3024,         // the database file does not exist
+        NewerVersion = 3041,         // the file's schema version is newer than the program's
+        Corrupt = 3049,              // the file fails SQLite's integrity check
+        CannotOpen = 3051,           // the file cannot be opened for reading and writing
+        MissingTable = 3078,         // a required table is missing
+        StatementFailed = 3146,      // SQLite refused a statement
+        MissingColumn = 3265,        // a required column is missing or out of its place
+        NotADatabase = 3343,         // the file is not an SQLite database
+        NotOpen = 3420,              // no database is open
+        Busy = 3045,                 // another program holds the file locked (after the wait)
         UnknownTableOrColumn = 3709, // a table or column name outside the schema was given
         PermissionDenied = 3033,     // the server's role may not write (or read) this
         ChangedByOther = 3197        // the row was changed by another user since it was read
@@ -74,7 +74,7 @@ public:
     static inline const QString ChangedByOtherText =
         QStringLiteral("Запись изменена другим пользователем. Обновите и повторите.");
 
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
     // The PostgreSQL schema that holds the program's tables on a server.
     static inline const QString ServerSchema = QStringLiteral("zelvano");
     // The key of the lock every immediate transaction on a server takes.
@@ -122,11 +122,19 @@ public:
     // Appends a row; columns not given take their defaults. The new row's id as SQLite
     // reports it.
     DbResult<qint64> insert(const QString& table, const QVariantMap& values);
-    // Changes the given columns of the row `id`; NoCurrentRecord when there is none.
+    // Changes the given columns of the row `id`; NoCurrentRecord when there is none. The row's
+    // version counts up.
     DbResult<void> update(const QString& table, qint64 id, const QVariantMap& values);
+    // The save of an edited row: changes the given columns of the row `id` only while it still
+    // has the version `readVersion` it had when it was read, and counts the version up (to
+    // readVersion + 1). ChangedByOther (ChangedByOtherText) when another user has changed or
+    // marked the row since; NoCurrentRecord when there is none.
+    DbResult<void> update(const QString& table, qint64 id, const QVariantMap& values,
+                          qint64 readVersion);
     // The row `id` with all its columns in order; nullopt when there is none.
     DbResult<std::optional<QSqlRecord>> row(const QString& table, qint64 id);
-    // Marks the row `id` for deletion (isdelete = 1).
+    // Marks the row `id` for deletion (isdelete = 1); its version counts up, so that an editor
+    // that read the row before cannot save it back unmarked.
     DbResult<void> markDeleted(const QString& table, qint64 id);
     // Marks a group (fieldsbank, fieldscontractor, fieldsnomenclature) and every element of
     // it (bank, contractor, nomenclature rows with that id_field) in one transaction; when
@@ -149,6 +157,10 @@ public:
     // The tables of the schema.
     static const QStringList& tableNames();
     static bool isTable(const QString& table);
+    // The column that counts the changes of a row, and whether a table has it (every table
+    // but bic_directory, which is replaced whole).
+    static inline const QString RowVersion = QStringLiteral("row_version");
+    static bool isVersioned(const QString& table);
 
     // ISO text of a date, 'yyyy-MM-dd', for binding; empty for an invalid date.
     static QString isoDate(const QDate& date);
@@ -187,6 +199,9 @@ private:
     // before anything reads or writes its rows.
     DbResult<void> checkIntegrity();
     static void bindAll(QSqlQuery& q, const QVariantList& params);
+    // The two update()s: with `readVersion` only the row of that version is changed.
+    DbResult<void> updateRow(const QString& table, qint64 id, const QVariantMap& values,
+                             std::optional<qint64> readVersion);
 
     Backend m_backend = Backend::SQLite;
     QString m_connectionName;
