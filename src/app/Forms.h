@@ -38,6 +38,7 @@ inline constexpr const char* frmAbout = "frmAbout";
 inline constexpr const char* frmMain = "frmMain";
 inline constexpr const char* frmSetup = "frmSetup";
 inline constexpr const char* frmSetupPrinter = "frmSetupPrinter";
+inline constexpr const char* frmConnection = "frmConnection";
 inline constexpr const char* frmSplash = "frmSplash";
 
 } // namespace Forms

@@ -71,6 +71,7 @@ const MenuItem kMenu[] = {
     {1, "mnuToolsLoadBic", "Загрузить справочник БИК...", Normal, nullptr},
     {1, "mnuSeparator52", "-", Invisible, nullptr},
     {1, "mnuToolsSetup", "Настройка...", Normal, nullptr},
+    {1, "mnuToolsDatabase", "Подключение к базе данных...", Normal, nullptr},
     {1, "mnuToolsFind", "Поиск документа...", Invisible, nullptr},
     {0, "mnuWindow", "Окна", Normal, nullptr},
     {1, "mnuWindowCascade", "Окна каскадом", Normal, nullptr},

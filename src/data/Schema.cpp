@@ -150,6 +150,9 @@ QStringList Schema::serverStatements() {
                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression text(QStringLiteral("^TEXT\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plainIndex(
+        QStringLiteral("^CREATE\\s+INDEX\\s+\\w+\\s+ON\\s+\\w+\\s*\\(([^)]*)\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList result;
     for (const QString& statement : statements()) {
         if (statement.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
@@ -158,7 +161,12 @@ QStringList Schema::serverStatements() {
         QString head;
         const QStringList parts = columnParts(statement, &table, &head);
         if (parts.isEmpty()) {
-            result << statement; // an index: the same text on both engines
+            // An SQLite index ends with the row id, which keeps the rows of one key in id
+            // order; the server's index is given the id for the same order.
+            const QRegularExpressionMatch index = plainIndex.match(statement);
+            result << (index.hasMatch() ? statement.left(index.capturedStart(1)) +
+                                              index.captured(1) + QStringLiteral(", id)")
+                                        : statement);
             continue;
         }
         QStringList columns;

@@ -116,8 +116,12 @@ DbResult<void> JournalRecords::ensureCountIndex(Database& db) {
         return found.error();
     if (found.value())
         return {};
-    return db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS payment_journal ON payment "
-                                     "(data_plat, isdelete, id_org)"));
+    // SQLite's index ends with the row id by itself; the server's is given it.
+    return db.execute(db.backend() == Database::Backend::PostgreSQL
+                          ? QStringLiteral("CREATE INDEX IF NOT EXISTS payment_journal ON payment "
+                                           "(data_plat, isdelete, id_org, id)")
+                          : QStringLiteral("CREATE INDEX IF NOT EXISTS payment_journal ON payment "
+                                           "(data_plat, isdelete, id_org)"));
 }
 
 DbResult<void> JournalRecords::markDeleted(Database& db, qint64 paymentId) {

@@ -5,6 +5,8 @@
 #include "app/Forms.h"
 #include "app/MainWindow.h"
 #include "app/WindowRegistry.h"
+#include "app/frmConnection.h"
+#include "data/Database.h"
 #include "payments/PaymentEditor.h"
 #include "payments/frmPayment.h"
 #include "printing/frmPreview.h"
@@ -72,6 +74,7 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
         frmSetup setup(ctx, &main);
         setup.exec();
     });
+    main.setCommand("mnuToolsDatabase", [&ctx, &main] { ShowDatabaseConnection(ctx, &main); });
     main.setCommand("mnuRegistryAccount", [&ctx] { ShowRegistryParameters(ctx); });
     // The journal's export: the journal opens (or comes forward) and the dialog takes its
     // interval and selection.
@@ -84,4 +87,15 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
         frmAbout about(&main);
         about.exec();
     });
+}
+
+bool ShowDatabaseConnection(AppContext& ctx, QWidget* owner, bool atStart) {
+    const QString folder = ctx.programFolder;
+    frmConnection dialog(
+        ctx,
+        [folder](const DatabaseLocation& location) { return Database::probe(location, folder); },
+        owner);
+    dialog.setOpenedAtOnce(atStart);
+    dialog.exec();
+    return dialog.changedDatabase();
 }

@@ -4,13 +4,27 @@
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
 #include "app/WindowRegistry.h"
+#include "app/frmConnection.h"
 #include "data/Database.h"
 #include "program/ProgramWindows.h"
+#include "settings/DatabaseSettings.h"
 #include "settings/SettingsStore.h"
 #include "tools/Version.h"
 #include "tools/frmSplash.h"
 
 #include <QApplication>
+
+namespace {
+
+// "Критическая ошибка": the error's number and description; the description names the file or
+// the server.
+void reportFailure(AppContext& ctx, const DbError& error) {
+    ctx.dialogs->message(Dialogs::Icon::Critical, "Критическая ошибка",
+                         QString::number(error.number) + ": \r\n" + error.description +
+                             " mMain.Main");
+}
+
+} // namespace
 
 QString Startup::supportMessage(AppContext& ctx) {
     const QString email =
@@ -41,14 +55,24 @@ MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
     RegisterProgramWindows(ctx, *main);
     main->load();
 
-    // 3-5. The database; a failure is reported and the program goes on without it.
-    if (const DbResult<void> opened = ctx.db->connect(ctx.programFolder); !opened) {
-        const DbError& error = opened.error();
-        ctx.dialogs->message(Dialogs::Icon::Critical, "Критическая ошибка",
-                             QString::number(error.number) + ": \r\n" + error.description +
-                                 " mMain.Main");
-        ctx.dialogs->message(Dialogs::Icon::Information, "Информация пользователю",
-                             supportMessage(ctx));
+    // 3-5. The database the settings name; a failure is reported and the program goes on
+    // without it. A server that cannot be opened may be set right in the connection dialog
+    // straight away, and is then tried once more.
+    DatabaseLocation location = DatabaseSettings::load(*ctx.settings);
+    DbResult<void> opened = ctx.db->open(location, ctx.programFolder);
+    if (!opened) {
+        reportFailure(ctx, opened.error());
+        if (location.driver == DatabaseDriver::PostgreSQL &&
+            ctx.dialogs->askYesNo(frmConnection::Title, ChangeConnectionQuestion) &&
+            ShowDatabaseConnection(ctx, main, true)) {
+            location = DatabaseSettings::load(*ctx.settings);
+            opened = ctx.db->open(location, ctx.programFolder);
+            if (!opened)
+                reportFailure(ctx, opened.error());
+        }
+        if (!opened)
+            ctx.dialogs->message(Dialogs::Icon::Information, "Информация пользователю",
+                                 supportMessage(ctx));
     }
 
     // 6.

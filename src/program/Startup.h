@@ -13,6 +13,10 @@ public:
     // it closes.
     static MainWindow* run(AppContext& ctx, bool showSplash = true);
 
+    // Asked after a server could not be opened at start: "Да" opens the connection dialog.
+    static inline const QString ChangeConnectionQuestion =
+        QStringLiteral("Изменить настройки подключения к базе данных и повторить попытку?");
+
     // The support contacts of the message after a failed start (settings with defaults).
     static QString supportMessage(AppContext& ctx);
 };

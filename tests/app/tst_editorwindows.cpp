@@ -45,7 +45,7 @@ struct Ids {
 Ids fillLong(TestApp& app) {
     Ids ids{};
     Database& db = app.db;
-    if (!db.isOpen() && !db.connect(app.folder()))
+    if (!db.isOpen() && !app.openDatabase())
         qFatal("cannot open the test database");
     db.insert("org_info", {{"name", LongContractor},
                            {"full_title", LongFull},

@@ -174,9 +174,10 @@ private slots:
                  QStringList({"Платежные поручения", "Счата-фактуры"}));
         QCOMPARE(visibleItems(menu("mnuRegistry")),
                  QStringList({"Платежные поручения", "Счата-фактуры"}));
-        QCOMPARE(visibleItems(menu("mnuTools")),
-                 QStringList({"Календарь", "-", "Сведения об организации",
-                              "Загрузить справочник БИК...", "Настройка..."}));
+        QCOMPARE(
+            visibleItems(menu("mnuTools")),
+            QStringList({"Календарь", "-", "Сведения об организации", "Загрузить справочник БИК...",
+                         "Настройка...", "Подключение к базе данных..."}));
         QCOMPARE(visibleItems(menu("mnuWindow")),
                  QStringList({"Окна каскадом", "Окна сверху вниз", "Окна слева направо", "-",
                               "Упорядочить все"}));

@@ -461,6 +461,10 @@ private:
             if (a->objectName() == QLatin1String("mnuAdminSave") ||
                 a->objectName() == QLatin1String("mnuAdminRestore"))
                 continue;
+            // The connection dialog's check would reach out to whatever server random typing
+            // names, and what it saves moves the next start off the run's database.
+            if (a->objectName() == QLatin1String("mnuToolsDatabase"))
+                continue;
             into << a;
         }
     }

@@ -57,7 +57,7 @@ inline qint64 add(TestApp& app, const QString& table, const QVariantMap& values)
 
 // Fills the empty database (before or after start()).
 inline void fill(TestApp& app, const Options& o = {}) {
-    if (!app.db.isOpen() && !app.db.connect(app.folder()))
+    if (!app.db.isOpen() && !app.openDatabase())
         qFatal("cannot open the test database");
     add(app, "org_info",
         {{"name", "ООО \"Зельвано\""}, {"inn", "7701234560"}, {"kpp", "770101001"}});

@@ -1,8 +1,11 @@
 #include "TestSupport.h"
 
+#include "TestServer.h"
+
 #include "app/MainWindow.h"
 #include "data/DatabaseMaker.h"
 #include "program/Startup.h"
+#include "settings/DatabaseSettings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -66,9 +69,26 @@ TestApp::TestApp(DatabaseKind kind, const QDateTime& now)
         options.demo = kind == DemoDatabase;
         options.year = now.date().year();
         QString error;
-        if (!DatabaseMaker::create(databasePath(), options, &error))
+        if (TestServer::wanted()) {
+            // The run asks for the server: a new database there, named in the settings as the
+            // one the program opens.
+            const QString name = TestServer::freshDatabase(&error);
+            if (name.isEmpty() ||
+                DatabaseMaker::makeServer(TestServer::connection(name), options, &error) !=
+                    DatabaseMaker::Result::Created)
+                qFatal("cannot make the test database on the server: %s", qPrintable(error));
+            location.driver = DatabaseDriver::PostgreSQL;
+            location.server = TestServer::connection(name);
+            DatabaseSettings::save(*settings, location);
+            settings->sync();
+        } else if (!DatabaseMaker::create(databasePath(), options, &error)) {
             qFatal("cannot make the test database: %s", qPrintable(error));
+        }
     }
+}
+
+DbResult<void> TestApp::openDatabase() {
+    return db.open(location, folder());
 }
 
 TestApp::~TestApp() {

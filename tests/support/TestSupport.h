@@ -70,7 +70,12 @@ public:
     // Closes the main window as "Выход" does; true when it closed.
     bool exit();
 
+    // The file of the program's database (when it is not on the server).
     QString databasePath() const;
+    // Opens the program's database on db, as the start does: the file, or the server database
+    // the test run asked for (ZELVANO_TEST_BACKEND=postgresql).
+    DbResult<void> openDatabase();
+    bool onServer() const { return location.driver == DatabaseDriver::PostgreSQL; }
     QString folder() const { return dir.path(); }
 
     // Triggers a main-menu command by its item name.
@@ -90,6 +95,7 @@ public:
     WindowRegistry& windows;
     AppContext& ctx;
     MainWindow* main = nullptr;
+    DatabaseLocation location;
 };
 
 // A control of a window by its objectName ("txt(0)", "cmbOk"), as tests of a Qt application

@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
+#include "app/frmConnection.h"
 #include "data/RowKey.h"
 #include "payments/frmBankExport.h"
 #include "payments/frmPayment.h"
@@ -26,6 +27,7 @@
 #include "reference/frmUnits.h"
 #include "registry/frmRegistry.h"
 #include "registry/frmRegistrySet.h"
+#include "settings/DatabaseSettings.h"
 #include "settings/SettingsStore.h"
 #include "tools/frmAbout.h"
 #include "tools/frmSplash.h"
@@ -62,6 +64,7 @@ void Shots::takeAll() {
     payments();
     printing();
     registry();
+    connection();
 }
 
 void Shots::save(QWidget* widget, const QString& name) {
@@ -358,4 +361,33 @@ void Shots::registry() {
                                        pdf, QDir(m_folder).filePath("registry-page")});
     registry->unload();
     QApplication::processEvents();
+}
+
+// "Подключение к базе данных" with the file of a deep program folder chosen, then with a
+// server of long names stored.
+void Shots::connection() {
+    const auto check = [](const DatabaseLocation&) { return DbResult<void>(); };
+    AppContext deep = m_ctx;
+    deep.programFolder = QStringLiteral("/home/ivanova/Документы/Бухгалтерия/ООО Торгово-"
+                                        "производственная компания/Zelvano");
+    {
+        frmConnection dialog(deep, check, m_ctx.mainWindow);
+        dialog.show();
+        save(&dialog, "connection");
+    }
+    DatabaseLocation server;
+    server.driver = DatabaseDriver::PostgreSQL;
+    server.server.host =
+        QStringLiteral("postgresql-buhgalteriya.filial-severo-zapad.office.example.local");
+    server.server.port = 5433;
+    server.server.name = QStringLiteral("zelvano_buhgalteriya_ooo_torgovo_proizvodstvennaya");
+    server.server.user = QStringLiteral("ivanova_glavnyi_buhgalter");
+    server.server.sslMode = QStringLiteral("verify-full");
+    DatabaseSettings::save(*m_ctx.settings, server);
+    {
+        frmConnection dialog(deep, check, m_ctx.mainWindow);
+        dialog.show();
+        save(&dialog, "connection-server");
+    }
+    DatabaseSettings::save(*m_ctx.settings, DatabaseLocation());
 }

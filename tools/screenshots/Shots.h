@@ -36,6 +36,7 @@ private:
     void payments();
     void printing();
     void registry();
+    void connection();
 
     AppContext& m_ctx;
     QString m_folder;
