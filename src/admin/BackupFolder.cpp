@@ -23,7 +23,8 @@ QString BackupFolder::pathIn(const QString& programFolder) {
 }
 
 QString BackupFolder::dailyName(const QDate& date, Kind kind) {
-    return datePart(date) + (kind == Kind::Server ? QStringLiteral(".dump") : QStringLiteral(".backup"));
+    return datePart(date) +
+           (kind == Kind::Server ? QStringLiteral(".dump") : QStringLiteral(".backup"));
 }
 
 QString BackupFolder::beforeRestoreName(const QDateTime& at) {

@@ -26,8 +26,8 @@ QString DatabaseBackup::backupPath() const {
 bool DatabaseBackup::closeDatabase() {
     m_error.clear();
     if (!m_db.isOpen()) {
-        if (const DbResult<void> opened = m_onServer ? m_db.connectServer(m_server)
-                                                     : m_db.connect(m_programFolder);
+        if (const DbResult<void> opened =
+                m_onServer ? m_db.connectServer(m_server) : m_db.connect(m_programFolder);
             !opened) {
             m_error = opened.error().description;
             return false;

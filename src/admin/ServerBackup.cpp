@@ -36,9 +36,9 @@ QString native(const QString& path) {
 
 // A tool's run: how it ended and what it wrote.
 struct Run {
-    bool ok = false;     // started and exited with 0
-    QString failure;     // why not: its messages, or why it did not start or ended
-    QByteArray output;   // its standard output, when asked for
+    bool ok = false;   // started and exited with 0
+    QString failure;   // why not: its messages, or why it did not start or ended
+    QByteArray output; // its standard output, when asked for
 };
 
 // Runs `program` with `args` and waits for it; the windows repaint meanwhile while clicks and
@@ -74,11 +74,10 @@ Run run(const QString& program, const QStringList& args, const QProcessEnvironme
                                                   .arg(QFileInfo(program).fileName())
                                             : messages;
     else if (process.exitCode() != 0)
-        result.failure = messages.isEmpty()
-                             ? QStringLiteral("программа %1 завершилась с кодом %2.")
-                                   .arg(QFileInfo(program).fileName())
-                                   .arg(process.exitCode())
-                             : messages;
+        result.failure = messages.isEmpty() ? QStringLiteral("программа %1 завершилась с кодом %2.")
+                                                  .arg(QFileInfo(program).fileName())
+                                                  .arg(process.exitCode())
+                                            : messages;
     else
         result.ok = true;
     return result;
@@ -109,11 +108,10 @@ QString literal(const QString& text) {
 // the data of every table of the program. `shown` names the archive in messages.
 bool checkContents(const QString& pgRestore, const QString& path, const QString& shown,
                    QString* error) {
-    const Run listed =
-        run(pgRestore, {QStringLiteral("--list"), path}, QProcessEnvironment::systemEnvironment(),
-            true);
+    const Run listed = run(pgRestore, {QStringLiteral("--list"), path},
+                           QProcessEnvironment::systemEnvironment(), true);
     if (!listed.ok)
-        return setError(error, QStringLiteral("Файл '%1' не является резервной копией базы "
+        return setError(error, QStringLiteral("Файл '%1' не читается как резервная копия базы "
                                               "данных на сервере:\r\n%2")
                                    .arg(shown, listed.failure));
     // "<id>; <table oid> <oid> <KIND OF ENTRY> <schema or -> <name...> <owner>"
@@ -160,24 +158,30 @@ bool checkContents(const QString& pgRestore, const QString& path, const QString&
     return true;
 }
 
-// Reads every entry of an archive to the end, writing the SQL to `script` (or nowhere).
+// Reads every entry of an archive to the end, writing the SQL to `script` (or nowhere). A read
+// that fails is the archive's fault: damaged or cut short.
 bool readWhole(const QString& pgRestore, const QString& path, const QString& script,
                const QString& shown, QString* error) {
-    const Run read = run(pgRestore,
-                         {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                          QStringLiteral("--exit-on-error"),
-                          QStringLiteral("--file=") +
-                              (script.isEmpty() ? QProcess::nullDevice() : script),
-                          path},
-                         QProcessEnvironment::systemEnvironment());
-    if (!read.ok)
+    const Run read = run(
+        pgRestore,
+        {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+         QStringLiteral("--exit-on-error"),
+         QStringLiteral("--file=") + (script.isEmpty() ? QProcess::nullDevice() : script), path},
+        QProcessEnvironment::systemEnvironment());
+    if (read.ok)
+        return true;
+    if (script.isEmpty())
         return setError(error, QStringLiteral("Резервная копия '%1' повреждена или неполна:\r\n%2")
                                    .arg(shown, read.failure));
-    return true;
+    return setError(error, QStringLiteral("Не удается подготовить восстановление из копии "
+                                          "'%1':\r\n%2")
+                               .arg(shown, read.failure));
 }
 
-// The rows of each table of the program that the script's COPY sections hold.
-bool countRows(const QString& script, QHash<QString, qint64>* rows, QString* error) {
+// The rows of each table of the program that the script's COPY sections hold; every table of
+// the program must have its section (else *refused).
+bool countRows(const QString& script, const QString& shown, QHash<QString, qint64>* rows,
+               bool* refused, QString* error) {
     QFile file(script);
     if (!file.open(QIODevice::ReadOnly))
         return setError(error, QStringLiteral("Не удается прочитать файл '%1': %2")
@@ -206,6 +210,13 @@ bool countRows(const QString& script, QHash<QString, qint64>* rows, QString* err
     if (file.error() != QFileDevice::NoError)
         return setError(error, QStringLiteral("Не удается прочитать файл '%1': %2")
                                    .arg(native(script), file.errorString()));
+    for (const QString& wanted : tables) {
+        if (!rows->contains(wanted)) {
+            *refused = true;
+            return setError(error, QStringLiteral("В резервной копии '%1' нет данных таблицы '%2'.")
+                                       .arg(shown, wanted));
+        }
+    }
     return true;
 }
 
@@ -305,7 +316,8 @@ QString finishStatement(const QString& keptSchema, const QString& shown,
                QStringLiteral("END IF;\n");
         // Columns are addressed by position too, so each must be in its place; columns after
         // the known ones do no harm.
-        sql += QStringLiteral("wanted := ARRAY[%1]::text[];\n").arg(names.join(QStringLiteral(", ")));
+        sql +=
+            QStringLiteral("wanted := ARRAY[%1]::text[];\n").arg(names.join(QStringLiteral(", ")));
         sql += QStringLiteral("FOR i IN 1 .. pg_catalog.cardinality(wanted) LOOP\n"
                               "IF cols[i] IS DISTINCT FROM wanted[i] THEN\n") +
                refusal(QStringLiteral("В таблице '%s' резервной копии '%s' нет столбца '%s' на "
@@ -437,12 +449,12 @@ bool ServerBackup::restore(const ServerConnection& server, const QString& path,
     const QString shown = QFileInfo(path).fileName();
     if (!QFileInfo(path).isFile())
         return setError(error, QStringLiteral("Не удается найти файл '%1'.").arg(native(path)));
-    if (!checkContents(pgRestore, path, shown, error)) {
+    if (!check(path, error)) {
         *refused = true;
         return false;
     }
 
-    // The archive is read to its end into an SQL script first: psql commits only a script that
+    // The archive is written out as an SQL script first: psql commits only a script that
     // pg_restore wrote whole. The script holds the data in the clear, so it is owner-only and
     // removed whatever happens.
     const QString script = BackupFiles::newFileBeside(path + QStringLiteral(".sql"), error);
@@ -452,12 +464,10 @@ bool ServerBackup::restore(const ServerConnection& server, const QString& path,
         QString path;
         ~Remove() { QFile::remove(path); }
     } removeScript{script};
-    if (!readWhole(pgRestore, path, script, shown, error)) {
-        *refused = true;
+    if (!readWhole(pgRestore, path, script, shown, error))
         return false;
-    }
     QHash<QString, qint64> rows;
-    if (!countRows(script, &rows, error))
+    if (!countRows(script, shown, &rows, refused, error))
         return false;
 
     // One session, one transaction: psql stops at the first error and the server rolls back
