@@ -9,7 +9,12 @@
 // selected; a refresh of the open journal (ShowRecord); "select the last row and scroll" until
 // painted; and the resident memory at its peak above the memory before the journal opened.
 //
-//   bench_journal [orders...]     default: 100000 1000000
+// With --server the orders are on a PostgreSQL server instead: for each size a database
+// zelvano_bench_<orders> is made anew there through the given connection (to an existing
+// database, "postgres" say, as a role that may create databases), and the floor is the same
+// query on that server.
+//
+//   bench_journal [--server "host=... dbname=postgres"] [orders...]   default: 100000 1000000
 #include "BenchSupport.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
@@ -22,6 +27,7 @@
 #include "payments/JournalRecords.h"
 #include "payments/frmPayment.h"
 #include "program/Startup.h"
+#include "settings/DatabaseSettings.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
@@ -29,10 +35,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -49,10 +57,43 @@ double statusKb(const char* field) {
     return 0;
 }
 
+// The database of a run's folder: its settings name it (the file there, or a server's).
+DatabaseLocation locationOf(const QString& folder) {
+    return DatabaseSettings::load(SettingsStore(QDir(folder).filePath("settings.ini")));
+}
+
+// Makes the database zelvano_bench_<count> anew on the server of `maintenance` and returns it.
+std::optional<ServerConnection> freshServerDatabase(const ServerConnection& maintenance,
+                                                     int count, QString* error) {
+    ServerConnection target = maintenance;
+    target.name = QStringLiteral("zelvano_bench_%1").arg(count);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "bench-maintenance");
+        db.setHostName(maintenance.host);
+        if (maintenance.port > 0)
+            db.setPort(maintenance.port);
+        db.setDatabaseName(maintenance.name);
+        db.setUserName(maintenance.user);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec("DROP DATABASE IF EXISTS " + target.name + " WITH (FORCE)") &&
+                 q.exec("CREATE DATABASE " + target.name);
+            if (!ok)
+                *error = q.lastError().text();
+        } else {
+            *error = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench-maintenance");
+    return ok ? std::optional<ServerConnection>(target) : std::nullopt;
+}
+
 // Child: the bare query. Prints "<ms> <rows>".
 int runFloor(const QString& folder) {
     Database db;
-    if (!db.connect(folder))
+    if (!db.open(locationOf(folder), folder))
         return 1;
     QElapsedTimer timer;
     timer.start();
@@ -145,8 +186,19 @@ int main(int argc, char** argv) {
 
     QCoreApplication app(argc, argv);
     QList<int> counts;
-    for (int i = 1; i < argc; ++i)
+    std::optional<ServerConnection> maintenance;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--server") == 0 && i + 1 < argc) {
+            QString why;
+            maintenance = ServerConnection::parse(QString::fromLocal8Bit(argv[++i]), &why);
+            if (!maintenance) {
+                std::fprintf(stderr, "bench_journal: %s\n", qPrintable(why));
+                return 2;
+            }
+            continue;
+        }
         counts << QByteArray(argv[i]).toInt();
+    }
     if (counts.isEmpty())
         counts = {100000, 1000000};
 
@@ -159,16 +211,35 @@ int main(int argc, char** argv) {
         QString error;
         QElapsedTimer timer;
         timer.start();
-        if (!DatabaseMaker::create(Database::pathIn(dir.path()), options, &error)) {
+        DatabaseLocation location;
+        if (maintenance) {
+            const std::optional<ServerConnection> server =
+                freshServerDatabase(*maintenance, count, &error);
+            if (!server || DatabaseMaker::makeServer(*server, options, &error) !=
+                               DatabaseMaker::Result::Created) {
+                std::fprintf(stderr, "bench_journal: %s\n", qPrintable(error));
+                return 1;
+            }
+            location.driver = DatabaseDriver::PostgreSQL;
+            location.server = *server;
+        } else if (!DatabaseMaker::create(Database::pathIn(dir.path()), options, &error)) {
             std::fprintf(stderr, "bench_journal: %s\n", qPrintable(error));
             return 1;
         }
+        {
+            SettingsStore settings(dir.filePath("settings.ini"));
+            DatabaseSettings::save(settings, location);
+            settings.sync();
+        }
         const double making = timer.nsecsElapsed() / 1e6;
-        // The index the journal makes at its first open on an older file, made once here.
+        // The index the journal makes at its first open on an older file, made once here; the
+        // server's statistics and visibility map brought up to date as its autovacuum would.
         timer.start();
         {
             Database db;
-            if (!db.connect(dir.path()) || !JournalRecords::ensureCountIndex(db))
+            if (!db.open(location, dir.path()) || !JournalRecords::ensureCountIndex(db))
+                return 1;
+            if (maintenance && !db.execute("VACUUM ANALYZE"))
                 return 1;
         }
         const double indexing = timer.nsecsElapsed() / 1e6;
@@ -194,9 +265,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double floor = bench::median(floors);
-        std::printf("bench_journal: %d orders in the interval, median of %d fresh processes "
+        std::printf("bench_journal: %d orders in the interval%s, median of %d fresh processes "
                     "(demo database made in %.0f ms, count index in %.0f ms)\n",
-                    count, Rounds, making, indexing);
+                    count, maintenance ? " on PostgreSQL" : "", Rounds, making, indexing);
         std::printf("  floor (bare query stepping every row):  %9.1f ms\n", floor);
         std::printf("  first open, shown and painted:          %9.1f ms  ratio %.3f\n",
                     bench::median(opens), bench::median(opens) / floor);

@@ -479,29 +479,60 @@ DbResult<qint64> Database::insert(const QString& table, const QVariantMap& value
 }
 
 DbResult<void> Database::update(const QString& table, qint64 id, const QVariantMap& values) {
+    return updateRow(table, id, values, std::nullopt);
+}
+
+DbResult<void> Database::update(const QString& table, qint64 id, const QVariantMap& values,
+                                qint64 readVersion) {
+    return updateRow(table, id, values, readVersion);
+}
+
+DbResult<void> Database::updateRow(const QString& table, qint64 id, const QVariantMap& values,
+                                   std::optional<qint64> readVersion) {
     if (auto checked = checkOpen(); !checked)
         return checked;
     if (auto checked = checkTable(table); !checked)
         return checked;
     if (auto checked = checkColumns(table, values.keys()); !checked)
         return checked;
+    const bool versioned = isVersioned(table);
     QStringList sets;
     QVariantList params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (versioned && it.key().compare(RowVersion, Qt::CaseInsensitive) == 0)
+            continue; // counted below, never set by hand
         sets << quoted(it.key()) + QStringLiteral("=?");
         params << it.value();
     }
+    if (versioned)
+        sets << QStringLiteral("row_version=row_version+1");
     if (sets.isEmpty())
         sets << QStringLiteral("id=id");
+    QString where = QStringLiteral("id=?");
     params << id;
-    DbResult<QSqlQuery> q = query(
-        QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(quoted(table), sets.join(',')), params);
+    if (versioned && readVersion) {
+        where += QStringLiteral(" AND row_version=?");
+        params << *readVersion;
+    }
+    DbResult<QSqlQuery> q =
+        query(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets.join(','), where),
+              params);
     if (!q)
         return q.error();
-    if (q.value().numRowsAffected() == 0)
-        return fail(NoCurrentRecord,
-                    QStringLiteral("Нет текущей записи (таблица '%1', id %2).").arg(table).arg(id));
-    return {};
+    if (q.value().numRowsAffected() != 0)
+        return {};
+    if (versioned && readVersion) {
+        // No row of that version: another user has changed the row since it was read, unless
+        // the row is not there at all.
+        const DbResult<QVariant> exists =
+            scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id=?").arg(quoted(table)), {id});
+        if (!exists)
+            return exists.error();
+        if (exists.value().toLongLong() > 0)
+            return fail(ChangedByOther, ChangedByOtherText);
+    }
+    return fail(NoCurrentRecord,
+                QStringLiteral("Нет текущей записи (таблица '%1', id %2).").arg(table).arg(id));
 }
 
 DbResult<std::optional<QSqlRecord>> Database::row(const QString& table, qint64 id) {
@@ -523,8 +554,10 @@ DbResult<void> Database::markDeleted(const QString& table, qint64 id) {
         return checked;
     if (auto checked = checkTable(table); !checked)
         return checked;
+    const QString sets = isVersioned(table) ? QStringLiteral("isdelete=1,row_version=row_version+1")
+                                            : QStringLiteral("isdelete=1");
     DbResult<QSqlQuery> q =
-        query(QStringLiteral("UPDATE %1 SET isdelete=1 WHERE id=?").arg(quoted(table)), {id});
+        query(QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(quoted(table), sets), {id});
     if (!q)
         return q.error();
     if (q.value().numRowsAffected() == 0)
@@ -546,7 +579,8 @@ DbResult<void> Database::markGroupDeleted(const QString& groupTable, qint64 grou
     DbResult<void> done = markDeleted(groupTable, groupId);
     if (done)
         done = execute(
-            QStringLiteral("UPDATE %1 SET isdelete=1 WHERE id_field=?").arg(quoted(elements)),
+            QStringLiteral("UPDATE %1 SET isdelete=1,row_version=row_version+1 WHERE id_field=?")
+                .arg(quoted(elements)),
             {groupId});
     if (!done) {
         // The failure that stopped the marking is the one reported, whatever the rollback says.
@@ -667,6 +701,10 @@ const QStringList& Database::tableNames() {
 
 bool Database::isTable(const QString& table) {
     return tableNames().contains(table);
+}
+
+bool Database::isVersioned(const QString& table) {
+    return isTable(table) && table != QLatin1String("bic_directory");
 }
 
 QString Database::isoDate(const QDate& date) {

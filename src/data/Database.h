@@ -74,7 +74,7 @@ public:
     static inline const QString ChangedByOtherText =
         QStringLiteral("Запись изменена другим пользователем. Обновите и повторите.");
 
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
     // The PostgreSQL schema that holds the program's tables on a server.
     static inline const QString ServerSchema = QStringLiteral("zelvano");
     // The key of the lock every immediate transaction on a server takes.
@@ -125,11 +125,19 @@ public:
     // Appends a row; columns not given take their defaults. The new row's id as SQLite
     // reports it.
     DbResult<qint64> insert(const QString& table, const QVariantMap& values);
-    // Changes the given columns of the row `id`; NoCurrentRecord when there is none.
+    // Changes the given columns of the row `id`; NoCurrentRecord when there is none. The row's
+    // version counts up.
     DbResult<void> update(const QString& table, qint64 id, const QVariantMap& values);
+    // The save of an edited row: changes the given columns of the row `id` only while it still
+    // has the version `readVersion` it had when it was read, and counts the version up (to
+    // readVersion + 1). ChangedByOther (ChangedByOtherText) when another user has changed or
+    // marked the row since; NoCurrentRecord when there is none.
+    DbResult<void> update(const QString& table, qint64 id, const QVariantMap& values,
+                          qint64 readVersion);
     // The row `id` with all its columns in order; nullopt when there is none.
     DbResult<std::optional<QSqlRecord>> row(const QString& table, qint64 id);
-    // Marks the row `id` for deletion (isdelete = 1).
+    // Marks the row `id` for deletion (isdelete = 1); its version counts up, so that an editor
+    // that read the row before cannot save it back unmarked.
     DbResult<void> markDeleted(const QString& table, qint64 id);
     // Marks a group (fieldsbank, fieldscontractor, fieldsnomenclature) and every element of
     // it (bank, contractor, nomenclature rows with that id_field) in one transaction; when
@@ -152,6 +160,10 @@ public:
     // The tables of the schema.
     static const QStringList& tableNames();
     static bool isTable(const QString& table);
+    // The column that counts the changes of a row, and whether a table has it (every table
+    // but bic_directory, which is replaced whole).
+    static inline const QString RowVersion = QStringLiteral("row_version");
+    static bool isVersioned(const QString& table);
 
     // ISO text of a date, 'yyyy-MM-dd', for binding; empty for an invalid date.
     static QString isoDate(const QDate& date);
@@ -190,6 +202,9 @@ private:
     // before anything reads or writes its rows.
     DbResult<void> checkIntegrity();
     static void bindAll(QSqlQuery& q, const QVariantList& params);
+    // The two update()s: with `readVersion` only the row of that version is changed.
+    DbResult<void> updateRow(const QString& table, qint64 id, const QVariantMap& values,
+                             std::optional<qint64> readVersion);
 
     Backend m_backend = Backend::SQLite;
     QString m_connectionName;

@@ -60,6 +60,15 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
                   {QStringLiteral("status"), QStringLiteral("kbk"), QStringLiteral("oktmo"),
                    QStringLiteral("basis"), QStringLiteral("period"), QStringLiteral("docnumber"),
                    QStringLiteral("docdate"), QStringLiteral("uin")}}})},
+        // Version 4: the version of every row the users edit, for saves by several users.
+        {4, addColumns([] {
+             QList<QPair<QString, QStringList>> tables;
+             for (const char* table :
+                  {"payment", "contractor", "account", "bank", "fieldsbank", "fieldscontractor",
+                   "fieldsnomenclature", "nomenclature", "units", "org_info"})
+                 tables.append({QLatin1String(table), {QStringLiteral("row_version")}});
+             return tables;
+         }())},
     };
     return list;
 }

@@ -10,10 +10,14 @@
 --     noted beside the column (SQLite itself does not enforce it).
 -- Column order matters: the bank editors address bank columns 2..7 and the organisation's
 -- details window org_info columns 2..14 by position (counting from 0).
+--
+-- Every table the users edit ends in row_version (added in version 4): each change of a row
+-- counts it up, and a save of an edited row names the version it read, so that a row another
+-- user changed or marked in the meantime is not written over.
 
 -- The schema's version. A file of an older version is upgraded when it is opened, by the steps
 -- of SchemaUpgrade; each new table or column is written here as well.
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 -- Payment orders.
 CREATE TABLE payment (
@@ -41,7 +45,8 @@ CREATE TABLE payment (
     period      TEXT DEFAULT '',                 -- 107: tax period
     docnumber   TEXT DEFAULT '',                 -- 108: number of the basis document
     docdate     TEXT DEFAULT '',                 -- 109: date of the basis document, dd.mm.yyyy
-    uin         TEXT DEFAULT ''                  -- 22: unique accrual identifier (UIN)
+    uin         TEXT DEFAULT '',                 -- 22: unique accrual identifier (UIN)
+    row_version INTEGER NOT NULL DEFAULT 0       -- counts the changes; added in version 4
 );
 CREATE INDEX payment_data_plat ON payment (data_plat);
 
@@ -60,7 +65,8 @@ CREATE TABLE contractor (
     data         TEXT,                           -- passport issue date
     ovd          TEXT DEFAULT '',                -- passport issued by
     isdelete     INTEGER NOT NULL DEFAULT 0,
-    kpp          TEXT DEFAULT ''                 -- KPP; added in version 3
+    kpp          TEXT DEFAULT '',                -- KPP; added in version 3
+    row_version  INTEGER NOT NULL DEFAULT 0      -- added in version 4
 );
 
 -- Bank accounts: own ones (id_org = 0) and the contractors'.
@@ -71,7 +77,8 @@ CREATE TABLE account (
     id_bank   INTEGER NOT NULL DEFAULT 0,        -- bank.id
     id_org    INTEGER NOT NULL DEFAULT 0,        -- 0 = own account, else contractor.id
     isdefault INTEGER NOT NULL DEFAULT 0,        -- 1 = the organisation's main account
-    isdelete  INTEGER NOT NULL DEFAULT 0
+    isdelete  INTEGER NOT NULL DEFAULT 0,
+    row_version INTEGER NOT NULL DEFAULT 0       -- added in version 4
 );
 CREATE INDEX account_id_org ON account (id_org);
 
@@ -85,26 +92,30 @@ CREATE TABLE bank (
     k_account TEXT DEFAULT '',                   -- 5: correspondent account
     address   TEXT DEFAULT '',                   -- 6
     phones    TEXT DEFAULT '',                   -- 7
-    isdelete  INTEGER NOT NULL DEFAULT 0         -- 8
+    isdelete  INTEGER NOT NULL DEFAULT 0,        -- 8
+    row_version INTEGER NOT NULL DEFAULT 0       -- 9: added in version 4
 );
 
 -- Groups of the grouped reference books.
 CREATE TABLE fieldsbank (
-    id       INTEGER PRIMARY KEY AUTOINCREMENT,
-    name     TEXT DEFAULT '',
-    isdelete INTEGER NOT NULL DEFAULT 0
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    name        TEXT DEFAULT '',
+    isdelete    INTEGER NOT NULL DEFAULT 0,
+    row_version INTEGER NOT NULL DEFAULT 0       -- added in version 4
 );
 
 CREATE TABLE fieldscontractor (
-    id       INTEGER PRIMARY KEY AUTOINCREMENT,
-    name     TEXT DEFAULT '',
-    isdelete INTEGER NOT NULL DEFAULT 0
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    name        TEXT DEFAULT '',
+    isdelete    INTEGER NOT NULL DEFAULT 0,
+    row_version INTEGER NOT NULL DEFAULT 0       -- added in version 4
 );
 
 CREATE TABLE fieldsnomenclature (
-    id       INTEGER PRIMARY KEY AUTOINCREMENT,
-    name     TEXT DEFAULT '',
-    isdelete INTEGER NOT NULL DEFAULT 0
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    name        TEXT DEFAULT '',
+    isdelete    INTEGER NOT NULL DEFAULT 0,
+    row_version INTEGER NOT NULL DEFAULT 0       -- added in version 4
 );
 
 -- Goods and services.
@@ -121,7 +132,8 @@ CREATE TABLE nomenclature (
     nspin    INTEGER NOT NULL DEFAULT 0,         -- 1 = sales tax included in the price
     nds      INTEGER NOT NULL DEFAULT 0,         -- VAT rate, up to two digits
     nsp      INTEGER NOT NULL DEFAULT 0,         -- sales-tax rate, one digit
-    isdelete INTEGER NOT NULL DEFAULT 0
+    isdelete INTEGER NOT NULL DEFAULT 0,
+    row_version INTEGER NOT NULL DEFAULT 0       -- added in version 4
 );
 
 -- Units of measure.
@@ -130,7 +142,8 @@ CREATE TABLE units (
     code      TEXT DEFAULT '',                   -- up to 50
     shortname TEXT DEFAULT '',                   -- up to 50
     fullname  TEXT DEFAULT '',                   -- up to 225
-    isdelete  INTEGER NOT NULL DEFAULT 0
+    isdelete  INTEGER NOT NULL DEFAULT 0,
+    row_version INTEGER NOT NULL DEFAULT 0       -- added in version 4
 );
 
 -- The organisation's own details; only the first row is used. Columns 2..14 are addressed
@@ -150,7 +163,8 @@ CREATE TABLE org_info (
     activity      TEXT DEFAULT '',               -- 11
     okopf         TEXT DEFAULT '',               -- 12
     okfs          TEXT DEFAULT '',               -- 13
-    legal_form    TEXT DEFAULT ''                -- 14
+    legal_form    TEXT DEFAULT '',               -- 14
+    row_version   INTEGER NOT NULL DEFAULT 0     -- 15: added in version 4
 );
 
 -- The Bank of Russia's directory of BIKs (its ED807 file), replaced whole by each load; the bank

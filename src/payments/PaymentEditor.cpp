@@ -441,15 +441,19 @@ void PaymentEditor::LoadMyData() {
              PaymentRecords::payerCaption(payer->number, payer->bankName));
     if (m_mode != Mode::Add)
         return;
-    const DbResult<std::optional<qint64>> last = PaymentRecords::lastNumber(*m_ctx.db);
-    if (!last) {
-        ReportDatabaseFailure(m_ctx, last.error());
-    } else if (last.value()) {
-        bool wrapped = false;
-        txt[0]->setText(QString::number(PaymentPreview::nextNumber(*last.value(), &wrapped)));
-        if (wrapped)
-            showStatus(PaymentPreview::numberingRestarted(*last.value()));
+    // The number is held while this window is open: another new order's window, here or in
+    // another user's program, is proposed the one after it.
+    m_number = std::make_unique<NumberReservation>(*m_ctx.db);
+    const DbResult<NumberReservation::Proposal> number = m_number->propose();
+    if (!number) {
+        ReportDatabaseFailure(m_ctx, number.error());
+        return;
     }
+    // Without any order the box keeps its "00001".
+    if (!number.value().first)
+        txt[0]->setText(QString::number(number.value().number));
+    if (number.value().restartedAfter)
+        showStatus(PaymentPreview::numberingRestarted(number.value().restartedAfter));
 }
 
 void PaymentEditor::setPayer(const QString& key, const QString& caption) {
@@ -614,6 +618,7 @@ bool PaymentEditor::fillFromPayment(qint64 paymentId) {
     if (!order.value())
         return false;
     const PaymentOrder& o = *order.value();
+    m_rowVersion = o.rowVersion;
     const auto payer = PaymentRecords::account(db, o.myAccount);
     const auto payee = PaymentRecords::contractorName(db, o.idOrg);
     const auto accounts = PaymentRecords::contractorAccounts(db, o.idOrg);
@@ -624,6 +629,9 @@ bool PaymentEditor::fillFromPayment(qint64 paymentId) {
         }
     }
     txt[0]->setText(QString::number(o.number));
+    // A copy shows the copied order's number: the proposed one is no longer offered.
+    if (m_number)
+        m_number->release();
     m_payerKey = RowKey::fromId(o.myAccount);
     if (const std::optional<ChosenAccount>& a = payer.value())
         showPayerCaption(PaymentRecords::payerCaption(a->number, a->bankName));
@@ -831,17 +839,26 @@ bool PaymentEditor::saveChanges() {
             savedId = id.value();
     } else {
         savedId = tag().toLongLong();
-        saved = PaymentRecords::update(db, savedId, order);
+        // Refused when another user changed or marked the order since this window read it;
+        // the window then stays open with everything typed.
+        saved = PaymentRecords::update(db, savedId, order, m_rowVersion);
     }
     if (!saved) {
         ReportDatabaseFailure(m_ctx, saved.error());
         return false;
     }
+    if (m_mode == Mode::Edit)
+        ++m_rowVersion;
+    // The stored order is now the last one: the next proposal follows it.
+    if (m_number)
+        m_number->release();
     m_savedId = savedId;
     return true;
 }
 
 void PaymentEditor::onUnload() {
+    if (m_number)
+        m_number->release();
     // The journal that opened this window waits hidden and comes back; it lists the orders anew
     // only when one was saved, showing that one selected. A view or a cancel reads nothing.
     frmPayment* journal = m_ctx.openForms->isOpen(Forms::frmPayment)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/EditorWindow.h"
+#include "payments/NumberReservation.h"
 #include "payments/PaymentOrder.h"
 #include "reference/Choosers.h"
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -138,6 +141,11 @@ private:
     bool m_openedByJournal = false;
     // The order this window saved, 0 until it saved one.
     qint64 m_savedId = 0;
+    // The edited order's version as it was read; its save names it.
+    qint64 m_rowVersion = 0;
+    // The number a new order's window proposed, held until the order is saved or the window
+    // closes.
+    std::unique_ptr<NumberReservation> m_number;
     QString m_payerKey;
     QString m_payeeKey;
     QPointer<QWidget> m_focusOnShow;

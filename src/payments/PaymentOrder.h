@@ -27,6 +27,8 @@ struct PaymentOrder {
     QString autoText; // what printing appends to the purpose (column auto)
     bool isDeleted = false;
     BudgetFields budget; // empty unless the order is to the budget
+    // row_version as it was read: a save of the edited order names it.
+    qint64 rowVersion = 0;
 };
 
 // The choices of the editors' two drop-down lists, in their order.

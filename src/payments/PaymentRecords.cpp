@@ -87,6 +87,7 @@ DbResult<std::optional<PaymentOrder>> PaymentRecords::read(Database& db, qint64 
     o.budget.docNumber = r->value("docnumber").toString();
     o.budget.docDate = r->value("docdate").toString();
     o.budget.uin = r->value("uin").toString();
+    o.rowVersion = r->value("row_version").toLongLong();
     return std::optional<PaymentOrder>(o);
 }
 
@@ -109,6 +110,7 @@ DbResult<qint64> PaymentRecords::insert(Database& db, const PaymentOrder& order)
     return db.insert(QStringLiteral("payment"), columnsOf(order));
 }
 
-DbResult<void> PaymentRecords::update(Database& db, qint64 id, const PaymentOrder& order) {
-    return db.update(QStringLiteral("payment"), id, columnsOf(order));
+DbResult<void> PaymentRecords::update(Database& db, qint64 id, const PaymentOrder& order,
+                                      qint64 readVersion) {
+    return db.update(QStringLiteral("payment"), id, columnsOf(order), readVersion);
 }

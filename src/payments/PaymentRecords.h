@@ -35,6 +35,8 @@ public:
 
     // Appends an order; its new id.
     static DbResult<qint64> insert(Database& db, const PaymentOrder& order);
-    // Writes every column of the order `id`.
-    static DbResult<void> update(Database& db, qint64 id, const PaymentOrder& order);
+    // Writes every column of the order `id` while it still has the version `readVersion`;
+    // Database::ChangedByOther when another user changed or marked it since it was read.
+    static DbResult<void> update(Database& db, qint64 id, const PaymentOrder& order,
+                                 qint64 readVersion);
 };

@@ -62,7 +62,10 @@ MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
     DbResult<void> opened = ctx.db->open(location, ctx.programFolder);
     if (!opened) {
         reportFailure(ctx, opened.error());
-        if (location.driver == DatabaseDriver::PostgreSQL &&
+        // A busy server or one without the rights needed is not a matter of the settings.
+        const int number = opened.error().number;
+        if (location.driver == DatabaseDriver::PostgreSQL && number != Database::Busy &&
+            number != Database::PermissionDenied &&
             ctx.dialogs->askYesNo(frmConnection::Title, ChangeConnectionQuestion) &&
             ShowDatabaseConnection(ctx, main, true)) {
             location = DatabaseSettings::load(*ctx.settings);

@@ -131,7 +131,8 @@ void AccountEditor::showBank(const QString& name) {
 }
 
 void AccountEditor::fill(const QString& name, const QString& number, const QString& bankName,
-                         qint64 bankId) {
+                         qint64 bankId, qint64 rowVersion) {
+    m_rowVersion = rowVersion;
     txt[0]->setText(name);
     txt[1]->setText(number);
     showBank(bankName);
@@ -176,11 +177,12 @@ bool AccountEditor::SaveRecord() {
         return true;
     case Mode::Edit:
         if (const DbResult<void> updated =
-                AccountRecords::update(*m_ctx.db, tag().toLongLong(), values);
+                AccountRecords::update(*m_ctx.db, tag().toLongLong(), values, m_rowVersion);
             !updated) {
             ReportDatabaseFailure(m_ctx, updated.error());
             return false;
         }
+        ++m_rowVersion;
         return true;
     case Mode::AddForContractor: {
         const qint64 contractor = m_forContractor.receiver ? m_contractorId : 0;

@@ -32,8 +32,10 @@ public:
     QPushButton* cmbOk;
     QPushButton* cmbCancel;
 
-    // Fills the fields (a copy or the account being changed).
-    void fill(const QString& name, const QString& number, const QString& bankName, qint64 bankId);
+    // Fills the fields (a copy or the account being changed); `rowVersion` is the version of
+    // the account they were read with, which a change names when it is saved.
+    void fill(const QString& name, const QString& number, const QString& bankName, qint64 bankId,
+              qint64 rowVersion);
     // The id of the chosen bank (the tag of txt(2)); 0 while none is chosen.
     qint64 bankId() const { return m_bankId; }
 
@@ -66,6 +68,7 @@ private:
 
     Mode m_mode;
     qint64 m_bankId = 0;
+    qint64 m_rowVersion = 0;
     qint64 m_contractorId = 0;
     ChoiceRequest<NewContractorAccount> m_forContractor;
 };

@@ -9,7 +9,8 @@ namespace {
 
 const QString AccountWithBank = QStringLiteral(
     "SELECT account.id, account.name, account.r_account, bank.id, bank.name, bank.sity, "
-    "bank.bik, bank.k_account FROM account, bank WHERE account.id_bank = bank.id AND ");
+    "bank.bik, bank.k_account, account.row_version FROM account, bank WHERE account.id_bank = "
+    "bank.id AND ");
 
 ChosenAccount accountOf(const QSqlQuery& q) {
     ChosenAccount a;
@@ -21,6 +22,7 @@ ChosenAccount accountOf(const QSqlQuery& q) {
     a.bankCity = q.value(5).toString();
     a.bik = q.value(6).toString();
     a.corrAccount = q.value(7).toString();
+    a.rowVersion = q.value(8).toLongLong();
     return a;
 }
 
@@ -94,8 +96,9 @@ DbResult<qint64> AccountRecords::insert(Database& db, const QVariantMap& values)
     return db.insert(QStringLiteral("account"), values);
 }
 
-DbResult<void> AccountRecords::update(Database& db, qint64 id, const QVariantMap& values) {
-    return db.update(QStringLiteral("account"), id, values);
+DbResult<void> AccountRecords::update(Database& db, qint64 id, const QVariantMap& values,
+                                      qint64 readVersion) {
+    return db.update(QStringLiteral("account"), id, values, readVersion);
 }
 
 DbResult<void> AccountRecords::markDeleted(Database& db, qint64 id) {

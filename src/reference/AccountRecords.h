@@ -38,7 +38,10 @@ public:
 
     // Stores a new account (id_bank, name, r_account and, for a contractor's, id_org); its id.
     static DbResult<qint64> insert(Database& db, const QVariantMap& values);
-    static DbResult<void> update(Database& db, qint64 id, const QVariantMap& values);
+    // Writes the row while it still has the version `readVersion` it had when it was read;
+    // Database::ChangedByOther when another user changed or marked it since.
+    static DbResult<void> update(Database& db, qint64 id, const QVariantMap& values,
+                                 qint64 readVersion);
     static DbResult<void> markDeleted(Database& db, qint64 id);
 
     // The BIK of the bank an account is given, for its control key; empty when there is no such

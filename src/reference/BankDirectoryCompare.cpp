@@ -16,9 +16,9 @@ DbResult<QList<BankDirectoryCompare::Difference>> BankDirectoryCompare::differen
     if (!read)
         return read.error();
     const QHash<QString, BicEntry>& directory = read.value();
-    DbResult<QSqlQuery> banks = db.query(QStringLiteral("SELECT id, name, sity, bik, k_account "
-                                                        "FROM bank WHERE isdelete=0 AND bik<>'' "
-                                                        "ORDER BY id"));
+    DbResult<QSqlQuery> banks =
+        db.query(QStringLiteral("SELECT id, name, sity, bik, k_account, row_version FROM bank "
+                                "WHERE isdelete=0 AND bik<>'' ORDER BY id"));
     if (!banks)
         return banks.error();
     QSqlQuery& q = banks.value();
@@ -28,6 +28,7 @@ DbResult<QList<BankDirectoryCompare::Difference>> BankDirectoryCompare::differen
         d.bankId = q.value(0).toLongLong();
         d.name = q.value(1).toString();
         d.bik = q.value(3).toString();
+        d.rowVersion = q.value(5).toLongLong();
         const auto entry = directory.constFind(d.bik);
         if (entry == directory.constEnd()) {
             d.known = false;
@@ -46,14 +47,15 @@ DbResult<QList<BankDirectoryCompare::Difference>> BankDirectoryCompare::differen
     return result;
 }
 
-DbResult<void> BankDirectoryCompare::update(Database& db, const QList<qint64>& ids) {
+DbResult<void> BankDirectoryCompare::update(Database& db, const QList<Difference>& banks) {
     if (const DbResult<void> begun = db.transaction(); !begun)
         return begun;
     const auto undo = [&db](const DbError& error) -> DbResult<void> {
         (void)db.rollback();
         return error;
     };
-    for (qint64 id : ids) {
+    for (const Difference& bank : banks) {
+        const qint64 id = bank.bankId;
         const DbResult<QVariant> bik =
             db.scalar(QStringLiteral("SELECT bik FROM bank WHERE id=?"), {id});
         if (!bik)
@@ -67,11 +69,11 @@ DbResult<void> BankDirectoryCompare::update(Database& db, const QList<qint64>& i
         if (!entry.value())
             continue;
         const BicEntry& e = *entry.value();
-        if (const DbResult<void> written =
-                db.update(QStringLiteral("bank"), id,
-                          {{QStringLiteral("name"), e.name},
-                           {QStringLiteral("sity"), e.city()},
-                           {QStringLiteral("k_account"), e.corrAccount}});
+        if (const DbResult<void> written = db.update(QStringLiteral("bank"), id,
+                                                     {{QStringLiteral("name"), e.name},
+                                                      {QStringLiteral("sity"), e.city()},
+                                                      {QStringLiteral("k_account"), e.corrAccount}},
+                                                     bank.rowVersion);
             !written)
             return undo(written.error());
     }

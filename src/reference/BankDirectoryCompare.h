@@ -19,12 +19,15 @@ public:
         QString bik;
         bool known = true; // the directory has the BIK
         QStringList fields; // what differs: "наименование", "местонахождение", "кор.счет"
+        qint64 rowVersion = 0; // the bank's version as it was compared
         QString summary() const;
     };
 
     // Nothing when every bank agrees.
     static DbResult<QList<Difference>> differences(Database& db);
-    // Writes the directory's name, location and correspondent account into the banks `ids` in
-    // one transaction; nothing is changed when anything fails.
-    static DbResult<void> update(Database& db, const QList<qint64>& ids);
+    // Writes the directory's name, location and correspondent account into the banks of
+    // `banks` (differences found before) in one transaction; nothing is changed when anything
+    // fails, or when another user has changed one of the banks since it was compared
+    // (Database::ChangedByOther).
+    static DbResult<void> update(Database& db, const QList<Difference>& banks);
 };

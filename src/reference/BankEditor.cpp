@@ -110,6 +110,7 @@ void BankEditor::fillFrom(const QSqlRecord& record) {
     const QStringList& columns = fieldColumns();
     for (int i = 0; i < 6; ++i)
         txt[i]->setText(record.value(columns[i]).toString());
+    m_rowVersion = record.value(Database::RowVersion).toLongLong();
     markBik();
     markClean();
 }
@@ -165,7 +166,10 @@ bool BankEditor::SaveRecord() {
             !id)
             saved = id.error();
     } else {
-        saved = GroupedRecords::updateElement(*m_ctx.db, "bank", tag().toLongLong(), values);
+        saved = GroupedRecords::updateElement(*m_ctx.db, "bank", tag().toLongLong(), values,
+                                              m_rowVersion);
+        if (saved)
+            ++m_rowVersion;
     }
     if (!saved)
         ReportDatabaseFailure(m_ctx, saved.error());

@@ -62,4 +62,6 @@ protected:
 
 private:
     Mode m_mode;
+    // The bank's version as it was read; a change names it when it is saved.
+    qint64 m_rowVersion = 0;
 };

@@ -143,17 +143,17 @@ bool CompareBanksWithDirectory(AppContext& ctx, QWidget* parent) {
     if (dialog.exec() != QDialog::Accepted)
         return false;
 
-    QList<qint64> ids;
+    QList<BankDirectoryCompare::Difference> chosen;
     for (int i = 0; i < differences.size(); ++i)
         if (list->text(i, 0) == Marked)
-            ids << differences[i].bankId;
-    if (ids.isEmpty())
+            chosen << differences[i];
+    if (chosen.isEmpty())
         return false;
-    if (const DbResult<void> updated = BankDirectoryCompare::update(*ctx.db, ids); !updated) {
+    if (const DbResult<void> updated = BankDirectoryCompare::update(*ctx.db, chosen); !updated) {
         ReportDatabaseFailure(ctx, updated.error());
         return false;
     }
     ctx.dialogs->message(Dialogs::Icon::Information, Title,
-                         QStringLiteral("Обновлено банков: %1").arg(ids.size()));
+                         QStringLiteral("Обновлено банков: %1").arg(chosen.size()));
     return true;
 }

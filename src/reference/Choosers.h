@@ -22,6 +22,8 @@ struct ChosenAccount {
     QString bankCity;    // bank.sity
     QString bik;         // bank.bik
     QString corrAccount; // bank.k_account
+    // account.row_version as read, which a change of the account names when it is saved.
+    qint64 rowVersion = 0;
 };
 
 // A payee for the payment editors, with its accounts (marked ones included).

@@ -267,6 +267,7 @@ void ContractorEditor::fillFrom(const QSqlRecord& record) {
     if (issued.isValid())
         dtp->setDate(issued);
     txt[7]->setText(text("ovd"));
+    m_rowVersion = record.value(Database::RowVersion).toLongLong();
     // Long texts show from their beginning.
     for (QLineEdit* box : txt)
         box->setCursorPosition(0);
@@ -327,6 +328,7 @@ bool ContractorEditor::recordClicked() {
         return false;
     }
     setTag(QString::number(id.value()));
+    m_rowVersion = 0;
     m_written = true;
     cmbRecord->setEnabled(false);
     cmbOk->setEnabled(true);
@@ -372,13 +374,16 @@ bool ContractorEditor::saveChanges() {
     if (!m_written ? !recordClicked() : !innConfirmed())
         return false;
     const DbResult<void> updated =
-        ContractorRecords::update(*m_ctx.db, tag().toLongLong(), columnValues());
-    // A row that has gone from the database is not written again; any other failure keeps
-    // the editor open with everything typed.
+        ContractorRecords::update(*m_ctx.db, tag().toLongLong(), columnValues(), m_rowVersion);
+    // A row that has gone from the database is not written again; any other failure (another
+    // user changed or marked the contractor since it was read, ...) keeps the editor open with
+    // everything typed.
     if (!updated && updated.error().number != Database::NoCurrentRecord) {
         ReportDatabaseFailure(m_ctx, updated.error());
         return false;
     }
+    if (updated)
+        ++m_rowVersion;
     if (frmContractor* b = book()) {
         if (m_mode == Mode::Edit)
             b->refreshAndReselect();

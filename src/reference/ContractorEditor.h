@@ -105,5 +105,7 @@ private:
 
     Mode m_mode;
     bool m_written = false;
+    // The contractor's version as it was read (or written by "Записать"); a change names it.
+    qint64 m_rowVersion = 0;
     QStackedLayout* m_pages;
 };

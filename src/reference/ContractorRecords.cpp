@@ -7,8 +7,9 @@ DbResult<qint64> ContractorRecords::insert(Database& db, const QVariantMap& valu
     return db.insert(QStringLiteral("contractor"), values);
 }
 
-DbResult<void> ContractorRecords::update(Database& db, qint64 id, const QVariantMap& values) {
-    return db.update(QStringLiteral("contractor"), id, values);
+DbResult<void> ContractorRecords::update(Database& db, qint64 id, const QVariantMap& values,
+                                         qint64 readVersion) {
+    return db.update(QStringLiteral("contractor"), id, values, readVersion);
 }
 
 DbResult<ChosenContractor> ContractorRecords::asPayee(Database& db, qint64 id,

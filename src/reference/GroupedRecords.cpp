@@ -83,6 +83,6 @@ DbResult<qint64> GroupedRecords::insertElement(Database& db, const QString& elem
 }
 
 DbResult<void> GroupedRecords::updateElement(Database& db, const QString& elementTable, qint64 id,
-                                             const QVariantMap& values) {
-    return db.update(elementTable, id, values);
+                                             const QVariantMap& values, qint64 readVersion) {
+    return db.update(elementTable, id, values, readVersion);
 }

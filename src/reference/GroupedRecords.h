@@ -31,8 +31,10 @@ public:
     // Stores a new element from its column values (id_field among them); its id.
     static DbResult<qint64> insertElement(Database& db, const QString& elementTable,
                                           const QVariantMap& values);
+    // Writes the element while it still has the version `readVersion` it had when it was
+    // read; Database::ChangedByOther when another user changed or marked it since.
     static DbResult<void> updateElement(Database& db, const QString& elementTable, qint64 id,
-                                        const QVariantMap& values);
+                                        const QVariantMap& values, qint64 readVersion);
 
     static DbResult<qint64> addGroup(Database& db, const QString& groupTable, const QString& name);
     static DbResult<void> markElementDeleted(Database& db, const QString& elementTable, qint64 id);

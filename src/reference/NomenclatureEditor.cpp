@@ -223,6 +223,7 @@ void NomenclatureEditor::ChangeTaxMode() {
 }
 
 void NomenclatureEditor::fill(const Fill& values) {
+    m_rowVersion = values.rowVersion;
     // In the order the book fills them; each box and check box runs its own rule.
     txtName->setText(values.name);
     txtPrice->setText(values.price);
@@ -324,7 +325,9 @@ bool NomenclatureEditor::SaveRecord(qint64& id) {
             saved = added.error();
     } else {
         id = tag().toLongLong();
-        saved = NomenclatureRecords::update(*m_ctx.db, id, values);
+        saved = NomenclatureRecords::update(*m_ctx.db, id, values, m_rowVersion);
+        if (saved)
+            ++m_rowVersion;
     }
     if (!saved)
         ReportDatabaseFailure(m_ctx, saved.error());

@@ -59,6 +59,8 @@ public:
         bool nspIn = false;
         QString ndsRate;
         QString nspRate;
+        // The item's version the list row was read with; a change names it when it is saved.
+        qint64 rowVersion = 0;
     };
     void fill(const Fill& values);
     // "Просмотр элемента.": the fields show the item, "Да" is disabled.
@@ -99,4 +101,5 @@ private:
 
     Mode m_mode;
     std::optional<qint64> m_unitId;
+    qint64 m_rowVersion = 0;
 };

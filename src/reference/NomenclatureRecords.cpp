@@ -9,7 +9,8 @@ namespace {
 const QString ItemColumns = QStringLiteral(
     "SELECT nomenclature.id, nomenclature.name, nomenclature.unit, units.shortname, "
     "nomenclature.price, nomenclature.country, nomenclature.isnds, nomenclature.nds, "
-    "nomenclature.ndsin, nomenclature.isnsp, nomenclature.nsp, nomenclature.nspin ");
+    "nomenclature.ndsin, nomenclature.isnsp, nomenclature.nsp, nomenclature.nspin, "
+    "nomenclature.row_version ");
 
 NomenclatureRecords::Item itemOf(const QSqlQuery& q) {
     NomenclatureRecords::Item item;
@@ -25,6 +26,7 @@ NomenclatureRecords::Item itemOf(const QSqlQuery& q) {
     item.isNsp = q.value(9).toInt() == 1;
     item.nsp = q.value(10);
     item.nspIn = q.value(11).toInt() != 0;
+    item.rowVersion = q.value(12).toLongLong();
     return item;
 }
 
@@ -62,6 +64,7 @@ DbResult<qint64> NomenclatureRecords::insert(Database& db, const QVariantMap& va
     return db.insert(QStringLiteral("nomenclature"), values);
 }
 
-DbResult<void> NomenclatureRecords::update(Database& db, qint64 id, const QVariantMap& values) {
-    return db.update(QStringLiteral("nomenclature"), id, values);
+DbResult<void> NomenclatureRecords::update(Database& db, qint64 id, const QVariantMap& values,
+                                           qint64 readVersion) {
+    return db.update(QStringLiteral("nomenclature"), id, values, readVersion);
 }

@@ -28,6 +28,7 @@ public:
         bool isNsp = false; // isnsp = 1
         QVariant nsp;
         bool nspIn = false; // nspin <> 0
+        qint64 rowVersion = 0;
     };
     // The unmarked items of one group (0: no group) whose unit exists, marked units included,
     // in the order they were added.
@@ -38,5 +39,8 @@ public:
 
     // Stores a new item from its column values (id_field among them); its id.
     static DbResult<qint64> insert(Database& db, const QVariantMap& values);
-    static DbResult<void> update(Database& db, qint64 id, const QVariantMap& values);
+    // Writes the row while it still has the version `readVersion` it had when it was read;
+    // Database::ChangedByOther when another user changed or marked it since.
+    static DbResult<void> update(Database& db, qint64 id, const QVariantMap& values,
+                                 qint64 readVersion);
 };

@@ -34,19 +34,28 @@ DbResult<void> write(Database& db, const OrgInfo& info, qint64 mainAccountId) {
     if (!existing)
         return existing.error();
     if (existing.value().isValid()) {
-        if (auto updated = db.update(Table, existing.value().toLongLong(), values); !updated)
+        // Details read from an empty table are not written over the row another user added.
+        if (!info.rowVersion)
+            return DbError{Database::ChangedByOther, Database::ChangedByOtherText};
+        if (auto updated =
+                db.update(Table, existing.value().toLongLong(), values, *info.rowVersion);
+            !updated)
             return updated;
     } else if (auto inserted = db.insert(Table, values); !inserted) {
         return inserted.error();
     }
     if (mainAccountId > 0) {
-        if (auto cleared = db.execute(QStringLiteral("UPDATE account SET isdefault=0 WHERE "
-                                                     "id_org=0"));
+        // Only the accounts whose flag changes count as changed.
+        if (auto cleared = db.execute(QStringLiteral("UPDATE account SET isdefault=0, "
+                                                     "row_version=row_version+1 WHERE id_org=0 "
+                                                     "AND isdefault<>0 AND id<>?"),
+                                      {mainAccountId});
             !cleared)
             return cleared;
-        if (auto flagged =
-                db.execute(QStringLiteral("UPDATE account SET isdefault=1 WHERE id=? AND id_org=0"),
-                           {mainAccountId});
+        if (auto flagged = db.execute(QStringLiteral("UPDATE account SET isdefault=1, "
+                                                     "row_version=row_version+1 WHERE id=? AND "
+                                                     "id_org=0 AND isdefault<>1"),
+                                      {mainAccountId});
             !flagged)
             return flagged;
     }
@@ -77,6 +86,7 @@ DbResult<std::optional<OrgInfo>> OrgInfoRecords::read(Database& db) {
     info.regDate = Database::toDate(record.value(QStringLiteral("reg_date")));
     for (int i = 0; i < OrgInfoRules::TextCount; ++i)
         info.texts[i] = record.value(OrgInfoRules::FirstTextColumn + i).toString();
+    info.rowVersion = record.value(Database::RowVersion).toLongLong();
     return std::optional<OrgInfo>(info);
 }
 

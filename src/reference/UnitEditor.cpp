@@ -90,7 +90,9 @@ void UnitEditor::onUnload() {
         book->showWindow();
 }
 
-void UnitEditor::fill(const QString& code, const QString& shortName, const QString& fullName) {
+void UnitEditor::fill(const QString& code, const QString& shortName, const QString& fullName,
+                      qint64 rowVersion) {
+    m_rowVersion = rowVersion;
     txtCode->setText(code);
     txtName->setText(shortName);
     txtFullName->setText(fullName);
@@ -109,7 +111,9 @@ bool UnitEditor::SaveRecord(qint64& id) {
     } else {
         id = tag().toLongLong();
         saved = UnitRecords::update(*m_ctx.db, id, txtCode->text(), txtName->text(),
-                                    txtFullName->text());
+                                    txtFullName->text(), m_rowVersion);
+        if (saved)
+            ++m_rowVersion;
     }
     if (!saved)
         ReportDatabaseFailure(m_ctx, saved.error());

@@ -27,7 +27,10 @@ public:
     QPushButton* cmbOk;
     QPushButton* cmbCancel;
 
-    void fill(const QString& code, const QString& shortName, const QString& fullName);
+    // Fills the fields; `rowVersion` is the version of the unit they were read with, which a
+    // change names when it is saved.
+    void fill(const QString& code, const QString& shortName, const QString& fullName,
+              qint64 rowVersion);
 
     // Writes the fields: a new unit, or the unit of the tag's id. False when the database
     // refused (reported; nothing is written).
@@ -47,4 +50,5 @@ protected:
 
 private:
     Mode m_mode;
+    qint64 m_rowVersion = 0;
 };

@@ -5,14 +5,16 @@
 #include <QSqlQuery>
 
 DbResult<QList<UnitRecords::Unit>> UnitRecords::unmarked(Database& db) {
-    DbResult<QSqlQuery> q = db.query(QStringLiteral(
-        "SELECT id, code, shortname, fullname FROM units WHERE isdelete=0 ORDER BY id"));
+    DbResult<QSqlQuery> q =
+        db.query(QStringLiteral("SELECT id, code, shortname, fullname, row_version FROM units "
+                                "WHERE isdelete=0 ORDER BY id"));
     if (!q)
         return q.error();
     QList<Unit> units;
     while (q.value().next())
         units.append({q.value().value(0).toLongLong(), q.value().value(1).toString(),
-                      q.value().value(2).toString(), q.value().value(3).toString()});
+                      q.value().value(2).toString(), q.value().value(3).toString(),
+                      q.value().value(4).toLongLong()});
     return units;
 }
 
@@ -24,11 +26,13 @@ DbResult<qint64> UnitRecords::insert(Database& db, const QString& code, const QS
 }
 
 DbResult<void> UnitRecords::update(Database& db, qint64 id, const QString& code,
-                                   const QString& shortName, const QString& fullName) {
+                                   const QString& shortName, const QString& fullName,
+                                   qint64 readVersion) {
     return db.update(QStringLiteral("units"), id,
                      {{QStringLiteral("code"), code},
                       {QStringLiteral("shortname"), shortName},
-                      {QStringLiteral("fullname"), fullName}});
+                      {QStringLiteral("fullname"), fullName}},
+                     readVersion);
 }
 
 DbResult<void> UnitRecords::markDeleted(Database& db, qint64 id) {

@@ -40,8 +40,9 @@ void frmAccount::ShowRecord() {
     QVector<ListRow> rows;
     for (const ChosenAccount& a : accounts.value()) {
         ListRow row(RowKey::fromId(a.id), {a.name, a.number, a.bankName});
-        // The row's tag: the bank's id.
+        // The row's tags: the bank's id, and the account's version the row shows.
         row.setTag(0, QString::number(a.bankId));
+        row.setTag(1, QString::number(a.rowVersion));
         rows.append(std::move(row));
     }
     lvTable->setRows(std::move(rows));
@@ -58,11 +59,12 @@ void frmAccount::fillEditor(const QString& formName, bool withId) {
     const QString number = lvTable->text(row, 1);
     const QString bank = lvTable->text(row, 2);
     const qint64 bankId = lvTable->tag(row, 0).toLongLong();
+    const qint64 rowVersion = lvTable->tag(row, 1).toLongLong();
     const qint64 id = selectedId();
     auto* editor = m_ctx.windows->show<AccountEditor>(formName);
     if (!editor)
         return;
-    editor->fill(name, number, bank, bankId);
+    editor->fill(name, number, bank, bankId, rowVersion);
     if (withId)
         editor->setTag(QString::number(id));
 }

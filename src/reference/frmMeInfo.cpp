@@ -223,9 +223,12 @@ bool frmMeInfo::ShowRecord() {
         ReportDatabaseFailure(m_ctx, org.error());
         return false;
     }
-    if (!org.value())
+    if (!org.value()) {
+        m_rowVersion.reset();
         return true;
+    }
     const OrgInfo& info = *org.value();
+    m_rowVersion = info.rowVersion;
     if (info.regDate.isValid())
         dtRegDate->setDate(info.regDate);
     dtRegDate->setToolTip(longDate(dtRegDate->date()));
@@ -261,10 +264,16 @@ bool frmMeInfo::SaveRecord() {
     info.regDate = dtRegDate->date();
     for (int i = 0; i < OrgInfoRules::TextCount; ++i)
         info.texts[i] = txt[i]->text();
+    info.rowVersion = m_rowVersion;
+    // Refused when another user stored the details since this window read them; the window
+    // then stays open with everything typed.
     const DbResult<void> saved = OrgInfoRecords::save(*m_ctx.db, info, m_accountId);
-    if (!saved)
+    if (!saved) {
         ReportDatabaseFailure(m_ctx, saved.error());
-    return saved.ok();
+        return false;
+    }
+    m_rowVersion = m_rowVersion ? *m_rowVersion + 1 : 0;
+    return true;
 }
 
 // Commands

@@ -5,6 +5,8 @@
 #include "reference/Choosers.h"
 #include "reference/OrgInfoRules.h"
 
+#include <optional>
+
 class QDateEdit;
 class QFrame;
 class QLabel;
@@ -68,4 +70,6 @@ private:
 
     QStackedLayout* m_pages;
     qint64 m_accountId = 0;
+    // The details' version as they were read; nothing while there were none.
+    std::optional<qint64> m_rowVersion;
 };

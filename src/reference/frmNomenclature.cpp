@@ -75,8 +75,9 @@ QVector<ListRow> frmNomenclature::readRows(qint64 group) {
         ListRow row(RowKey::fromId(item.id),
                     {item.name, item.unitShortName, NomenclatureRules::priceCell(item.price),
                      item.country});
-        // The unit's cell carries the unit's id.
+        // The unit's cell carries the unit's id, the name's the item's version the row shows.
         row.setTag(1, QString::number(item.unitId));
+        row.setTag(0, QString::number(item.rowVersion));
         for (int column = 0; column < row.texts.size(); ++column)
             row.setToolTip(column, row.texts.at(column));
         rows.append(std::move(row));
@@ -121,6 +122,7 @@ void frmNomenclature::fillEditor(const QString& formName, bool withId, bool view
     fill.unitId = lvTable->tag(row, 1).toLongLong();
     fill.price = lvTable->text(row, 2);
     fill.country = lvTable->text(row, 3);
+    fill.rowVersion = lvTable->tag(row, 0).toLongLong();
     // The tax fields come from the panel: a rate whose value is 0 ("-", empty or "0") clears
     // its box.
     const QString ndsRate = lbl[3]->text();

@@ -42,6 +42,8 @@ void frmUnits::ShowRecord() {
         ListRow row(RowKey::fromId(unit.id), {unit.code, unit.shortName, unit.fullName});
         for (int column = 0; column < row.texts.size(); ++column)
             row.setToolTip(column, row.texts.at(column));
+        // The unit's version the row shows.
+        row.setTag(0, QString::number(unit.rowVersion));
         rows.append(std::move(row));
     }
     lvTable->setRows(std::move(rows));
@@ -57,11 +59,12 @@ void frmUnits::fillEditor(const QString& formName, bool withId) {
     const QString code = lvTable->text(row, 0);
     const QString shortName = lvTable->text(row, 1);
     const QString fullName = lvTable->text(row, 2);
+    const qint64 rowVersion = lvTable->tag(row, 0).toLongLong();
     const qint64 id = selectedId();
     auto* editor = m_ctx.windows->show<UnitEditor>(formName);
     if (!editor)
         return;
-    editor->fill(code, shortName, fullName);
+    editor->fill(code, shortName, fullName, rowVersion);
     if (withId)
         editor->setTag(QString::number(id));
 }

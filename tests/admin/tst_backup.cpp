@@ -485,8 +485,13 @@ private slots:
         QVERIFY(p.backupNow());
         const QString file = p.backup("1_1_2003.backup");
         QVERIFY(QFile::copy(p.backup("15_5_2026.backup"), file));
-        // Version 1 had no BIK directory, no contractor's KPP and no budget fields.
+        // Version 1 had no BIK directory, no contractor's KPP, no budget fields and no row
+        // versions.
         QStringList older = {"DROP TABLE bic_directory", "ALTER TABLE contractor DROP COLUMN kpp"};
+        for (const char* table :
+             {"payment", "contractor", "account", "bank", "fieldsbank", "fieldscontractor",
+              "fieldsnomenclature", "nomenclature", "units", "org_info"})
+            older << QString("ALTER TABLE %1 DROP COLUMN row_version").arg(table);
         for (const char* column :
              {"status", "kbk", "oktmo", "basis", "period", "docnumber", "docdate", "uin"})
             older << QString("ALTER TABLE payment DROP COLUMN %1").arg(column);

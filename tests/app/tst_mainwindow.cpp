@@ -117,7 +117,7 @@ private slots:
     // the start says so, and once the lock is gone the file opens as before.
     void lockedDatabaseIsBusy() {
         TestApp app;
-        HeldLock lock(app.databasePath());
+        HeldLock lock(app.location, app.databasePath());
         QVERIFY(lock.held());
         const QByteArray before = fileHash(app.databasePath());
         QElapsedTimer waited;
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(!app.db.isOpen());
         lock.release();
         QCOMPARE(fileHash(app.databasePath()), before);
-        QVERIFY(app.db.connect(app.folder()));
+        QVERIFY(app.openDatabase());
     }
 
     void supportContactsAreSettings() {

@@ -36,9 +36,15 @@ QString nameOf(qint64 n) {
     return QStringLiteral("Организация %1").arg(n);
 }
 
-// The organisation's details and its main account, stored as the details window stores them.
+// The organisation's details and its main account, stored as the details window stores them:
+// over the details as they were read.
 bool saveDetails(Database& db, qint64 n) {
+    const DbResult<std::optional<OrgInfo>> stored = OrgInfoRecords::read(db);
+    if (!stored)
+        return false;
     OrgInfo info;
+    if (stored.value())
+        info.rowVersion = stored.value()->rowVersion;
     info.texts[0] = nameOf(n);
     info.texts[1] = nameOf(n) + " полностью";
     info.texts[5] = QString::number(7700000000 + n);

@@ -308,7 +308,7 @@ private slots:
         const QStringList bank = f.db.columns("bank").value();
         QCOMPARE(bank.mid(2, 6),
                  QStringList({"name", "sity", "bik", "k_account", "address", "phones"}));
-        for (const char* outside : {"id", "id_field", "isdelete"}) {
+        for (const char* outside : {"id", "id_field", "isdelete", "row_version"}) {
             const qsizetype at = bank.indexOf(outside);
             QVERIFY2(at >= 0 && (at < 2 || at > 7), outside);
         }
@@ -318,7 +318,8 @@ private slots:
                               "kpp", "okonh", "okpo", "activity", "okopf", "okfs", "legal_form"}));
         const qsizetype regDate = org.indexOf("reg_date");
         QVERIFY(regDate >= 0 && regDate < 2);
-        QCOMPARE(org.size(), 15);
+        QCOMPARE(org.size(), 16);
+        QCOMPARE(org.last(), QString("row_version"));
 
         // Writing by position through the names lands in the right columns.
         QVariantMap values;
@@ -441,7 +442,7 @@ private slots:
         QCOMPARE(q.value(1).toString(), text);
         QCOMPARE(q.value(2).toString(), text);
         QVERIFY(!q.next());
-        QCOMPARE(f.db.columns("bank").value().size(), 9);
+        QCOMPARE(f.db.columns("bank").value().size(), 10);
     }
 
     void onlyOneStatementRuns() {

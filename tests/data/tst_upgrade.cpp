@@ -45,6 +45,24 @@ bool makeVersion1(const QString& path, const QStringList& extra = {}) {
     return ok;
 }
 
+// What an older program added to a version-1 file to make it one of `version` (2 or 3), as it
+// made it: the statements, then the version.
+QStringList byHandTo(int version) {
+    QStringList statements;
+    if (version >= 2)
+        statements << Schema::statementsOf("bic_directory");
+    if (version >= 3) {
+        statements << "ALTER TABLE contractor ADD COLUMN " +
+                          Schema::columnDefinition("contractor", "kpp");
+        for (const char* column :
+             {"status", "kbk", "oktmo", "basis", "period", "docnumber", "docdate", "uin"})
+            statements << "ALTER TABLE payment ADD COLUMN " +
+                              Schema::columnDefinition("payment", column);
+    }
+    statements << QString("PRAGMA user_version = %1").arg(version);
+    return statements;
+}
+
 } // namespace
 
 class tst_Upgrade : public QObject {
@@ -116,30 +134,33 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(opened.error().number, int(Database::UpgradeFailed));
         const QString text = opened.error().description;
-        QVERIFY2(text.contains("с версии 1 до версии 3") && text.contains("bic_directory") &&
-                     text.contains("оставлен без изменений"),
+        QVERIFY2(text.contains(QString("с версии 1 до версии %1").arg(Database::SchemaVersion)) &&
+                     text.contains("bic_directory") && text.contains("оставлен без изменений"),
                  qPrintable(text));
         QVERIFY(!db.isOpen());
         QCOMPARE(fileHash(path), before);
         QVERIFY(!QFile::exists(path + ".v1"));
     }
 
-    // A version-2 file (it has the BIK directory) gains the contractor's KPP and the budget
-    // fields of the payment orders, empty, and keeps every row; so does a version-1 file.
-    void upgradesVersion2KeepingEveryRow_data() {
+    // An older file gains what the later versions added, empty (the contractor's KPP and the
+    // budget fields of the payment orders in version 3, the row versions, 0, in version 4), and
+    // keeps every row.
+    void upgradesKeepingEveryRow_data() {
         QTest::addColumn<int>("version");
         QTest::newRow("version 1") << 1;
         QTest::newRow("version 2") << 2;
+        QTest::newRow("version 3") << 3;
     }
-    void upgradesVersion2KeepingEveryRow() {
+    void upgradesKeepingEveryRow() {
         QFETCH(int, version);
         QTemporaryDir dir;
         const QString path = Database::pathIn(dir.path());
-        QStringList extra = {"INSERT INTO payment (number, commenting) VALUES (8, 'Аренда')"};
-        if (version == 2)
-            extra << Schema::statementsOf("bic_directory")
-                  << "INSERT INTO bic_directory (bik, name) VALUES ('044525225', 'Банк')"
-                  << "PRAGMA user_version = 2";
+        QStringList extra = {"INSERT INTO payment (number, commenting) VALUES (8, 'Аренда')",
+                             "INSERT INTO org_info (name) VALUES ('Ромашка')",
+                             "INSERT INTO units (shortname) VALUES ('шт')"};
+        if (version > 1)
+            extra << byHandTo(version)
+                  << "INSERT INTO bic_directory (bik, name) VALUES ('044525225', 'Банк')";
         QVERIFY(makeVersion1(path, extra));
 
         Database db;
@@ -149,11 +170,11 @@ private slots:
         }
         QCOMPARE(db.scalar("PRAGMA user_version").value().toInt(), Database::SchemaVersion);
         QVERIFY(QFile::exists(path + QString(".v%1").arg(version)));
-        for (const QString table : {"payment", "contractor", "bic_directory"})
+        for (const QString& table : Database::tableNames())
             QCOMPARE(db.columns(table).value(), Schema::columnsOf(table));
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM payment").value().toInt(), 2);
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM bic_directory").value().toInt(),
-                 version == 2 ? 1 : 0);
+                 version >= 2 ? 1 : 0);
         QCOMPARE(db.scalar("SELECT commenting FROM payment WHERE number=8").value().toString(),
                  QString("Аренда"));
         QCOMPARE(db.scalar("SELECT status || kbk || oktmo || basis || period || docnumber || "
@@ -163,21 +184,45 @@ private slots:
                  QString());
         QCOMPARE(db.scalar("SELECT inn || '/' || kpp FROM contractor").value().toString(),
                  QString("7707083893/"));
+        // Every stored row starts at version 0, and the positions the windows address stay.
+        for (const QString& table : Database::tableNames()) {
+            if (!Database::isVersioned(table))
+                continue;
+            QCOMPARE(db.columns(table).value().last(), Database::RowVersion);
+            QCOMPARE(db.scalar(QString("SELECT COUNT(*) FROM %1 WHERE row_version<>0").arg(table))
+                         .value()
+                         .toInt(),
+                     0);
+        }
+        QCOMPARE(db.columns("bank").value().mid(2, 6),
+                 QStringList({"name", "sity", "bik", "k_account", "address", "phones"}));
+        QCOMPARE(db.columns("org_info").value().at(14), QString("legal_form"));
+        QVERIFY(db.update("payment", 1, {{"queue", 5}}, 0));
+        QCOMPARE(db.scalar("SELECT row_version FROM payment WHERE id=1").value().toInt(), 1);
     }
 
-    // A failed version-3 step leaves a version-2 file as it was.
+    // A step that fails leaves the older file as it was.
+    void failedColumnStepLeavesTheFile_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("clash");
+        QTest::newRow("version 3") << 2 << "ALTER TABLE payment ADD COLUMN uin TEXT";
+        QTest::newRow("version 4") << 3 << "ALTER TABLE org_info ADD COLUMN row_version TEXT";
+    }
     void failedColumnStepLeavesTheFile() {
+        QFETCH(int, version);
+        QFETCH(QString, clash);
         QTemporaryDir dir;
         const QString path = Database::pathIn(dir.path());
-        QStringList extra = Schema::statementsOf("bic_directory");
-        extra << "ALTER TABLE payment ADD COLUMN uin TEXT"
-              << "PRAGMA user_version = 2";
+        // The clashing column comes before the version is set.
+        QStringList extra = byHandTo(version);
+        extra.insert(extra.size() - 1, clash);
         QVERIFY(makeVersion1(path, extra));
         const QByteArray before = fileHash(path);
         Database db;
         const DbResult<void> opened = db.connect(dir.path());
         QVERIFY(!opened);
-        QVERIFY2(opened.error().description.contains("с версии 2 до версии 3"),
+        QVERIFY2(opened.error().description.contains(
+                     QString("с версии %1 до версии %2").arg(version).arg(Database::SchemaVersion)),
                  qPrintable(opened.error().description));
         QCOMPARE(fileHash(path), before);
     }

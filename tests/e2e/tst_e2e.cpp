@@ -89,7 +89,10 @@ QVariantList row(Database& db, const QString& sql, const QVariantList& params = 
     QSqlQuery q = db.query(sql, params).value();
     if (q.next())
         for (int i = 0; i < q.record().count(); ++i)
-            values << q.value(i);
+            // A server's date column gives a date, the file its ISO text.
+            values << (q.value(i).typeId() == QMetaType::QDate
+                           ? QVariant(q.value(i).toDate().toString(Qt::ISODate))
+                           : q.value(i));
     return values;
 }
 

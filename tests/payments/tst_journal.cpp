@@ -60,10 +60,14 @@ void answerInterval(const QDate& from, const QDate& to, bool apply, QString* sho
 // `count` orders of 2026 to Romashka from one INSERT ... SELECT, in no date order.
 void addMany(TestApp& app, int count) {
     const DbResult<void> added = app.db.execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-        "INSERT INTO payment (number, my_account, id_org, org_account, data_plat, sum, "
-        "commenting) SELECT i, 1, 1, 3, date('2026-01-01', '+' || ((i * 7919) % 365) || ' days'), "
-        "i, 'Оплата ' || i FROM n",
+        app.onServer()
+            ? "INSERT INTO payment (number, my_account, id_org, org_account, data_plat, sum, "
+              "commenting) SELECT i, 1, 1, 3, DATE '2026-01-01' + (i * 7919) % 365, i, "
+              "'Оплата ' || i FROM generate_series(1, ?) AS n(i)"
+            : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+              "INSERT INTO payment (number, my_account, id_org, org_account, data_plat, sum, "
+              "commenting) SELECT i, 1, 1, 3, date('2026-01-01', '+' || ((i * 7919) % 365) || "
+              "' days'), i, 'Оплата ' || i FROM n",
         {count});
     QVERIFY(added.ok());
 }

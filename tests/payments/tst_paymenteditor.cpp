@@ -5,7 +5,10 @@
 #include "PaymentFixture.h"
 #include "app/ListWindow.h"
 #include "exchange/BankExportRecords.h"
+#include "payments/JournalRecords.h"
+#include "payments/NumberReservation.h"
 #include "payments/PaymentPreview.h"
+#include "payments/PaymentRecords.h"
 #include "printing/FormBox.h"
 #include "printing/LoadPaymentDocument.h"
 #include "reference/frmMeInfo.h"
@@ -889,7 +892,7 @@ private slots:
         e->receiveContractor(contractor(app, Romashka));
         typeAndEnter(control<QLineEdit>(e, "txt(3)"), "100");
         {
-            HeldLock lock(app.databasePath());
+            HeldLock lock(app.location, app.databasePath());
             QVERIFY(lock.held());
             clickOk(e);
         }
@@ -995,7 +998,7 @@ private slots:
         control<ListView>(j, "lvTable")->selectRow(0);
         const QSqlRecord before = payment(app, id);
         {
-            HeldLock other(app.databasePath());
+            HeldLock other(app.location, app.databasePath());
             QVERIFY(other.held());
             clickButton(control<Toolbar>(j, "tb"), 7);
             QVERIFY(!app.windows.find("frmEditPayment"));
@@ -1072,6 +1075,89 @@ private slots:
 
     // "Закрыть" leaves without saving or asking; Esc asks about the typed amount, and "Нет"
     // leaves without saving.
+    // Another user saves or marks the order this edit window shows: "Ok" is refused with the
+    // message, the window stays open with everything typed, and the order keeps the other
+    // user's change (and its mark).
+    void orderChangedByAnotherUser_data() {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("saved by another user") << false;
+        QTest::newRow("marked by another user") << true;
+    }
+    void orderChangedByAnotherUser() {
+        QFETCH(bool, marked);
+        TestApp app;
+        fill(app);
+        start(app);
+        const qint64 id = addPayment(app, 7, QDate(2026, 5, 14), 150.0);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        QVERIFY(control<ListView>(j, "lvTable")->selectRow(0));
+        clickButton(control<Toolbar>(j, "tb"), 7);
+        auto* edit = app.windows.find<PaymentEditor>("frmEditPayment");
+        QVERIFY(shown(edit));
+        typeAndEnter(control<QLineEdit>(edit, "txt(3)"), "300");
+        control<QPlainTextEdit>(edit, "txt(7)")->setPlainText("Набрано первым");
+
+        Database other;
+        QVERIFY(other.open(app.location, app.folder()));
+        if (marked) {
+            QVERIFY(JournalRecords::markDeleted(other, id));
+        } else {
+            PaymentOrder order = *PaymentRecords::read(other, id).value();
+            order.commenting = "Сохранено вторым";
+            QVERIFY(PaymentRecords::update(other, id, order, order.rowVersion));
+        }
+        app.dialogs.asked.clear();
+        clickOk(edit);
+        QCOMPARE(app.dialogs.titles(), QStringList{"Ошибка"});
+        QCOMPARE(app.dialogs.texts(),
+                 QStringList{"Запись изменена другим пользователем. Обновите и повторите."});
+        QVERIFY(shown(edit));
+        QCOMPARE(control<QLineEdit>(edit, "txt(3)")->text(), "300,00");
+        QCOMPARE(control<QPlainTextEdit>(edit, "txt(7)")->toPlainText(), "Набрано первым");
+        const QSqlRecord row = payment(app, id);
+        QCOMPARE(row.value("sum").toDouble(), 150.0);
+        QCOMPARE(row.value("commenting").toString(), marked ? "Оплата" : "Сохранено вторым");
+        QCOMPARE(row.value("isdelete").toInt(), marked ? 1 : 0);
+        QCOMPARE(row.value("row_version").toInt(), 1);
+    }
+
+    // The number a new order's window proposes is held while it is open: another user is
+    // proposed the next one. Closed without saving, the window gives it back and proposes it
+    // again; a number typed by hand may repeat another order's.
+    void proposedNumberHeldWhileOpen() {
+        TestApp app;
+        fill(app);
+        addPayment(app, 7, QDate(2026, 5, 14));
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), "8");
+        Database other;
+        QVERIFY(other.open(app.location, app.folder()));
+        NumberReservation otherEditor(other);
+        QCOMPARE(otherEditor.propose().value().number, 9);
+
+        QVERIFY(pressButton(e, "cmbCalcel"));
+        QVERIFY(!app.windows.find("frmAddPayment"));
+        e = newPayment(app);
+        QVERIFY(e);
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), "8");
+
+        typeAndEnter(control<QLineEdit>(e, "txt(0)"), "7");
+        e->receiveContractor(contractor(app, Romashka));
+        clickOk(e);
+        QVERIFY(!app.windows.find("frmAddPayment"));
+        QCOMPARE(payment(app, lastPaymentId(app)).value("number").toInt(), 7);
+        QCOMPARE(paymentCount(app), 2);
+        // The window gave 8 back; 9 is still held.
+        NumberReservation third(other);
+        QCOMPARE(third.propose().value().number, 8);
+        e = newPayment(app);
+        QVERIFY(e);
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), "10");
+    }
+
     void closeWithoutSaving_data() {
         QTest::addColumn<bool>("escape");
         QTest::newRow("Закрыть") << false;

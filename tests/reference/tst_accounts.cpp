@@ -342,7 +342,7 @@ private slots:
         startApp(app);
         addAccount(app.db, "Основной", Twenty, addBank(app.db, 0, "Сбербанк"));
         {
-            HeldLock other(app.databasePath());
+            HeldLock other(app.location, app.databasePath());
             QVERIFY(other.held());
             frmAccount* w = openAccounts(app);
             QVERIFY(w);
@@ -584,6 +584,29 @@ private slots:
         QVERIFY(!editor(app, "frmEditAccount"));
         QVERIFY(shown(w));
         QCOMPARE(accountRow(app, first).value(0).toString(), QString("Основной"));
+
+        // Edited again from the refreshed row, the changed account saves again; changed by
+        // another user while the editor is open, it does not, and the typing stays.
+        press(control<Toolbar>(w, "tb"), 7);
+        e = editor(app, "frmEditAccount");
+        control<QLineEdit>(e, "txt(0)")->setText("Главный");
+        click(control<QPushButton>(e, "cmbOk"));
+        QVERIFY(!editor(app, "frmEditAccount"));
+        QCOMPARE(accountRow(app, first).value(0).toString(), QString("Главный"));
+        press(control<Toolbar>(w, "tb"), 7);
+        e = editor(app, "frmEditAccount");
+        control<QLineEdit>(e, "txt(0)")->setText("Мой");
+        {
+            Database other;
+            QVERIFY(other.open(app.location, app.folder()));
+            QVERIFY(other.update("account", first, {{"name", "Чужой"}}, 2));
+        }
+        app.dialogs.asked.clear();
+        click(control<QPushButton>(e, "cmbOk"));
+        QCOMPARE(app.dialogs.texts(), QStringList{Database::ChangedByOtherText});
+        QVERIFY(editor(app, "frmEditAccount"));
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), QString("Мой"));
+        QCOMPARE(accountRow(app, first).value(0).toString(), QString("Чужой"));
     }
 
     void commandsOnEmptyList() {

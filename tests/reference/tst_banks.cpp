@@ -548,8 +548,7 @@ private slots:
         const qint64 group = addGroup(app.db, "Группа");
         const qint64 bank = addBank(app.db, group, "Банк");
         // The second statement of the pair fails.
-        QVERIFY(app.db.execute("CREATE TRIGGER no_bank_marks BEFORE UPDATE OF isdelete ON bank "
-                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY(refuseWrites(app.db, "no_bank_marks", "BEFORE UPDATE OF isdelete ON bank"));
         frmBank* w = openBanks(app);
         selectNode(w, "id" + QString::number(group));
         press(control<Toolbar>(w, "tb"), 12);
@@ -575,10 +574,9 @@ private slots:
         QTest::addColumn<QString>("sabotage");
         QTest::addColumn<int>("button");
         QTest::newRow("adding a group")
-            << "CREATE TRIGGER t BEFORE INSERT ON fieldsbank BEGIN SELECT RAISE(ABORT, 'x'); END"
-            << 2;
+            << "BEFORE INSERT ON fieldsbank" << 2;
         QTest::newRow("marking an element")
-            << "CREATE TRIGGER t BEFORE UPDATE ON bank BEGIN SELECT RAISE(ABORT, 'x'); END" << 11;
+            << "BEFORE UPDATE ON bank" << 11;
         QTest::newRow("reading for copy") << "ALTER TABLE bank RENAME TO bank_gone" << 9;
         QTest::newRow("reading for edit") << "ALTER TABLE bank RENAME TO bank_gone" << 7;
         QTest::newRow("reading for view") << "ALTER TABLE bank RENAME TO bank_gone" << 8;
@@ -594,7 +592,9 @@ private slots:
         frmBank* w = openBanks(app);
         selectNode(w, "id" + QString::number(group));
         control<ListView>(w, "lvTable")->selectRow(1);
-        QVERIFY(app.db.execute(sabotage));
+        // A trigger that refuses the write, or a table that is gone.
+        QVERIFY(sabotage.startsWith("BEFORE") ? refuseWrites(app.db, "t", sabotage)
+                                              : app.db.execute(sabotage).ok());
         app.dialogs.inputs << QString("Новая");
         press(control<Toolbar>(w, "tb"), button);
 

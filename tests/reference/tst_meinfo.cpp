@@ -33,11 +33,12 @@ QStringList infoTexts(frmMeInfo* w) {
 }
 
 // The org_info columns 1..14 (reg_date and the thirteen texts) of its only row.
+// The one row of org_info from reg_date to legal_form (without the id and the version).
 QVariantList orgRow(TestApp& app) {
     const auto all = rows(app.db, "SELECT * FROM org_info");
     if (all.size() != 1)
         return {QString("rows: %1").arg(all.size())};
-    return all[0].mid(1);
+    return all[0].mid(1, 14);
 }
 
 qint64 defaultAccount(TestApp& app) {
@@ -418,7 +419,7 @@ private slots:
         QVERIFY(app.db.insert("org_info", {{"name", "Ромашка"}, {"full_title", "ООО Ромашка"}}));
         const QVariantList before = orgRow(app);
         {
-            HeldLock other(app.databasePath());
+            HeldLock other(app.location, app.databasePath());
             QVERIFY(other.held());
             QVERIFY(!openMeInfo(app));
             QCOMPARE(app.dialogs.texts(), QStringList{Database::BusyText});

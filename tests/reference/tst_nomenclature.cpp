@@ -184,6 +184,14 @@ private slots:
         click(control<QPushButton>(edit, "cmbOk"));
         QCOMPARE(control<ListView>(w, "lvTable")->selectedKey(), QString("id1"));
         QCOMPARE(control<ListView>(w, "lvTable")->text(0, 2), QString("Штука (единица)"));
+        // Edited again from the refreshed row, the changed unit saves again.
+        press(control<Toolbar>(w, "tb"), 7);
+        edit = open<UnitEditor>(app, "frmEditUnits");
+        control<QLineEdit>(edit, "txtName")->setText("шт.");
+        click(control<QPushButton>(edit, "cmbOk"));
+        QVERIFY(!open<UnitEditor>(app, "frmEditUnits"));
+        QCOMPARE(rows(app.db, "SELECT shortname, row_version FROM units WHERE id=1"),
+                 QList<QVariantList>({{"шт.", 2}}));
 
         // Copy starts a new unit from the row.
         press(control<Toolbar>(w, "tb"), 9);
@@ -473,6 +481,14 @@ private slots:
         QCOMPARE(control<ListView>(w, "lvTable")->selectedKey(), QString("id1"));
         QCOMPARE(control<ListView>(w, "lvTable")->text(0, 2), QString("12,50"));
         QCOMPARE(w->lbl[7]->text(), QString("= 2,08"));
+        // Edited again from the refreshed row, the changed item saves again.
+        press(control<Toolbar>(w, "tb"), 7);
+        e = open<NomenclatureEditor>(app, "frmEditNomenclature");
+        control<QLineEdit>(e, "txtCountry")->setText("Беларусь");
+        click(control<QPushButton>(e, "cmbOk"));
+        QVERIFY(!open<NomenclatureEditor>(app, "frmEditNomenclature"));
+        QCOMPARE(rows(app.db, "SELECT country, row_version FROM nomenclature WHERE id=1"),
+                 QList<QVariantList>({{"Беларусь", 2}}));
 
         control<ListView>(w, "lvTable")->selectByKey("id" + QString::number(zero));
         press(control<Toolbar>(w, "tb"), 7);

@@ -32,17 +32,22 @@ private slots:
         QVERIFY(db.connect(dir.path()));
         QVERIFY(!OrgInfoRecords::read(db).value());
         QVERIFY(OrgInfoRecords::save(db, details("Ромашка"), 0));
-        QVERIFY(OrgInfoRecords::save(db, details("Лютик"), 0));
+        QCOMPARE(OrgInfoRecords::read(db).value()->rowVersion, std::optional<qint64>(0));
+        OrgInfo second = details("Лютик");
+        second.rowVersion = 0;
+        QVERIFY(OrgInfoRecords::save(db, second, 0));
         const auto read = OrgInfoRecords::read(db);
         QVERIFY(read && read.value());
         QCOMPARE(read.value()->name(), QString("Лютик"));
+        QCOMPARE(read.value()->rowVersion, std::optional<qint64>(1));
         QCOMPARE(read.value()->inn(), QString("7701000000"));
         QCOMPARE(read.value()->regDate, QDate(2020, 3, 1));
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM org_info").value().toInt(), 1);
     }
 
     // Another copy of the program adds the row while this one saves into the empty table: the
-    // save waits for it and writes over that row instead of adding a second one.
+    // save waits for it and adds no second row; nor does it write over the other program's
+    // details, which this one never read: it is refused as a change by another user.
     void concurrentSaveIntoEmptyTableKeepsOneRow() {
         QTemporaryDir dir;
         const QString path = Database::pathIn(dir.path());
@@ -67,12 +72,12 @@ private slots:
         other.release();
         QVERIFY(saver->wait(10000));
         delete saver;
-        QVERIFY2(saved, qPrintable(saved.error().description));
+        QCOMPARE(saved.error().number, int(Database::ChangedByOther));
 
         Database db;
         QVERIFY(db.connect(dir.path()));
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM org_info").value().toInt(), 1);
-        QCOMPARE(OrgInfoRecords::read(db).value()->name(), QString("Ромашка"));
+        QCOMPARE(OrgInfoRecords::read(db).value()->name(), QString("Чужая"));
     }
 
     // A read that cannot get past another program's lock is an error, never empty details.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/Database.h"
+#include "data/ServerConnection.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,9 +11,37 @@
 
 // Another program on the same database file: a second connection that holds a transaction
 // (BEGIN EXCLUSIVE keeps readers and writers out; BEGIN IMMEDIATE keeps other writers out)
-// until release() or the end of its scope.
+// until release() or the end of its scope. On a server, another user who holds every table of
+// the program locked (ACCESS EXCLUSIVE for "BEGIN EXCLUSIVE", EXCLUSIVE, which lets readers
+// in, for "BEGIN IMMEDIATE").
 class HeldLock {
 public:
+    // The database of `where`: the file `path`, or the server database it names.
+    HeldLock(const DatabaseLocation& where, const QString& path,
+             const QString& begin = QStringLiteral("BEGIN EXCLUSIVE"))
+        : m_name(QUuid::createUuid().toString()) {
+        if (where.driver == DatabaseDriver::SQLite) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+            db.setDatabaseName(path);
+            m_held = db.open() && QSqlQuery(db).exec(begin);
+            return;
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        db.setHostName(where.server.host);
+        db.setPort(where.server.port);
+        db.setDatabaseName(where.server.name);
+        db.setUserName(where.server.user);
+        const QString mode = begin.contains(QLatin1String("IMMEDIATE"))
+                                 ? QStringLiteral("EXCLUSIVE")
+                                 : QStringLiteral("ACCESS EXCLUSIVE");
+        m_held = db.open() &&
+                 QSqlQuery(db).exec(QStringLiteral("SET search_path TO ") +
+                                    Database::ServerSchema) &&
+                 QSqlQuery(db).exec(QStringLiteral("BEGIN")) &&
+                 QSqlQuery(db).exec(QStringLiteral("LOCK TABLE %1, schema_version IN %2 MODE")
+                                        .arg(Database::tableNames().join(QStringLiteral(", ")),
+                                             mode));
+    }
     HeldLock(const QString& path, const QString& begin = QStringLiteral("BEGIN EXCLUSIVE"))
         : m_name(QUuid::createUuid().toString()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);

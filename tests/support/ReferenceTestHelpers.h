@@ -47,17 +47,40 @@ inline qint64 addAccount(Database& db, const QString& name, const QString& numbe
         .value();
 }
 
-// The rows a query gives, each as its values in column order.
+// A value as the file stores it: a server's date column gives a date, the file its ISO text.
+inline QVariant storedValue(const QVariant& value) {
+    return value.typeId() == QMetaType::QDate ? QVariant(value.toDate().toString(Qt::ISODate))
+                                              : value;
+}
+
+// The rows a query gives, each as its values in column order (dates as ISO text).
 inline QList<QVariantList> rows(Database& db, const QString& sql, const QVariantList& params = {}) {
     QList<QVariantList> result;
     QSqlQuery q = db.query(sql, params).value();
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i);
+            row << storedValue(q.value(i));
         result << row;
     }
     return result;
+}
+
+// A trigger `name` that makes every statement of `when` ("BEFORE INSERT ON fieldsbank") fail,
+// on either engine.
+inline bool refuseWrites(Database& db, const QString& name, const QString& when) {
+    if (db.backend() == Database::Backend::PostgreSQL)
+        return db
+            .execute(QStringLiteral("CREATE FUNCTION %1_refuse() RETURNS trigger LANGUAGE plpgsql "
+                                    "AS $$BEGIN RAISE EXCEPTION 'refused'; END$$; "
+                                    "CREATE TRIGGER %1 %2 FOR EACH ROW EXECUTE FUNCTION "
+                                    "%1_refuse()")
+                         .arg(name, when))
+            .ok();
+    return db
+        .execute(QStringLiteral("CREATE TRIGGER %1 %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                     .arg(name, when))
+        .ok();
 }
 
 inline int count(Database& db, const QString& sql, const QVariantList& params = {}) {
