@@ -188,15 +188,16 @@ bool countRows(const QString& script, const QString& shown, QHash<QString, qint6
                                    .arg(native(script), file.errorString()));
     const QByteArray copyStart = "COPY " + Database::ServerSchema.toUtf8() + '.';
     const QStringList tables = programTables();
-    QString table; // the table whose rows follow, or none
+    bool inCopy = false; // the lines are the rows of `table`, up to the line "\\."
+    QString table;
     qint64 count = 0;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
-        if (!table.isNull()) {
+        if (inCopy) {
             if (line == "\\.\n" || line == "\\.") {
                 if (tables.contains(table))
                     rows->insert(table, count);
-                table = QString();
+                inCopy = false;
             } else {
                 ++count;
             }
@@ -205,6 +206,7 @@ bool countRows(const QString& script, const QString& shown, QHash<QString, qint6
             table = QString::fromUtf8(line.mid(copyStart.size(), end - copyStart.size()))
                         .remove(QLatin1Char('"'));
             count = 0;
+            inCopy = true;
         }
     }
     if (file.error() != QFileDevice::NoError)
