@@ -63,8 +63,8 @@ DatabaseLocation locationOf(const QString& folder) {
 }
 
 // Makes the database zelvano_bench_<count> anew on the server of `maintenance` and returns it.
-std::optional<ServerConnection> freshServerDatabase(const ServerConnection& maintenance,
-                                                     int count, QString* error) {
+std::optional<ServerConnection> freshServerDatabase(const ServerConnection& maintenance, int count,
+                                                    QString* error) {
     ServerConnection target = maintenance;
     target.name = QStringLiteral("zelvano_bench_%1").arg(count);
     bool ok = false;

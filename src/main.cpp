@@ -8,6 +8,7 @@
 #include "printing/QtPrinterSystem.h"
 #include "program/Startup.h"
 #include "reference/BicDirectoryLoad.h"
+#include "settings/DatabaseSettings.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -27,7 +28,10 @@ void print(FILE* stream, const QString& text) {
 struct Options {
     QCommandLineOption help{{"h", "help"}, "Показать эту справку."};
     QCommandLineOption database{
-        "database", "Файл базы данных (по умолчанию my_database.mdb в папке программы).", "PATH"};
+        "database",
+        "Файл базы данных (по умолчанию база данных, выбранная в настройках программы: "
+        "my_database.mdb в папке программы или сервер).",
+        "PATH"};
     QCommandLineOption exportBank{
         "export-bank",
         "Выгрузить платежные поручения в файл обмена с банком (1CClientBankExchange) без окна; "
@@ -60,9 +64,11 @@ bool isCommandLineRun(int argc, char* argv[], const Options& options) {
     return false;
 }
 
+// The file given, or else the database the user's settings name, as the program opens it.
 bool openDatabase(Database& db, const QString& path) {
-    const DbResult<void> opened =
-        path.isEmpty() ? db.connect(QCoreApplication::applicationDirPath()) : db.connectFile(path);
+    const DbResult<void> opened = path.isEmpty() ? db.open(DatabaseSettings::load(SettingsStore()),
+                                                           QCoreApplication::applicationDirPath())
+                                                 : db.connectFile(path);
     if (!opened)
         print(stderr, opened.error().description);
     return opened.ok();

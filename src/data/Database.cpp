@@ -120,10 +120,10 @@ DbResult<void> Database::connectServer(const ServerConnection& server) {
         m_db.setPort(server.port);
     m_db.setDatabaseName(server.name);
     m_db.setUserName(server.user);
-    m_db.setConnectOptions(
-        QStringLiteral("sslmode=%1;connect_timeout=10;application_name=Zelvano")
-            .arg(ServerConnection::isSslMode(server.sslMode) ? server.sslMode
-                                                              : QStringLiteral("prefer")));
+    m_db.setConnectOptions(QStringLiteral("sslmode=%1;connect_timeout=10;application_name=Zelvano")
+                               .arg(ServerConnection::isSslMode(server.sslMode)
+                                        ? server.sslMode
+                                        : QStringLiteral("prefer")));
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
         disconnect();
@@ -365,8 +365,7 @@ DbError Database::statementError(const QSqlError& error, const QString& sql) {
 }
 
 QString Database::failureText(const Error& error) {
-    if (error.number == Busy || error.number == PermissionDenied ||
-        error.number == ChangedByOther)
+    if (error.number == Busy || error.number == PermissionDenied || error.number == ChangedByOther)
         return error.description;
     return QStringLiteral("Ошибка при работе с базой данных: ") + QString::number(error.number);
 }
@@ -605,8 +604,8 @@ DbResult<void> Database::transaction(Lock lock) {
         if (auto begun = transactionStep(&QSqlDatabase::transaction, QStringLiteral("BEGIN"));
             !begun)
             return begun;
-        if (auto locked = execute(QStringLiteral("SELECT pg_advisory_xact_lock(%1)")
-                                      .arg(WriteLockKey));
+        if (auto locked =
+                execute(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriteLockKey));
             !locked) {
             (void)rollback();
             return locked;

@@ -45,17 +45,17 @@ public:
 
     // Error numbers, after the Jet engine's where one fits.
     enum ErrorNumber : int {
-        NoCurrentRecord = 3021,     // update or mark of an id that has no row
-        FileNotFound = 3024,        // the database file does not exist
-        NewerVersion = 3041,        // the file's schema version is newer than the program's
-        Corrupt = 3049,             // the file fails SQLite's integrity check
-        CannotOpen = 3051,          // the file cannot be opened for reading and writing
-        MissingTable = 3078,        // a required table is missing
-        StatementFailed = 3146,     // SQLite refused a statement
-        MissingColumn = 3265,       // a required column is missing or out of its place
-        NotADatabase = 3343,        // the file is not an SQLite database
-        NotOpen = 3420,             // no database is open
-        Busy = 3045,                // another program holds the file locked (after the wait)
+        NoCurrentRecord = 3021,      // update or mark of an id that has no row
+        FileNotFound = 3024,         // the database file does not exist
+        NewerVersion = 3041,         // the file's schema version is newer than the program's
+        Corrupt = 3049,              // the file fails SQLite's integrity check
+        CannotOpen = 3051,           // the file cannot be opened for reading and writing
+        MissingTable = 3078,         // a required table is missing
+        StatementFailed = 3146,      // SQLite refused a statement
+        MissingColumn = 3265,        // a required column is missing or out of its place
+        NotADatabase = 3343,         // the file is not an SQLite database
+        NotOpen = 3420,              // no database is open
+        Busy = 3045,                 // another program holds the file locked (after the wait)
         UnknownTableOrColumn = 3709, // a table or column name outside the schema was given
         PermissionDenied = 3033,     // the server's role may not write (or read) this
         ChangedByOther = 3197        // the row was changed by another user since it was read

@@ -124,8 +124,9 @@ QString Schema::columnDefinition(const QString& table, const QString& column) {
 }
 
 int Schema::version() {
-    static const QRegularExpression pragma(QStringLiteral("^PRAGMA\\s+user_version\\s*=\\s*(\\d+)$"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pragma(
+        QStringLiteral("^PRAGMA\\s+user_version\\s*=\\s*(\\d+)$"),
+        QRegularExpression::CaseInsensitiveOption);
     for (const QString& statement : statements()) {
         const QRegularExpressionMatch match = pragma.match(statement);
         if (match.hasMatch())

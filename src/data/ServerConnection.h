@@ -11,11 +11,11 @@ enum class DatabaseDriver { SQLite, PostgreSQL };
 // finds it in the user's password file (~/.pgpass or PGPASSFILE) or service file, as
 // PostgreSQL's own tools do.
 struct ServerConnection {
-    QString host;                         // a host name, an address or a Unix socket folder;
-                                          // empty: libpq's default
-    int port = 0;                         // 0: libpq's default (5432)
-    QString name;                         // the database
-    QString user;                         // empty: libpq's default (the login name)
+    QString host;                               // a host name, an address or a Unix socket folder;
+                                                // empty: libpq's default
+    int port = 0;                               // 0: libpq's default (5432)
+    QString name;                               // the database
+    QString user;                               // empty: libpq's default (the login name)
     QString sslMode = QStringLiteral("prefer"); // libpq's sslmode: TLS when the server offers it
 
     // Reads a libpq connection string ("host=... port=... dbname=... user=... sslmode=...").

@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -121,13 +122,43 @@ private slots:
         QVERIFY(row && row.value());
         QCOMPARE(Database::toDate(row.value()->value("data_plat")), QDate(2026, 3, 2));
         QCOMPARE(f.db.scalar("SELECT count(*) FROM payment WHERE data_plat >= ? AND data_plat <= ?",
-                             {Database::isoDate(QDate(2026, 3, 2)), Database::isoDate(QDate(2026, 3, 2))})
+                             {Database::isoDate(QDate(2026, 3, 2)),
+                              Database::isoDate(QDate(2026, 3, 2))})
                      .value()
                      .toInt(),
                  1);
         QVERIFY(f.db.update("payment", 1, {{"commenting", "Оплата"}}));
         QCOMPARE(f.db.update("payment", 99, {{"commenting", "x"}}).error().number,
                  int(Database::NoCurrentRecord));
+    }
+
+    // makedb --server makes the tables with demo data once, and refuses a password.
+    void makedbOnTheServer() {
+        QString error;
+        const QString name = TestServer::freshDatabase(&error);
+        QVERIFY2(!name.isEmpty(), qPrintable(error));
+        const QString conn = TestServer::connection(name).connInfo();
+        const auto makedb = [](const QStringList& args) {
+            QProcess p;
+            p.start(MAKEDB, args);
+            p.waitForFinished(120000);
+            return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() +
+                                                                  p.readAllStandardError()));
+        };
+        auto [code, text] = makedb({"--server", conn, "--demo", "--payments", "50"});
+        QVERIFY2(code == 0 && text.contains("созданы таблицы"), qPrintable(text));
+        Database db;
+        QVERIFY(db.connectServer(TestServer::connection(name)));
+        QCOMPARE(db.scalar("SELECT count(*) FROM payment").value().toInt(), 50);
+        QVERIFY(db.scalar("SELECT count(*) FROM bank").value().toInt() > 0);
+
+        std::tie(code, text) = makedb({"--server", conn});
+        QVERIFY2(code == 0 && text.contains("уже есть"), qPrintable(text));
+        QCOMPARE(db.scalar("SELECT count(*) FROM payment").value().toInt(), 50);
+
+        std::tie(code, text) = makedb({"--server", conn + " password=secret"});
+        QCOMPARE(code, 2);
+        QVERIFY2(text.contains("Пароль в строке подключения не принимается"), qPrintable(text));
     }
 
     // A role with read rights only browses; every write is refused with the one text.

@@ -573,10 +573,8 @@ private slots:
     void databaseFailuresLeaveTheWindow_data() {
         QTest::addColumn<QString>("sabotage");
         QTest::addColumn<int>("button");
-        QTest::newRow("adding a group")
-            << "BEFORE INSERT ON fieldsbank" << 2;
-        QTest::newRow("marking an element")
-            << "BEFORE UPDATE ON bank" << 11;
+        QTest::newRow("adding a group") << "BEFORE INSERT ON fieldsbank" << 2;
+        QTest::newRow("marking an element") << "BEFORE UPDATE ON bank" << 11;
         QTest::newRow("reading for copy") << "ALTER TABLE bank RENAME TO bank_gone" << 9;
         QTest::newRow("reading for edit") << "ALTER TABLE bank RENAME TO bank_gone" << 7;
         QTest::newRow("reading for view") << "ALTER TABLE bank RENAME TO bank_gone" << 8;

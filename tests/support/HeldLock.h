@@ -34,13 +34,12 @@ public:
         const QString mode = begin.contains(QLatin1String("IMMEDIATE"))
                                  ? QStringLiteral("EXCLUSIVE")
                                  : QStringLiteral("ACCESS EXCLUSIVE");
-        m_held = db.open() &&
-                 QSqlQuery(db).exec(QStringLiteral("SET search_path TO ") +
-                                    Database::ServerSchema) &&
-                 QSqlQuery(db).exec(QStringLiteral("BEGIN")) &&
-                 QSqlQuery(db).exec(QStringLiteral("LOCK TABLE %1, schema_version IN %2 MODE")
-                                        .arg(Database::tableNames().join(QStringLiteral(", ")),
-                                             mode));
+        m_held =
+            db.open() &&
+            QSqlQuery(db).exec(QStringLiteral("SET search_path TO ") + Database::ServerSchema) &&
+            QSqlQuery(db).exec(QStringLiteral("BEGIN")) &&
+            QSqlQuery(db).exec(QStringLiteral("LOCK TABLE %1, schema_version IN %2 MODE")
+                                   .arg(Database::tableNames().join(QStringLiteral(", ")), mode));
     }
     HeldLock(const QString& path, const QString& begin = QStringLiteral("BEGIN EXCLUSIVE"))
         : m_name(QUuid::createUuid().toString()) {
