@@ -61,6 +61,16 @@ QStringList runRestore(TestApp& app, const QString& fileName) {
     return offered;
 }
 
+// Drops the test's server database when the test is over (declared before its TestApp, so
+// that the program has closed it by then).
+struct DropDatabase {
+    QString name;
+    ~DropDatabase() {
+        if (!name.isEmpty())
+            TestServer::dropDatabase(name);
+    }
+};
+
 bool adminExec(TestApp& app, const QString& sql) {
     QString error;
     const bool ok = TestServer::adminExec(app.location.server.name, sql, &error);
@@ -86,7 +96,9 @@ private slots:
     // into the open journal and names the schema the replaced database is kept in. A dump cut
     // short is refused and the database stays as it is.
     void backupAndRestore() {
+        DropDatabase drop;
         TestApp app(TestApp::DemoDatabase);
+        drop.name = app.location.server.name;
         QVERIFY(app.onServer());
         app.start();
         QVERIFY(app.db.isOpen());
@@ -157,7 +169,9 @@ private slots:
     // A dump that fails (here the user may read the tables but not their sequences): the
     // wizard says so with pg_dump's words, and the day's earlier dump stays as it was.
     void failedDumpReported() {
+        DropDatabase drop;
         TestApp app(TestApp::DemoDatabase);
+        drop.name = app.location.server.name;
         app.start();
         QVERIFY(app.db.isOpen());
         runBackup(app);
@@ -190,7 +204,9 @@ private slots:
     // The program's tables gone from the server, so the database does not open: the restore
     // makes them again from the dump, with nothing to keep, and the program works on.
     void restoreWhereTheTablesAreGone() {
+        DropDatabase drop;
         TestApp app(TestApp::DemoDatabase);
+        drop.name = app.location.server.name;
         app.start();
         runBackup(app);
         frmPayment* journal = app.windows.show<frmPayment>("frmPayment");
