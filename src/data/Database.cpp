@@ -93,7 +93,10 @@ DbResult<void> Database::connectFile(const QString& path) {
                               QStringLiteral("Не удается открыть файл '%1': %2")
                                   .arg(nativePath(path), error.databaseText()));
     }
-    DbResult<void> opened = checkIntegrity();
+    return finishOpen(checkIntegrity());
+}
+
+DbResult<void> Database::finishOpen(DbResult<void> opened) {
     if (opened)
         opened = upgradeIfOlder();
     if (opened)
@@ -151,13 +154,7 @@ DbResult<void> Database::connectServer(const ServerConnection& server) {
         }
         return {};
     }();
-    if (opened)
-        opened = upgradeIfOlder();
-    if (opened)
-        opened = verifySchema();
-    if (!opened)
-        disconnect();
-    return opened;
+    return finishOpen(opened);
 }
 
 DbResult<void> Database::open(const DatabaseLocation& location, const QString& programFolder) {

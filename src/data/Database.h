@@ -194,6 +194,10 @@ private:
     // Begin, commit or roll back, reporting a refusal as a failed statement.
     DbResult<void> transactionStep(bool (QSqlDatabase::*step)(), const QString& statement);
     DbResult<void> verifySchema();
+    // The last steps of every open once the connection stands (and, for a file, its check
+    // passed): the upgrade of an older schema and the check of the tables; a failure closes the
+    // connection again.
+    DbResult<void> finishOpen(DbResult<void> opened);
     // The schema version the database says it has.
     DbResult<int> storedVersion();
     // A table's column names as the database has them, in order.

@@ -23,6 +23,23 @@ void print(FILE* stream, const QString& text) {
     std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stream);
 }
 
+// Prints what making the database came to and gives makedb's exit code: a database that was
+// there already is no failure.
+int report(DatabaseMaker::Result result, const QString& created, const QString& error) {
+    switch (result) {
+    case DatabaseMaker::Result::Created:
+        print(stdout, QStringLiteral("makedb: ") + created);
+        return 0;
+    case DatabaseMaker::Result::Exists:
+        print(stdout, QStringLiteral("makedb: %1").arg(error));
+        return 0;
+    case DatabaseMaker::Result::Failed:
+        break;
+    }
+    print(stderr, QStringLiteral("makedb: %1").arg(error));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -100,19 +117,10 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         QString error;
-        switch (DatabaseMaker::makeServer(*connection, options, &error)) {
-        case DatabaseMaker::Result::Created:
-            print(stdout, QStringLiteral("makedb: созданы таблицы в базе данных %1")
-                              .arg(connection->description()));
-            return 0;
-        case DatabaseMaker::Result::Exists:
-            print(stdout, QStringLiteral("makedb: %1").arg(error));
-            return 0;
-        case DatabaseMaker::Result::Failed:
-            break;
-        }
-        print(stderr, QStringLiteral("makedb: %1").arg(error));
-        return 1;
+        return report(DatabaseMaker::makeServer(*connection, options, &error),
+                      QStringLiteral("созданы таблицы в базе данных %1")
+                          .arg(connection->description()),
+                      error);
     }
     if (args.size() > 1) {
         print(stderr, QStringLiteral("makedb: можно указать только один путь."));
@@ -122,17 +130,7 @@ int main(int argc, char* argv[]) {
     const QString path = QFileInfo(given).isDir() ? Database::pathIn(given) : given;
 
     QString error;
-    switch (DatabaseMaker::make(path, options, &error)) {
-    case DatabaseMaker::Result::Created:
-        print(stdout,
-              QStringLiteral("makedb: создана база данных %1").arg(QDir::toNativeSeparators(path)));
-        return 0;
-    case DatabaseMaker::Result::Exists:
-        print(stdout, QStringLiteral("makedb: %1").arg(error));
-        return 0;
-    case DatabaseMaker::Result::Failed:
-        break;
-    }
-    print(stderr, QStringLiteral("makedb: %1").arg(error));
-    return 1;
+    return report(DatabaseMaker::make(path, options, &error),
+                  QStringLiteral("создана база данных %1").arg(QDir::toNativeSeparators(path)),
+                  error);
 }
