@@ -22,8 +22,9 @@ QString BackupFolder::pathIn(const QString& programFolder) {
     return programFolder + QStringLiteral("/backup");
 }
 
-QString BackupFolder::dailyName(const QDate& date) {
-    return datePart(date) + QStringLiteral(".backup");
+QString BackupFolder::dailyName(const QDate& date, Kind kind) {
+    return datePart(date) +
+           (kind == Kind::Server ? QStringLiteral(".dump") : QStringLiteral(".backup"));
 }
 
 QString BackupFolder::beforeRestoreName(const QDateTime& at) {
@@ -31,19 +32,27 @@ QString BackupFolder::beforeRestoreName(const QDateTime& at) {
            at.time().toString(QStringLiteral("HHmmss")) + QStringLiteral(".backup");
 }
 
-std::optional<BackupEntry> BackupFolder::entryFor(const QString& fileName) {
+std::optional<BackupEntry> BackupFolder::entryFor(const QString& fileName, Kind kind) {
     static const QRegularExpression daily(
         QStringLiteral("^([0-9]{1,2})_([0-9]{1,2})_([0-9]{4}|[0-9]{2})\\.backup$"));
     static const QRegularExpression kept(QStringLiteral(
         "^([0-9]{1,2})_([0-9]{1,2})_([0-9]{4})-before-restore-([0-9]{2})([0-9]{2})([0-9]{2})"
         "\\.backup$"));
+    // A server's replaced database stays on the server: only daily dumps are in the folder.
+    static const QRegularExpression dump(
+        QStringLiteral("^([0-9]{1,2})_([0-9]{1,2})_([0-9]{4})\\.dump$"));
 
     BackupEntry entry;
     entry.fileName = fileName;
-    QRegularExpressionMatch m = kept.match(fileName);
-    entry.beforeRestore = m.hasMatch();
-    if (!entry.beforeRestore)
-        m = daily.match(fileName);
+    QRegularExpressionMatch m;
+    if (kind == Kind::Server) {
+        m = dump.match(fileName);
+    } else {
+        m = kept.match(fileName);
+        entry.beforeRestore = m.hasMatch();
+        if (!entry.beforeRestore)
+            m = daily.match(fileName);
+    }
     if (!m.hasMatch())
         return std::nullopt;
 
@@ -73,7 +82,7 @@ std::optional<BackupEntry> BackupFolder::entryFor(const QString& fileName) {
     return entry;
 }
 
-BackupFolder::Listing BackupFolder::list(const QString& folder) {
+BackupFolder::Listing BackupFolder::list(const QString& folder, Kind kind) {
     Listing listing;
     const QDir dir(folder);
     if (!dir.exists() || !QFileInfo(folder).isReadable())
@@ -81,7 +90,7 @@ BackupFolder::Listing BackupFolder::list(const QString& folder) {
     listing.found = true;
     const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
     for (const QFileInfo& file : files) {
-        std::optional<BackupEntry> entry = entryFor(file.fileName());
+        std::optional<BackupEntry> entry = entryFor(file.fileName(), kind);
         if (!entry)
             continue;
         if (!entry->beforeRestore) {

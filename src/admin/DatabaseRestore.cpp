@@ -2,6 +2,7 @@
 
 #include "admin/BackupFiles.h"
 #include "admin/BackupFolder.h"
+#include "admin/ServerBackup.h"
 #include "data/Database.h"
 
 #include <QDir>
@@ -82,11 +83,43 @@ DatabaseRestore::Outcome replace(const QString& programFolder, const QString& ba
     return out;
 }
 
+DatabaseRestore::Outcome restoreOnServer(Database& db, const QString& programFolder,
+                                         const QString& backupFileName, const QDateTime& now) {
+    DatabaseRestore::Outcome out;
+    const ServerConnection server = db.server();
+    const QString kept = Database::ServerSchema + QStringLiteral("_replaced_") +
+                         now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    db.disconnect();
+    if (QFileInfo(backupFileName).fileName() != backupFileName ||
+        !BackupFolder::entryFor(backupFileName, BackupFolder::Kind::Server)) {
+        out.error = QStringLiteral("'%1' не является файлом резервной копии базы данных на "
+                                   "сервере.")
+                        .arg(backupFileName);
+    } else {
+        const QString path =
+            BackupFolder::pathIn(programFolder) + QLatin1Char('/') + backupFileName;
+        out.restored = ServerBackup::restore(server, path, kept, &out.refused, &out.error);
+    }
+    if (const DbResult<void> opened = db.connectServer(server); !opened) {
+        out.reopenError = opened.error().description;
+    } else if (out.restored) {
+        // A server whose schema was missing had nothing to keep.
+        const DbResult<QVariant> present = db.scalar(
+            QStringLiteral("SELECT count(*) FROM pg_catalog.pg_namespace WHERE nspname = ?"),
+            {kept});
+        if (present && present.value().toInt() > 0)
+            out.keptSchema = kept;
+    }
+    return out;
+}
+
 } // namespace
 
 DatabaseRestore::Outcome DatabaseRestore::restore(Database& db, const QString& programFolder,
                                                   const QString& backupFileName,
                                                   const QDateTime& now) {
+    if (db.backend() == Database::Backend::PostgreSQL)
+        return restoreOnServer(db, programFolder, backupFileName, now);
     db.disconnect();
     Outcome out = replace(programFolder, backupFileName, now);
     if (const DbResult<void> opened = db.connect(programFolder); !opened)

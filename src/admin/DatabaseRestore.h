@@ -13,6 +13,12 @@ class Database;
 // kept in the backup folder as day_month_year-before-restore-hhmmss.backup and the new file
 // renamed over it. A failure at any point leaves the database byte for byte as it was. The
 // database is opened again in every case.
+//
+// A database on a PostgreSQL server is restored from a .dump file of the backup folder
+// (ServerBackup::restore): in one transaction the schema "zelvano" is renamed to
+// zelvano_replaced_yyyymmdd_hhmmss, which stays on the server as the file restore keeps the
+// replaced file, and the dump makes the schema anew; it is checked before the commit, and any
+// failure leaves the old schema as it was.
 class DatabaseRestore {
 public:
     struct Outcome {
@@ -20,6 +26,7 @@ public:
         bool refused = false; // the backup failed its check
         QString error;        // why nothing was restored
         QString keptAs;       // where the replaced database was kept
+        QString keptSchema;   // the server schema the replaced database was renamed to
         QString reopenError;  // why the database did not open again, if it did not
     };
 

@@ -6,6 +6,7 @@
 #include "app/DialogParts.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
+#include "data/Database.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -52,8 +53,11 @@ frmRestoreBackup::frmRestoreBackup(AppContext& ctx, QWidget* parent) : QDialog(p
 
 void frmRestoreBackup::load() {
     cbFile->clear();
-    const BackupFolder::Listing listing =
-        BackupFolder::list(BackupFolder::pathIn(m_ctx.programFolder));
+    // A database on a server is restored from its dumps, a file from the file's copies.
+    const BackupFolder::Listing listing = BackupFolder::list(
+        BackupFolder::pathIn(m_ctx.programFolder),
+        m_ctx.db->backend() == Database::Backend::PostgreSQL ? BackupFolder::Kind::Server
+                                                             : BackupFolder::Kind::File);
     for (const BackupEntry& entry : listing.entries)
         cbFile->addItem(entry.text, entry.fileName);
     if (cbFile->count() == 0) {

@@ -8,8 +8,9 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-// "Восстановление базы данных из резервной копии": the backups of the backup folder, newest
-// first, and "Продолжить >" that puts the chosen one in place of the database.
+// "Восстановление базы данных из резервной копии": the backups of the backup folder (the
+// dumps for a database on a server), newest first, and "Продолжить >" that puts the chosen
+// one in place of the database.
 class frmRestoreBackup : public QDialog {
     Q_OBJECT
 public:

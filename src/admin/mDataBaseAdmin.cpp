@@ -73,6 +73,8 @@ void RestoreBackup(AppContext& ctx, frmRestoreBackup& window) {
         if (!out.keptAs.isEmpty())
             text += "\r\nПрежняя база данных сохранена в файле:\r\n" +
                     QDir::toNativeSeparators(out.keptAs);
+        if (!out.keptSchema.isEmpty())
+            text += "\r\nПрежняя база данных сохранена на сервере в схеме:\r\n" + out.keptSchema;
         ctx.dialogs->message(Dialogs::Icon::Information, "Информация", text);
     } else if (out.refused) {
         ctx.dialogs->message(Dialogs::Icon::Critical, "Ошибка",

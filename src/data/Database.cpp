@@ -109,6 +109,7 @@ DbResult<void> Database::finishOpen(DbResult<void> opened) {
 DbResult<void> Database::connectServer(const ServerConnection& server) {
     disconnect();
     m_backend = Backend::PostgreSQL;
+    m_server = server;
     m_path = server.description();
     if (server.name.isEmpty())
         return fail(CannotOpen, QStringLiteral("Не указано имя базы данных на сервере."));

@@ -111,6 +111,9 @@ public:
     bool isOpen() const;
     // The file of the open database, or of the last attempt to open one.
     QString filePath() const { return m_path; }
+    // The server of the open database, or of the last attempt to open one; meaningful when
+    // backend() is PostgreSQL.
+    const ServerConnection& server() const { return m_server; }
 
     // Prepares and executes `sql` with positional parameters ("?"). Forward-only: walk it with
     // next().
@@ -211,5 +214,6 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     QString m_path;
+    ServerConnection m_server;
     QHash<QString, QStringList> m_columns;
 };

@@ -109,6 +109,35 @@ private slots:
             QCOMPARE(entry->text, text);
     }
 
+    // A server's dumps have names of their own, and each kind of database is offered only its
+    // own kind of backup.
+    void serverDumpNames() {
+        using Kind = BackupFolder::Kind;
+        QCOMPARE(BackupFolder::dailyName(QDate(2002, 9, 5), Kind::Server), "5_9_2002.dump");
+        const auto dump = BackupFolder::entryFor("1_1_2003.dump", Kind::Server);
+        QVERIFY(dump);
+        QCOMPARE(dump->text, "Резервная копия базы: 1 января 2003");
+        QVERIFY(!dump->beforeRestore);
+        for (const char* name :
+             {"1_1_2003.backup", "1_1_03.dump", "31_2_2003.dump", "1_1_2003.dump.bak",
+              "1_1_2003-before-restore-100000.dump", "1_1_2003-before-restore-100000.backup",
+              ".1_1_2003.dump.sql.Ab12Cd"})
+            QVERIFY2(!BackupFolder::entryFor(name, Kind::Server), name);
+        QVERIFY(!BackupFolder::entryFor("1_1_2003.dump"));
+
+        QTemporaryDir dir;
+        for (const char* name : {"1_1_2003.backup", "2_1_2003.dump", "3_1_2003.dump"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(offered(dir.path()),
+                 QStringList{"1_1_2003.backup = Резервная копия базы: 1 января 2003"});
+        QStringList dumps;
+        for (const BackupEntry& e : BackupFolder::list(dir.path(), Kind::Server).entries)
+            dumps << e.fileName;
+        QCOMPARE(dumps, (QStringList{"3_1_2003.dump", "2_1_2003.dump"}));
+    }
+
     // Only the folder's own kinds of file, newest first; a missing and an empty folder.
     void folderListing() {
         QTemporaryDir dir;

@@ -152,14 +152,16 @@ private slots:
         QTest::newRow("missing folder") << "missing";
         QTest::newRow("empty folder") << "empty";
         QTest::newRow("only other files") << "other";
+        QTest::newRow("only a server's dump") << "dump";
     }
     void noBackupsToOffer() {
         QFETCH(QString, kind);
         TestApp app(TestApp::DemoDatabase);
         if (kind != "missing")
             QVERIFY(QDir(app.folder()).mkdir("backup"));
-        if (kind == "other") {
-            QFile f(app.folder() + "/backup/copy of my_database.mdb");
+        if (kind == "other" || kind == "dump") {
+            QFile f(app.folder() + (kind == "dump" ? "/backup/14_5_2026.dump"
+                                                   : "/backup/copy of my_database.mdb"));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         app.start();
