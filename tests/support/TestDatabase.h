@@ -11,6 +11,15 @@
 // The same record tests thus run on both engines. Header-only and core-only.
 class TestDatabase {
 public:
+    TestDatabase() = default;
+    // A server database goes with the test, so that a run does not leave hundreds behind.
+    ~TestDatabase() {
+        if (!m_server.isEmpty())
+            TestServer::dropDatabase(m_server);
+    }
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
     // Makes the database (with demo data when asked) and opens it on `db`. False with the
     // reason in *error.
     bool make(Database& db, const DatabaseMaker::Options& options = {}, QString* error = nullptr) {

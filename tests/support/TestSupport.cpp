@@ -100,6 +100,11 @@ TestApp::~TestApp() {
             delete guard.data();
     }
     QApplication::processEvents();
+    // The server database goes with the test, so that a run does not leave hundreds behind.
+    if (onServer()) {
+        db.disconnect();
+        TestServer::dropDatabase(location.server.name);
+    }
 }
 
 QString TestApp::databasePath() const {
