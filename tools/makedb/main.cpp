@@ -117,10 +117,10 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         QString error;
-        return report(DatabaseMaker::makeServer(*connection, options, &error),
-                      QStringLiteral("созданы таблицы в базе данных %1")
-                          .arg(connection->description()),
-                      error);
+        return report(
+            DatabaseMaker::makeServer(*connection, options, &error),
+            QStringLiteral("созданы таблицы в базе данных %1").arg(connection->description()),
+            error);
     }
     if (args.size() > 1) {
         print(stderr, QStringLiteral("makedb: можно указать только один путь."));
