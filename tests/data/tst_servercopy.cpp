@@ -3,6 +3,7 @@
 // cannot be read or a server that does not hold what was sent leave the server as it was. Then
 // the same from the command line.
 #include "TestServer.h"
+#include "WindowlessRun.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 #include "data/Money.h"
@@ -164,29 +165,10 @@ QString firstDifference(Database& a, Database& b) {
 class tst_servercopy : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code = -1;
-        QString out;
-        QString err;
-    };
-
+    using Run = WindowlessRun;
     // The program with these arguments, where there is no display at all.
     static Run zelvano(const QStringList& arguments) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("QT_QPA_PLATFORM");
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        p.setProcessEnvironment(env);
-        p.start(ZELVANO, arguments);
-        if (!p.waitForFinished(120000))
-            qFatal("zelvano did not finish");
-        Run r;
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
-        return r;
+        return WindowlessRun::of(ZELVANO, arguments);
     }
 
 private slots:

@@ -1,6 +1,7 @@
 // The export run as a command, as a script or a scheduled job runs it: no display, the
 // database given by --database, the exit code and the output telling what happened.
 #include "ExchangeFixture.h"
+#include "WindowlessRun.h"
 #include "exchange/ExchangeReader.h"
 
 #include <QFile>
@@ -10,29 +11,10 @@
 class tst_commandline : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int code = -1;
-        QString out;
-        QString err;
-    };
-
+    using Run = WindowlessRun;
     // The program with these arguments, where there is no display at all.
     static Run zelvano(const QStringList& arguments) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("QT_QPA_PLATFORM");
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        p.setProcessEnvironment(env);
-        p.start(ZELVANO, arguments);
-        if (!p.waitForFinished(60000))
-            qFatal("zelvano did not finish");
-        Run r;
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
-        return r;
+        return WindowlessRun::of(ZELVANO, arguments);
     }
 
     static QStringList exportArguments(const ExchangeFixture& f, const QString& file) {
