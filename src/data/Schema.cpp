@@ -184,6 +184,11 @@ QStringList Schema::serverStatements() {
         }
         result << head + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
+    // The journal's covering index, which a file is given at the journal's first open
+    // (JournalRecords::ensureCountIndex): a server database has it from the start, so that a
+    // role with read rights only counts through it too.
+    result << QStringLiteral(
+        "CREATE INDEX payment_journal ON payment (data_plat, isdelete, id_org, id)");
     result << QStringLiteral("CREATE TABLE schema_version (version integer NOT NULL)");
     result << QStringLiteral("INSERT INTO schema_version (version) VALUES (%1)").arg(version());
     return result;

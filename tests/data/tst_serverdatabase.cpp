@@ -71,6 +71,13 @@ private slots:
         QCOMPARE(type("bank", "name"), QString("text NO"));
         QCOMPARE(f.db.scalar("SELECT version FROM schema_version").value().toInt(),
                  Database::SchemaVersion);
+        QVERIFY(f.db.hasIndex("payment_journal").value());
+
+        // What "Проверить подключение" reports, on a connection of its own.
+        DatabaseLocation location{DatabaseDriver::PostgreSQL, TestServer::connection(f.name)};
+        QVERIFY(Database::probe(location, QString()));
+        location.server.name = "no_such_database";
+        QCOMPARE(Database::probe(location, QString()).error().number, int(Database::CannotOpen));
     }
 
     void refusesWhatIsNotTheProgramsDatabase() {
