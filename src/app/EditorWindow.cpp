@@ -18,9 +18,33 @@
 #include <QRegularExpressionValidator>
 #include <QStackedLayout>
 
+namespace {
+
+// Digits only; the spaces of a number pasted as printed ("044 525 001") are dropped, so the
+// digits go in and nothing else does.
+class DigitsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        for (qsizetype i = input.size() - 1; i >= 0; --i) {
+            if (input[i] == QLatin1Char(' ') || input[i] == QChar(0x00A0)) {
+                input.remove(i, 1);
+                if (pos > i)
+                    --pos;
+            }
+        }
+        for (const QChar c : input) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 void EditorWindow::digitsOnly(QLineEdit* box) {
-    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
-    auto* validator = new QRegularExpressionValidator(digits, box);
+    auto* validator = new DigitsValidator(box);
     if (auto* limit = qobject_cast<const LengthLimitValidator*>(box->validator()))
         const_cast<LengthLimitValidator*>(limit)->setInner(validator);
     else

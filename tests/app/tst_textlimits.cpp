@@ -60,6 +60,14 @@ private slots:
         QTest::newRow("digits pasted up to the limit") << true << "" << 0 << "paste"
                                                        << "123456789012"
                                                        << "1234567890";
+        QTest::newRow("digits pasted as printed lose their spaces")
+            << true << "" << 0 << "paste" << QString("044 525\u00A0001") << "044525001";
+        QTest::newRow("a space typed into digits is dropped") << true << "12" << 2 << "type"
+                                                              << " 3"
+                                                              << "123";
+        QTest::newRow("a pasted dash is still refused") << true << "12" << 2 << "paste"
+                                                        << "3-4"
+                                                        << "12";
     }
     void limits() {
         QFETCH(bool, digits);
