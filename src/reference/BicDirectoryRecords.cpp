@@ -49,7 +49,7 @@ bool BicDirectoryRecords::replace(Database& db, const QDate& date, const QList<B
         if (!insert.prepare(QStringLiteral("INSERT INTO bic_directory (") + Columns +
                             QStringLiteral(", directory_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
             return rollBack(insert.lastError().text());
-        const QString dateText = Database::isoDate(date);
+        const QVariant dateText = Database::dateValue(date);
         const qsizetype total = entries.size();
         for (qsizetype i = 0; i < total; ++i) {
             const BicEntry& e = entries[i];

@@ -1,5 +1,6 @@
 // Reading the Bank of Russia's ED807 directory, from its XML and from a zip, loading it into the
 // database, and the command-line load.
+#include "TestDatabase.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 #include "reference/BicDirectoryLoad.h"
@@ -45,18 +46,15 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// A database made from the schema in a temporary folder, connected.
+// A database made from the schema (a file, or on the server when the run asks for it),
+// connected, and a temporary folder for the directory's files.
 struct Fixture {
-    Fixture() {
-        QString error;
-        made = DatabaseMaker::create(Database::pathIn(dir.path()), {}, &error) &&
-               db.connect(dir.path());
-    }
+    Fixture() { made = database.make(db); }
     QString file(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
+        const QString path = QDir(database.folder()).filePath(name);
         return writeFile(path, bytes) ? path : QString();
     }
-    QTemporaryDir dir;
+    TestDatabase database;
     Database db;
     bool made = false;
 };
@@ -197,12 +195,17 @@ private slots:
         QCOMPARE(BicDirectoryRecords::count(f.db).value(), 600);
     }
 
+    // The command line with --database: a file whatever the run's engine.
     void commandLine() {
-        Fixture f;
-        QVERIFY(f.made);
-        const QString good = f.file("dir.zip", zipOf({{"20260311_ED807_full.xml", fixture()}}));
-        const QString bad = f.file("bad.xml", fixture().left(500));
-        f.db.disconnect();
+        QTemporaryDir dir;
+        const QString database = Database::pathIn(dir.path());
+        QVERIFY(DatabaseMaker::create(database));
+        const auto file = [&](const QString& name, const QByteArray& bytes) {
+            const QString path = dir.filePath(name);
+            return writeFile(path, bytes) ? path : QString();
+        };
+        const QString good = file("dir.zip", zipOf({{"20260311_ED807_full.xml", fixture()}}));
+        const QString bad = file("bad.xml", fixture().left(500));
         const auto run = [&](const QStringList& args, QString* output) {
             QProcess p;
             p.start(QStringLiteral(ZELVANO), args);
@@ -211,19 +214,19 @@ private slots:
             *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
             return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         };
-        const QString database = Database::pathIn(f.dir.path());
         QString output;
         QCOMPARE(run({"--load-bic", good, "--database", database}, &output), 0);
         QCOMPARE(output.trimmed(), QString("Загружено банков: 5 (дата справочника 11.03.2026)"));
         QCOMPARE(run({"--database", database, "--load-bic", bad}, &output), 1);
         QVERIFY2(output.contains("поврежден"), qPrintable(output));
-        QCOMPARE(run({"--load-bic", good, "--database", f.dir.filePath("none.mdb")}, &output), 1);
+        QCOMPARE(run({"--load-bic", good, "--database", dir.filePath("none.mdb")}, &output), 1);
         QVERIFY2(output.contains("none.mdb"), qPrintable(output));
         QCOMPARE(run({"--help"}, &output), 0);
         QVERIFY(output.contains("--load-bic"));
 
-        QVERIFY(f.db.connect(f.dir.path()));
-        QCOMPARE(BicDirectoryRecords::count(f.db).value(), 5);
+        Database db;
+        QVERIFY(db.connect(dir.path()));
+        QCOMPARE(BicDirectoryRecords::count(db).value(), 5);
     }
 };
 
