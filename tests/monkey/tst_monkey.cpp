@@ -1072,7 +1072,8 @@ private:
              "SELECT COUNT(*) FROM payment WHERE NOT EXISTS (SELECT 1 FROM account "
              "WHERE account.id = payment.org_account AND account.id_org = payment.id_org)");
         rule("account: more than one main own account",
-             "SELECT MAX(COUNT(*) - 1, 0) FROM account WHERE id_org = 0 AND isdefault = 1");
+             "SELECT CASE WHEN COUNT(*) > 1 THEN COUNT(*) - 1 ELSE 0 END FROM account "
+             "WHERE id_org = 0 AND isdefault = 1");
         rule("account: a main flag other than 0 or 1",
              "SELECT COUNT(*) FROM account WHERE isdefault NOT IN (0, 1)");
         rule("account: the bank does not exist",
@@ -1089,7 +1090,8 @@ private:
              "fieldscontractor WHERE fieldscontractor.id = contractor.id_field)");
         rule("contractor: a type other than 0 or 1",
              "SELECT COUNT(*) FROM contractor WHERE type NOT IN (0, 1)");
-        rule("org_info: more than one row", "SELECT MAX(COUNT(*) - 1, 0) FROM org_info");
+        rule("org_info: more than one row",
+             "SELECT CASE WHEN COUNT(*) > 1 THEN COUNT(*) - 1 ELSE 0 END FROM org_info");
         if (!failure.isEmpty())
             return;
         // No row is ever removed, and no mark is ever taken back.
