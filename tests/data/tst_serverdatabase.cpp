@@ -100,6 +100,12 @@ private slots:
         opened = db.connectServer(TestServer::connection(f.name));
         QCOMPARE(opened.error().number, int(Database::NewerVersion));
 
+        // Server databases start at the version that brought them; an older one is not ours.
+        QVERIFY(f.admin(QString("UPDATE zelvano.schema_version SET version = %1")
+                            .arg(Database::SchemaVersion - 1)));
+        opened = db.connectServer(TestServer::connection(f.name));
+        QCOMPARE(opened.error().number, Database::UpgradeFailed);
+
         QVERIFY(f.admin(QString("UPDATE zelvano.schema_version SET version = %1; "
                                 "ALTER TABLE zelvano.bank DROP COLUMN sity")
                             .arg(Database::SchemaVersion)));
