@@ -4,6 +4,7 @@
 #include "app/Clock.h"
 #include "app/DialogParts.h"
 #include "app/Dialogs.h"
+#include "app/ElidedComboBox.h"
 #include "app/MainWindow.h"
 #include "data/Database.h"
 #include "payments/PaymentRecords.h"
@@ -56,7 +57,7 @@ frmBankExport::frmBankExport(AppContext& ctx, QWidget* parent)
     }
     dtIn = DialogParts::datePicker("dtIn", this);
     dtOut = DialogParts::datePicker("dtOut", this);
-    cbAccount = new QComboBox(this);
+    cbAccount = new ElidedComboBox(this);
     cbAccount->setObjectName("cbAccount");
     cbAccount->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbAccount->setMinimumContentsLength(40);
@@ -97,8 +98,6 @@ frmBankExport::frmBankExport(AppContext& ctx, QWidget* parent)
     layout->addWidget(txtProblems, 1);
     layout->addLayout(DialogParts::buttonRow({cmbOk, cmbCancel}));
 
-    connect(cbAccount, &QComboBox::currentIndexChanged, this,
-            [this] { cbAccount->setToolTip(cbAccount->currentText()); });
     connect(cmbFile, &QPushButton::clicked, this, [this] { chooseFile(); });
     connect(cmbOk, &QPushButton::clicked, this, [this] { exportOrders(); });
     connect(cmbCancel, &QPushButton::clicked, this, &QDialog::reject);

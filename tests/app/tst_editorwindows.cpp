@@ -2,6 +2,7 @@
 // its window, Tab follows what is seen, fixed windows cannot be stretched or maximised, and
 // closing an editor with unsaved input asks first.
 #include "ReferenceTestHelpers.h"
+#include "app/ElidedComboBox.h"
 #include "app/ElidedLabel.h"
 #include "app/ListView.h"
 #include "app/ListWindow.h"
@@ -272,6 +273,22 @@ class tst_editorwindows : public QObject {
     }
 
 private slots:
+    // A chosen item too long for its combo box ends in "…" and is whole in the tool tip; a short
+    // one is shown as it is.
+    void comboBoxOfDataElides() {
+        ElidedComboBox box;
+        box.addItem("Основной счет № 40702810000000000001 в " + LongBank);
+        box.addItem("Счет");
+        box.setFixedWidth(220);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(box.shownText().endsWith(QChar(0x2026)));
+        QCOMPARE(box.toolTip(), box.currentText());
+        box.setCurrentIndex(1);
+        QCOMPARE(box.shownText(), QString("Счет"));
+        QCOMPARE(box.toolTip(), QString("Счет"));
+    }
+
     // With names as long as real ones no control leaves its window, whatever the editor shows.
     void controlsStayInside() {
         TestApp app;
