@@ -227,9 +227,7 @@ bool frmBankExport::exportOrders() {
         return false;
 
     const QFileInfo target(path);
-    if (target.exists() &&
-        !m_ctx.dialogs->askYesNo(title, QStringLiteral("Файл ") + QDir::toNativeSeparators(path) +
-                                            QStringLiteral(" уже существует. Заменить его?")))
+    if (target.exists() && (!m_ctx.files || !m_ctx.files->confirmReplace(path)))
         return false;
 
     QString error;

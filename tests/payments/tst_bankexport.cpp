@@ -255,8 +255,11 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
         old.close();
 
+        // The file in place is asked about as every saved file is (the file chooser's one
+        // question), and kept when the answer is no.
+        ScriptedFileChooser chooser({}, false);
+        app.ctx.files = &chooser;
         bool stayed = false;
-        app.dialogs.answers = {Dialogs::Answer::No};
         onExportDialog([&](frmBankExport* d) {
             d->txtFile->setText(file);
             QVERIFY(pressButton(d, "cmbOk"));
@@ -264,14 +267,12 @@ private slots:
         });
         j->ExportToBank();
         QVERIFY(stayed);
-        QCOMPARE(app.dialogs.asked.size(), 1);
-        QCOMPARE(app.dialogs.asked[0].buttons, Dialogs::Buttons::YesNo);
-        QCOMPARE(app.dialogs.asked[0].text,
-                 "Файл " + QDir::toNativeSeparators(file) + " уже существует. Заменить его?");
+        QCOMPARE(chooser.replaceAsked, QStringList{file});
+        QVERIFY(app.dialogs.asked.isEmpty());
         QCOMPARE(readAll(file), QByteArray("old"));
         QCOMPARE(app.main->statusText(), QString());
 
-        app.dialogs.answers = {Dialogs::Answer::Yes};
+        chooser.replace = true;
         onExportDialog([&](frmBankExport* d) {
             d->txtFile->setText(file);
             QVERIFY(pressButton(d, "cmbOk"));
