@@ -221,23 +221,61 @@ DbResult<int> Database::storedVersion() {
     return q.value(0).toInt();
 }
 
+DbResult<void> Database::upgradeServerIfOlder(int version) {
+    if (version < 1 || version >= SchemaVersion)
+        return {};
+    const auto refuse = [&](const QString& reason) {
+        return fail(UpgradeFailed,
+                    QStringLiteral("Не удается обновить базу данных %1 с версии %2 до версии "
+                                   "%3: %4. База данных оставлена без изменений.")
+                        .arg(m_path)
+                        .arg(version)
+                        .arg(SchemaVersion)
+                        .arg(reason.endsWith(QLatin1Char('.')) ? reason.chopped(1) : reason));
+    };
+    // The same steps as for a file, in one transaction. The lock on schema_version makes a
+    // second program that opens the database meanwhile wait, and then find it upgraded.
+    if (!m_db.transaction())
+        return refuse(m_db.lastError().databaseText());
+    QString reason;
+    int now = version;
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("LOCK TABLE schema_version IN EXCLUSIVE MODE")) ||
+            !q.exec(QStringLiteral("SELECT max(version) FROM schema_version")) || !q.next())
+            reason = q.lastError().databaseText().trimmed();
+        else
+            now = q.value(0).toInt();
+    }
+    bool ok = reason.isEmpty();
+    if (ok && now < SchemaVersion)
+        ok = SchemaUpgrade::apply(m_db, now, &reason, true);
+    if (ok && now < SchemaVersion) {
+        m_columns.clear();
+        if (const DbResult<void> verified = verifySchema(); !verified) {
+            reason = verified.error().description;
+            ok = false;
+        }
+    }
+    if (ok && !m_db.commit()) {
+        reason = m_db.lastError().databaseText().trimmed();
+        ok = false;
+    }
+    m_columns.clear();
+    if (!ok) {
+        m_db.rollback();
+        return refuse(reason);
+    }
+    return {};
+}
+
 DbResult<void> Database::upgradeIfOlder() {
     const DbResult<int> stored = storedVersion();
     if (!stored)
         return {}; // verifySchema() reports the unreadable file
     const int version = stored.value();
-    if (m_backend == Backend::PostgreSQL) {
-        // Server databases are made at the newest version; each later step is written for
-        // both engines and runs here in one transaction.
-        if (version >= SchemaVersion)
-            return {};
-        return fail(UpgradeFailed,
-                    QStringLiteral("Базу данных %1 версии %2 нельзя обновить до версии %3: "
-                                   "создайте базу данных заново командой makedb --server.")
-                        .arg(m_path)
-                        .arg(version)
-                        .arg(SchemaVersion));
-    }
+    if (m_backend == Backend::PostgreSQL)
+        return upgradeServerIfOlder(version);
     // Version 0 is not a file of this program; newer files are refused by verifySchema().
     if (version < 1 || version >= SchemaVersion)
         return {};

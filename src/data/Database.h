@@ -191,6 +191,8 @@ private:
     // Upgrades a file of an older schema version in one transaction, checked before it is
     // committed; a file of the program's version or a newer one is left alone.
     DbResult<void> upgradeIfOlder();
+    // The same on a server database, where no copy is kept (its backups are pg_dump's).
+    DbResult<void> upgradeServerIfOlder(int version);
     // Begin, commit or roll back, reporting a refusal as a failed statement.
     DbResult<void> transactionStep(bool (QSqlDatabase::*step)(), const QString& statement);
     DbResult<void> verifySchema();

@@ -33,6 +33,10 @@ public:
     // schema: the same tables and columns in the same order, ids as identity columns, money as
     // numeric(17,2), dates as date, and the version in the table schema_version.
     static QStringList serverStatements();
+    // One statement of the script (a CREATE TABLE or CREATE INDEX) as the server runs it.
+    static QString serverStatement(const QString& statement);
+    // columnDefinition() as the server has it ("sum numeric(17,2) NOT NULL DEFAULT 0").
+    static QString serverColumnDefinition(const QString& table, const QString& column);
     // Runs statements on an open connection, stopping at the first failure (described in
     // *error).
     static bool run(QSqlDatabase& db, const QStringList& statements, QString* error = nullptr);

@@ -11,11 +11,16 @@
 
 namespace {
 
-// A step that adds tables of the script to a file that has none of them.
-std::function<bool(QSqlDatabase&, QString*)> addTables(const QStringList& tables) {
-    return [tables](QSqlDatabase& db, QString* error) {
+// A step that adds tables of the script to a database that has none of them.
+SchemaUpgrade::Apply addTables(const QStringList& tables) {
+    return [tables](QSqlDatabase& db, bool server, QString* error) {
         for (const QString& table : tables) {
-            if (!Schema::run(db, Schema::statementsOf(table), error))
+            QStringList statements = Schema::statementsOf(table);
+            if (server) {
+                for (QString& statement : statements)
+                    statement = Schema::serverStatement(statement);
+            }
+            if (!Schema::run(db, statements, error))
                 return false;
         }
         return true;
@@ -24,12 +29,12 @@ std::function<bool(QSqlDatabase&, QString*)> addTables(const QStringList& tables
 
 // A step that appends columns of the script to older tables. The script lists them last in
 // their tables, so the file's column order is the script's afterwards.
-std::function<bool(QSqlDatabase&, QString*)>
-addColumns(const QList<QPair<QString, QStringList>>& tables) {
-    return [tables](QSqlDatabase& db, QString* error) {
+SchemaUpgrade::Apply addColumns(const QList<QPair<QString, QStringList>>& tables) {
+    return [tables](QSqlDatabase& db, bool server, QString* error) {
         for (const auto& [table, columns] : tables) {
             for (const QString& column : columns) {
-                const QString definition = Schema::columnDefinition(table, column);
+                const QString definition = server ? Schema::serverColumnDefinition(table, column)
+                                                  : Schema::columnDefinition(table, column);
                 if (definition.isEmpty()) {
                     if (error)
                         *error = QStringLiteral("в описании таблиц нет столбца %1.%2")
@@ -73,7 +78,7 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
     return list;
 }
 
-bool SchemaUpgrade::apply(QSqlDatabase& db, int fromVersion, QString* error) {
+bool SchemaUpgrade::apply(QSqlDatabase& db, int fromVersion, QString* error, bool server) {
     int version = fromVersion;
     for (const Step& step : steps()) {
         if (step.version <= version)
@@ -83,13 +88,14 @@ bool SchemaUpgrade::apply(QSqlDatabase& db, int fromVersion, QString* error) {
                 *error = QStringLiteral("нет шага обновления до версии %1").arg(version + 1);
             return false;
         }
-        if (!step.apply(db, error))
+        if (!step.apply(db, server, error))
             return false;
         version = step.version;
     }
     QSqlQuery q(db);
     // The version is a number the program made itself.
-    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version))) {
+    if (!q.exec(server ? QStringLiteral("UPDATE schema_version SET version = %1").arg(version)
+                       : QStringLiteral("PRAGMA user_version = %1").arg(version))) {
         if (error)
             *error = q.lastError().text();
         return false;

@@ -14,17 +14,21 @@
 // the steps then run in one transaction, so a failed upgrade leaves the file as it was.
 class SchemaUpgrade {
 public:
+    // A step's work on an open connection: on a file, or (server) on a PostgreSQL database
+    // with the search path at the program's schema; every step is written for both.
+    using Apply = std::function<bool(QSqlDatabase&, bool server, QString*)>;
     struct Step {
-        int version; // the version the step brings a file to
-        std::function<bool(QSqlDatabase&, QString*)> apply;
+        int version; // the version the step brings a database to
+        Apply apply;
     };
 
     // The steps, in version order; the last one's version is the program's.
     static const QList<Step>& steps();
 
     // Runs the steps after `fromVersion` on an open connection inside an open transaction and
-    // sets the file's version. On failure *error says why and the caller rolls back.
-    static bool apply(QSqlDatabase& db, int fromVersion, QString* error);
+    // sets the database's version (of a server database when `server`). On failure *error says
+    // why and the caller rolls back.
+    static bool apply(QSqlDatabase& db, int fromVersion, QString* error, bool server = false);
 
     // Keeps a copy of the file `path` of version `version` beside it: path + ".v" + version, or,
     // when that name is taken (an earlier copy is never overwritten), the first free of

@@ -100,12 +100,6 @@ private slots:
         opened = db.connectServer(TestServer::connection(f.name));
         QCOMPARE(opened.error().number, int(Database::NewerVersion));
 
-        // Server databases start at the version that brought them; an older one is not ours.
-        QVERIFY(f.admin(QString("UPDATE zelvano.schema_version SET version = %1")
-                            .arg(Database::SchemaVersion - 1)));
-        opened = db.connectServer(TestServer::connection(f.name));
-        QCOMPARE(opened.error().number, Database::UpgradeFailed);
-
         QVERIFY(f.admin(QString("UPDATE zelvano.schema_version SET version = %1; "
                                 "ALTER TABLE zelvano.bank DROP COLUMN sity")
                             .arg(Database::SchemaVersion)));
@@ -115,6 +109,45 @@ private slots:
         // The tables are made once: a second makedb leaves them alone.
         QCOMPARE(DatabaseMaker::makeServer(TestServer::connection(f.name), {}, &error),
                  DatabaseMaker::Result::Exists);
+    }
+
+    // A server database of an older version is brought up by the same steps as a file, in one
+    // transaction; a role that may not change the tables leaves it as it was.
+    void olderVersionIsUpgraded() {
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        QVERIFY(f.db.insert("bank", {{"name", "Банк"}}));
+        f.db.disconnect();
+        // Back to version 3: no row versions yet.
+        QString drop;
+        for (const QString& table : Database::tableNames())
+            if (Database::isVersioned(table))
+                drop += QString("ALTER TABLE zelvano.%1 DROP COLUMN row_version; ").arg(table);
+        QVERIFY(f.admin(drop + "UPDATE zelvano.schema_version SET version = 3"));
+        QVERIFY(f.admin(QString("CREATE ROLE old_reader_%1 LOGIN; "
+                                "GRANT USAGE ON SCHEMA zelvano TO old_reader_%1; "
+                                "GRANT SELECT ON ALL TABLES IN SCHEMA zelvano TO old_reader_%1")
+                            .arg(f.name)));
+
+        Database reader;
+        const DbResult<void> refused =
+            reader.connectServer(TestServer::connection(f.name, "old_reader_" + f.name));
+        QCOMPARE(refused.error().number, Database::UpgradeFailed);
+        QVERIFY(refused.error().description.contains("оставлена без изменений"));
+
+        Database db;
+        const DbResult<void> opened = db.connectServer(TestServer::connection(f.name));
+        QVERIFY2(opened, qPrintable(opened.error().description));
+        QCOMPARE(db.scalar("SELECT version FROM schema_version").value().toInt(),
+                 Database::SchemaVersion);
+        QCOMPARE(db.columns("bank").value(), Schema::columnsOf("bank"));
+        QCOMPARE(db.scalar("SELECT row_version FROM bank").value().toInt(), 0);
+        QCOMPARE(db.scalar("SELECT data_type FROM information_schema.columns WHERE "
+                           "table_schema = 'zelvano' AND table_name = 'payment' AND "
+                           "column_name = 'row_version'")
+                     .value()
+                     .toString(),
+                 QString("integer"));
     }
 
     // Kopecks are kept exactly, dates come back as dates, ids grow from 1.
