@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseFiles.h"
+#include "admin/DatabaseBackup.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 
@@ -15,6 +16,23 @@
 #include <unistd.h>
 
 namespace backuptest {
+
+// The four steps of a backup as the wizard runs them; false when any failed (the last runs
+// always), with the first failure in *error.
+inline bool backupNow(Database& db, const QString& programFolder, const QDate& today,
+                      QString* error = nullptr) {
+    DatabaseBackup backup(db, programFolder, today);
+    QString failure;
+    const bool copied = backup.closeDatabase() && backup.prepareFolder() && backup.copy();
+    if (!copied)
+        failure = backup.error();
+    const bool reopened = backup.reopen();
+    if (failure.isEmpty() && !reopened)
+        failure = backup.error();
+    if (error)
+        *error = failure;
+    return copied && reopened;
+}
 
 inline QStringList listing(const QString& folder) {
     return folderListing(folder);

@@ -28,17 +28,7 @@ struct Program {
 
     // The four steps as the wizard runs them; false when any failed (the last runs always).
     bool backupNow(QString* error = nullptr) {
-        DatabaseBackup backup(db, dir.path(), Today);
-        QString failure;
-        const bool copied = backup.closeDatabase() && backup.prepareFolder() && backup.copy();
-        if (!copied)
-            failure = backup.error();
-        const bool reopened = backup.reopen();
-        if (failure.isEmpty() && !reopened)
-            failure = backup.error();
-        if (error)
-            *error = failure;
-        return copied && reopened;
+        return backuptest::backupNow(db, dir.path(), Today, error);
     }
 
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 // Backup and restore of a database on the PostgreSQL server: the day's dump in the backup folder,
 // the restore that puts a schema in place only when it is whole, and what stays as it was when
 // either fails.
+#include "BackupTestHelpers.h"
 #include "DatabaseFiles.h"
 #include "TestServer.h"
 #include "admin/BackupFolder.h"
@@ -53,17 +54,7 @@ struct ServerProgram {
 
     // The four steps as the wizard runs them; false when any failed (the last runs always).
     bool backupNow(QString* error = nullptr) {
-        DatabaseBackup backup(db, dir.path(), Today);
-        QString failure;
-        const bool copied = backup.closeDatabase() && backup.prepareFolder() && backup.copy();
-        if (!copied)
-            failure = backup.error();
-        const bool reopened = backup.reopen();
-        if (failure.isEmpty() && !reopened)
-            failure = backup.error();
-        if (error)
-            *error = failure;
-        return copied && reopened;
+        return backuptest::backupNow(db, dir.path(), Today, error);
     }
 
     bool admin(const QString& sql) {
@@ -148,10 +139,7 @@ private slots:
         ServerProgram p;
         QVERIFY2(p.made, qPrintable(p.why));
         const QString reader = "reader_" + p.name;
-        QVERIFY(p.admin(QString("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN; "
-                                "GRANT USAGE ON SCHEMA zelvano TO %1; "
-                                "GRANT SELECT ON ALL TABLES IN SCHEMA zelvano TO %1")
-                            .arg(reader)));
+        QVERIFY(p.admin(TestServer::readOnlyRole(reader)));
         const QStringList atBackup = p.content();
         QCOMPARE(atBackup.size(), Schema::tables().size() + 1);
         QString error;
@@ -309,10 +297,7 @@ private slots:
         } else {
             // Reading the tables is not enough: the sequences must be read too.
             server.user = "reader_" + p.name;
-            QVERIFY(p.admin(QString("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN; "
-                                    "GRANT USAGE ON SCHEMA zelvano TO %1; "
-                                    "GRANT SELECT ON ALL TABLES IN SCHEMA zelvano TO %1")
-                                .arg(server.user)));
+            QVERIFY(p.admin(TestServer::readOnlyRole(server.user)));
             QVERIFY(p.db.connectServer(server));
         }
         DatabaseBackup backup(p.db, p.dir.path(), Today);

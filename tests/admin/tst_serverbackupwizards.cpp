@@ -181,10 +181,7 @@ private slots:
 
         ServerConnection reader = app.location.server;
         reader.user = "reader_" + reader.name;
-        QVERIFY(adminExec(app, QString("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN; "
-                                       "GRANT USAGE ON SCHEMA zelvano TO %1; "
-                                       "GRANT SELECT ON ALL TABLES IN SCHEMA zelvano TO %1")
-                                   .arg(reader.user)));
+        QVERIFY(adminExec(app, TestServer::readOnlyRole(reader.user)));
         QVERIFY(app.db.connectServer(reader));
         app.dialogs.asked.clear();
         runBackup(app);

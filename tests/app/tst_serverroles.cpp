@@ -28,12 +28,7 @@ private slots:
         const QString database = app.location.server.name;
         const QString reader = "reader_" + database;
         QString error;
-        QVERIFY2(TestServer::adminExec(database,
-                                       QString("CREATE ROLE %1 LOGIN; "
-                                               "GRANT USAGE ON SCHEMA zelvano TO %1; "
-                                               "GRANT SELECT ON ALL TABLES IN SCHEMA zelvano TO %1")
-                                           .arg(reader),
-                                       &error),
+        QVERIFY2(TestServer::adminExec(database, TestServer::readOnlyRole(reader), &error),
                  qPrintable(error));
         DatabaseLocation asReader = app.location;
         asReader.server.user = reader;

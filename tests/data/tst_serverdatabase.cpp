@@ -124,10 +124,7 @@ private slots:
             if (Database::isVersioned(table))
                 drop += QString("ALTER TABLE zelvano.%1 DROP COLUMN row_version; ").arg(table);
         QVERIFY(f.admin(drop + "UPDATE zelvano.schema_version SET version = 3"));
-        QVERIFY(f.admin(QString("CREATE ROLE old_reader_%1 LOGIN; "
-                                "GRANT USAGE ON SCHEMA zelvano TO old_reader_%1; "
-                                "GRANT SELECT ON ALL TABLES IN SCHEMA zelvano TO old_reader_%1")
-                            .arg(f.name)));
+        QVERIFY(f.admin(TestServer::readOnlyRole("old_reader_" + f.name)));
 
         Database reader;
         const DbResult<void> refused =
@@ -212,10 +209,7 @@ private slots:
         Fixture f;
         QVERIFY2(f.made, qPrintable(f.why));
         QVERIFY(f.db.insert("bank", {{"name", "Банк"}}));
-        QVERIFY(f.admin(QString("DROP ROLE IF EXISTS reader_%1; CREATE ROLE reader_%1 LOGIN; "
-                                "GRANT USAGE ON SCHEMA zelvano TO reader_%1; "
-                                "GRANT SELECT ON ALL TABLES IN SCHEMA zelvano TO reader_%1")
-                            .arg(f.name)));
+        QVERIFY(f.admin(TestServer::readOnlyRole("reader_" + f.name)));
         Database reader;
         const DbResult<void> opened =
             reader.connectServer(TestServer::connection(f.name, "reader_" + f.name));
@@ -254,10 +248,7 @@ private slots:
         Fixture f;
         QVERIFY2(f.made, qPrintable(f.why));
         const QString role = "clerk_" + f.name;
-        QVERIFY(f.admin(QString("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN PASSWORD 'Secret-1'; "
-                                "GRANT USAGE ON SCHEMA zelvano TO %1; "
-                                "GRANT SELECT ON ALL TABLES IN SCHEMA zelvano TO %1")
-                            .arg(role)));
+        QVERIFY(f.admin(TestServer::readOnlyRole(role, "Secret-1")));
         QTemporaryDir home;
         const QString passFile = home.filePath("pgpass");
         QFile file(passFile);

@@ -143,6 +143,15 @@ inline bool adminExec(const QString& dbname, const QString& sql, QString* error)
     });
 }
 
+// The statements that make `role` a login role with read rights only on the program's tables
+// (with a password when one is given), dropping an older role of that name first.
+inline QString readOnlyRole(const QString& role, const QString& password = {}) {
+    return QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN%2; "
+                          "GRANT USAGE ON SCHEMA zelvano TO %1; "
+                          "GRANT SELECT ON ALL TABLES IN SCHEMA zelvano TO %1")
+        .arg(role, password.isEmpty() ? QString() : " PASSWORD '" + password + "'");
+}
+
 // Creates a new, empty database with a name of its own and returns the name; empty, with the
 // reason in *error, when it could not.
 inline QString freshDatabase(QString* error) {
