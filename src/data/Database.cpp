@@ -116,17 +116,7 @@ DbResult<void> Database::connectServer(const ServerConnection& server) {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         return fail(CannotOpen, QStringLiteral("Драйвер PostgreSQL для Qt (QPSQL) не установлен."));
 
-    // No password is given: libpq takes it from the user's password file or service file.
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    m_db.setHostName(server.host);
-    if (server.port > 0)
-        m_db.setPort(server.port);
-    m_db.setDatabaseName(server.name);
-    m_db.setUserName(server.user);
-    m_db.setConnectOptions(QStringLiteral("sslmode=%1;connect_timeout=10;application_name=Zelvano")
-                               .arg(ServerConnection::isSslMode(server.sslMode)
-                                        ? server.sslMode
-                                        : QStringLiteral("prefer")));
+    m_db = server.addQtConnection(m_connectionName);
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
         disconnect();

@@ -688,13 +688,7 @@ DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
     Result result = Result::Failed;
     QString failure;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-        db.setHostName(server.host);
-        if (server.port > 0)
-            db.setPort(server.port);
-        db.setDatabaseName(server.name);
-        db.setUserName(server.user);
-        db.setConnectOptions(QStringLiteral("sslmode=%1;connect_timeout=10").arg(server.sslMode));
+        QSqlDatabase db = server.addQtConnection(connection);
         if (!db.open()) {
             failure = db.lastError().databaseText().trimmed();
         } else {

@@ -135,3 +135,16 @@ QString ServerConnection::description() const {
         where += QStringLiteral(":%1").arg(port);
     return QStringLiteral("\"%1\" на %2").arg(name, where);
 }
+
+QSqlDatabase ServerConnection::addQtConnection(const QString& connectionName) const {
+    // No password is given: libpq takes it from the user's password file or service file.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(host);
+    if (port > 0)
+        db.setPort(port);
+    db.setDatabaseName(name);
+    db.setUserName(user);
+    db.setConnectOptions(QStringLiteral("sslmode=%1;connect_timeout=10;application_name=Zelvano")
+                             .arg(isSslMode(sslMode) ? sslMode : QStringLiteral("prefer")));
+    return db;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <optional>
 
@@ -25,6 +26,9 @@ struct ServerConnection {
     QString connInfo() const;
     // How messages name the database: "name на host:port".
     QString description() const;
+    // A Qt connection named `connectionName` to this database, set up but not opened: no
+    // password, sslmode as set ("prefer" when unknown), a 10 s connect timeout.
+    QSqlDatabase addQtConnection(const QString& connectionName) const;
     // The sslmode values libpq accepts.
     static bool isSslMode(const QString& mode);
 

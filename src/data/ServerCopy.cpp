@@ -238,17 +238,7 @@ private:
             return fail(QStringLiteral("Не указано имя базы данных на сервере."));
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
             return fail(QStringLiteral("Драйвер PostgreSQL для Qt (QPSQL) не установлен."));
-        // No password is given: libpq takes it from the user's password file or service file.
-        m_target = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-        m_target.setHostName(m_server.host);
-        if (m_server.port > 0)
-            m_target.setPort(m_server.port);
-        m_target.setDatabaseName(m_server.name);
-        m_target.setUserName(m_server.user);
-        m_target.setConnectOptions(
-            QStringLiteral("sslmode=%1;connect_timeout=10;application_name=Zelvano")
-                .arg(ServerConnection::isSslMode(m_server.sslMode) ? m_server.sslMode
-                                                                   : QStringLiteral("prefer")));
+        m_target = m_server.addQtConnection(m_connectionName);
         if (!m_target.open())
             return fail(
                 QStringLiteral("Не удается подключиться к базе данных %1: %2")

@@ -26,11 +26,7 @@ public:
             m_held = db.open() && QSqlQuery(db).exec(begin);
             return;
         }
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-        db.setHostName(where.server.host);
-        db.setPort(where.server.port);
-        db.setDatabaseName(where.server.name);
-        db.setUserName(where.server.user);
+        QSqlDatabase db = where.server.addQtConnection(m_name);
         const QString mode = begin.contains(QLatin1String("IMMEDIATE"))
                                  ? QStringLiteral("EXCLUSIVE")
                                  : QStringLiteral("ACCESS EXCLUSIVE");
