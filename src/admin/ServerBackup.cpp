@@ -1,5 +1,7 @@
 #include "admin/ServerBackup.h"
 
+#include "data/FileErrorText.h"
+
 #include "admin/BackupFiles.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -55,7 +57,7 @@ Run run(const QString& program, const QStringList& args, const QProcessEnvironme
     process.start(program, args);
     if (!process.waitForStarted(-1)) {
         result.failure = QStringLiteral("Не удается запустить программу %1: %2")
-                             .arg(native(program), process.errorString());
+                             .arg(native(program), FileErrorText(process.errorString()));
         return result;
     }
     if (QCoreApplication::instance()) {
@@ -185,7 +187,7 @@ bool countRows(const QString& script, const QString& shown, QHash<QString, qint6
     QFile file(script);
     if (!file.open(QIODevice::ReadOnly))
         return setError(error, QStringLiteral("Не удается прочитать файл '%1': %2")
-                                   .arg(native(script), file.errorString()));
+                                   .arg(native(script), FileErrorText(file)));
     const QByteArray copyStart = "COPY " + Database::ServerSchema.toUtf8() + '.';
     const QStringList tables = programTables();
     bool inCopy = false; // the lines are the rows of `table`, up to the line "\\."
@@ -211,7 +213,7 @@ bool countRows(const QString& script, const QString& shown, QHash<QString, qint6
     }
     if (file.error() != QFileDevice::NoError)
         return setError(error, QStringLiteral("Не удается прочитать файл '%1': %2")
-                                   .arg(native(script), file.errorString()));
+                                   .arg(native(script), FileErrorText(file)));
     for (const QString& wanted : tables) {
         if (!rows->contains(wanted)) {
             *refused = true;

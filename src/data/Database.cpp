@@ -1,9 +1,12 @@
 #include "data/Database.h"
 
+#include "data/FileErrorText.h"
+
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 
 #include <QAtomicInteger>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +94,7 @@ DbResult<void> Database::connectFile(const QString& path) {
         disconnect();
         return failUnlessBusy(error, CannotOpen,
                               QStringLiteral("Не удается открыть файл '%1': %2")
-                                  .arg(nativePath(path), error.databaseText()));
+                                  .arg(nativePath(path), DatabaseErrorText(error)));
     }
     return finishOpen(checkIntegrity());
 }
@@ -121,7 +124,7 @@ DbResult<void> Database::connectServer(const ServerConnection& server) {
         const QSqlError error = m_db.lastError();
         disconnect();
         return fail(CannotOpen, QStringLiteral("Не удается подключиться к базе данных %1: %2")
-                                    .arg(m_path, error.databaseText().trimmed()));
+                                    .arg(m_path, DatabaseErrorText(error)));
     }
     // The program's tables are in the schema "zelvano"; a lock another user holds is waited
     // for as long as SQLite waits for a locked file.
@@ -174,9 +177,10 @@ DbResult<void> Database::checkIntegrity() {
                                                          "'%1'.")
                                               .arg(nativePath(m_path)));
             if (code != QLatin1String("11"))
-                return failUnlessBusy(q.lastError(), CannotOpen,
-                                      QStringLiteral("Не удается открыть файл '%1': %2")
-                                          .arg(nativePath(m_path), q.lastError().databaseText()));
+                return failUnlessBusy(
+                    q.lastError(), CannotOpen,
+                    QStringLiteral("Не удается открыть файл '%1': %2")
+                        .arg(nativePath(m_path), DatabaseErrorText(q.lastError())));
             problems << q.lastError().databaseText();
         }
         while (q.isActive() && q.next()) {
@@ -226,14 +230,14 @@ DbResult<void> Database::upgradeServerIfOlder(int version) {
     // The same steps as for a file, in one transaction. The lock on schema_version makes a
     // second program that opens the database meanwhile wait, and then find it upgraded.
     if (!m_db.transaction())
-        return refuse(m_db.lastError().databaseText());
+        return refuse(DatabaseErrorText(m_db.lastError()));
     QString reason;
     int now = version;
     {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("LOCK TABLE schema_version IN EXCLUSIVE MODE")) ||
             !q.exec(QStringLiteral("SELECT max(version) FROM schema_version")) || !q.next())
-            reason = q.lastError().databaseText().trimmed();
+            reason = DatabaseErrorText(q.lastError());
         else
             now = q.value(0).toInt();
     }
@@ -248,7 +252,7 @@ DbResult<void> Database::upgradeServerIfOlder(int version) {
         }
     }
     if (ok && !m_db.commit()) {
-        reason = m_db.lastError().databaseText().trimmed();
+        reason = DatabaseErrorText(m_db.lastError());
         ok = false;
     }
     m_columns.clear();
@@ -284,7 +288,7 @@ DbResult<void> Database::upgradeIfOlder() {
     if (copy.isEmpty())
         return refuse(reason);
     if (!m_db.transaction())
-        return refuse(m_db.lastError().text());
+        return refuse(DatabaseErrorText(m_db.lastError()));
     bool ok = SchemaUpgrade::apply(m_db, version, &reason);
     if (ok) {
         if (const DbResult<void> verified = verifySchema(); !verified) {
@@ -293,7 +297,7 @@ DbResult<void> Database::upgradeIfOlder() {
         }
     }
     if (ok && !m_db.commit()) {
-        reason = m_db.lastError().text();
+        reason = DatabaseErrorText(m_db.lastError());
         ok = false;
     }
     if (!ok) {
@@ -381,12 +385,12 @@ DbError Database::failUnlessBusy(const QSqlError& error, int number, const QStri
 }
 
 DbError Database::statementError(const QSqlError& error, const QString& sql) {
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
+    // The user reads the reason; the statement and the engine's own words go to the log.
+    qWarning().noquote() << "SQL failed:" << error.nativeErrorCode() << error.text() << "--"
+                         << sql.simplified();
     return failUnlessBusy(error, StatementFailed,
-                          QStringLiteral("Ошибка при выполнении запроса к базе данных: %1 (%2)")
-                              .arg(text, sql.simplified()));
+                          QStringLiteral("Ошибка при выполнении запроса к базе данных: %1.")
+                              .arg(DatabaseErrorText(error)));
 }
 
 QString Database::failureText(const Error& error) {

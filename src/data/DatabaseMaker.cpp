@@ -1,11 +1,14 @@
 #include "data/DatabaseMaker.h"
 
+#include "data/FileErrorText.h"
+
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "payments/BudgetRules.h"
 
 #include <QAtomicInteger>
 #include <QDate>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,7 +98,10 @@ public:
             return m_query.next() ? m_query.value(0).toLongLong() : -1;
         return m_query.lastInsertId().toLongLong();
     }
-    QString error() const { return m_query.lastError().text() + QStringLiteral(": ") + m_sql; }
+    QString error() const {
+        qWarning().noquote() << "SQL failed:" << m_query.lastError().text() << "--" << m_sql;
+        return DatabaseErrorText(m_query.lastError());
+    }
 
 private:
     QSqlQuery m_query;
@@ -218,7 +224,7 @@ DatabaseMaker::Result DatabaseMaker::make(const QString& path, const Options& op
         temp.setAutoRemove(false);
         if (!temp.open()) {
             setError(error, QStringLiteral("Не удается создать файл в папке '%1': %2")
-                                .arg(QDir::toNativeSeparators(folder), temp.errorString()));
+                                .arg(QDir::toNativeSeparators(folder), FileErrorText(temp)));
             return Result::Failed;
         }
         tempPath = temp.fileName();
@@ -237,7 +243,7 @@ DatabaseMaker::Result DatabaseMaker::make(const QString& path, const Options& op
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(tempPath);
         if (!db.open())
-            failure = db.lastError().text();
+            failure = DatabaseErrorText(db.lastError());
         else if (!Schema::apply(db, &failure))
             ;
         else if (options.demo)
@@ -274,7 +280,7 @@ bool DatabaseMaker::create(const QString& path, const Options& options, QString*
 
 bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* error) {
     if (!db.transaction()) {
-        setError(error, db.lastError().text());
+        setError(error, DatabaseErrorText(db.lastError()));
         return false;
     }
     if (!fillDemoRows(db, options, error)) {
@@ -282,7 +288,7 @@ bool DatabaseMaker::fillDemo(QSqlDatabase& db, const Options& options, QString* 
         return false;
     }
     if (!db.commit()) {
-        setError(error, db.lastError().text());
+        setError(error, DatabaseErrorText(db.lastError()));
         db.rollback();
         return false;
     }
@@ -669,7 +675,8 @@ bool DatabaseMaker::makeServerSchema(QSqlDatabase& db, QString* error) {
           QStringLiteral("SET LOCAL search_path TO ") + Database::ServerSchema}) {
         QSqlQuery q(db);
         if (!q.exec(sql)) {
-            setError(error, q.lastError().databaseText().trimmed() + QStringLiteral(": ") + sql);
+            qWarning().noquote() << "SQL failed:" << q.lastError().text() << "--" << sql;
+            setError(error, DatabaseErrorText(q.lastError()));
             return false;
         }
     }
@@ -690,7 +697,7 @@ DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
     {
         QSqlDatabase db = server.addQtConnection(connection);
         if (!db.open()) {
-            failure = db.lastError().databaseText().trimmed();
+            failure = DatabaseErrorText(db.lastError());
         } else {
             int schemas = -1;
             {
@@ -701,13 +708,13 @@ DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
                 if (present.exec() && present.next())
                     schemas = present.value(0).toInt();
                 else
-                    failure = present.lastError().databaseText().trimmed();
+                    failure = DatabaseErrorText(present.lastError());
             }
             if (schemas < 0) {
             } else if (schemas > 0) {
                 result = Result::Exists;
             } else if (!db.transaction()) {
-                failure = db.lastError().databaseText().trimmed();
+                failure = DatabaseErrorText(db.lastError());
             } else {
                 // The schema, its tables and the demo rows appear together or not at all.
                 const bool made = makeServerSchema(db, &failure) &&
@@ -716,7 +723,7 @@ DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
                     result = Result::Created;
                 } else {
                     if (made)
-                        failure = db.lastError().databaseText().trimmed();
+                        failure = DatabaseErrorText(db.lastError());
                     db.rollback();
                 }
             }

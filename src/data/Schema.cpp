@@ -1,6 +1,9 @@
 #include "data/Schema.h"
 
+#include "data/FileErrorText.h"
+
 #include <QAtomicInteger>
+#include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -224,7 +227,8 @@ bool Schema::run(QSqlDatabase& db, const QStringList& list, QString* error) {
         QSqlQuery q(db);
         if (!q.exec(statement)) {
             if (error)
-                *error = q.lastError().text() + QStringLiteral(": ") + statement;
+                *error = DatabaseErrorText(q.lastError());
+            qWarning().noquote() << "SQL failed:" << q.lastError().text() << "--" << statement;
             return false;
         }
     }

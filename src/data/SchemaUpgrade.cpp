@@ -1,5 +1,7 @@
 #include "data/SchemaUpgrade.h"
 
+#include "data/FileErrorText.h"
+
 #include "data/Database.h"
 #include "data/Schema.h"
 
@@ -97,7 +99,7 @@ bool SchemaUpgrade::apply(QSqlDatabase& db, int fromVersion, QString* error, boo
     if (!q.exec(server ? QStringLiteral("UPDATE schema_version SET version = %1").arg(version)
                        : QStringLiteral("PRAGMA user_version = %1").arg(version))) {
         if (error)
-            *error = q.lastError().text();
+            *error = DatabaseErrorText(q.lastError());
         return false;
     }
     return true;
@@ -112,7 +114,7 @@ QString SchemaUpgrade::keepCopy(const QString& path, int version, QString* error
     if (!source.copy(copy)) {
         if (error)
             *error = QStringLiteral("не удается сохранить копию '%1': %2")
-                         .arg(QDir::toNativeSeparators(copy), source.errorString());
+                         .arg(QDir::toNativeSeparators(copy), FileErrorText(source));
         return {};
     }
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -1,5 +1,7 @@
 #include "data/ServerCopy.h"
 
+#include "data/FileErrorText.h"
+
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 #include "data/Money.h"
@@ -7,6 +9,7 @@
 
 #include <QAtomicInteger>
 #include <QDate>
+#include <QDebug>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -190,11 +193,10 @@ private:
             // The server may have lost the connection after committing: nothing is promised.
             m_inTargetTransaction = false;
             m_commitUnknown = true;
-            return fail(
-                QStringLiteral("Не удается подтвердить перенос в базу данных %1: %2. "
-                               "Проверьте, есть ли в ней перенесенные строки, прежде "
-                               "чем повторять перенос.")
-                    .arg(m_server.description(), m_target.lastError().databaseText().trimmed()));
+            return fail(QStringLiteral("Не удается подтвердить перенос в базу данных %1: %2. "
+                                       "Проверьте, есть ли в ней перенесенные строки, прежде "
+                                       "чем повторять перенос.")
+                            .arg(m_server.description(), DatabaseErrorText(m_target.lastError())));
         }
         m_inTargetTransaction = false;
         return true;
@@ -214,15 +216,11 @@ private:
         if (state == QLatin1String("42501") || state == QLatin1String("25006"))
             return fail(Database::PermissionDeniedText +
                         QStringLiteral(" %1.").arg(m_server.description()));
-        QString text = error.databaseText().trimmed();
-        if (text.isEmpty())
-            text = error.text().trimmed();
-        // The server may quote a whole batch; the start of it says what went wrong.
-        constexpr qsizetype Shown = 300;
-        if (text.size() > Shown)
-            text = text.left(Shown) + QStringLiteral("…");
-        return fail(QStringLiteral("Ошибка при переносе в базу данных %1 (%2): %3")
-                        .arg(m_server.description(), what, text));
+        // The statement and the server's own words go to the log; the user reads the reason.
+        qWarning().noquote() << "copy to server failed:" << state << error.text() << "--"
+                             << what.left(300);
+        return fail(QStringLiteral("Ошибка при переносе в базу данных %1: %2")
+                        .arg(m_server.description(), DatabaseErrorText(error)));
     }
 
     // Runs a statement of fixed text on the server; settings and locks cannot be prepared.
@@ -240,9 +238,8 @@ private:
             return fail(QStringLiteral("Драйвер PostgreSQL для Qt (QPSQL) не установлен."));
         m_target = m_server.addQtConnection(m_connectionName);
         if (!m_target.open())
-            return fail(
-                QStringLiteral("Не удается подключиться к базе данных %1: %2")
-                    .arg(m_server.description(), m_target.lastError().databaseText().trimmed()));
+            return fail(QStringLiteral("Не удается подключиться к базе данных %1: %2")
+                            .arg(m_server.description(), DatabaseErrorText(m_target.lastError())));
         return true;
     }
 
@@ -321,7 +318,7 @@ private:
             return fail(QStringLiteral("В базе данных %1 есть схема «%2», но это не таблицы "
                                        "программы (нет номера версии): %3")
                             .arg(m_server.description(), Database::ServerSchema,
-                                 q.lastError().databaseText().trimmed()));
+                                 DatabaseErrorText(q.lastError())));
         const int version = q.value(0).toInt();
         if (version != Database::SchemaVersion)
             return fail(QStringLiteral("Таблицы программы в базе данных %1 другой версии (%2, "
@@ -533,7 +530,7 @@ private:
         if (rows.lastError().isValid())
             return fail(QStringLiteral("Не удается прочитать таблицу «%1» исходной базы данных: "
                                        "%2")
-                            .arg(table, rows.lastError().text()));
+                            .arg(table, DatabaseErrorText(rows.lastError())));
         if (!batch.isEmpty() && !send())
             return false;
         m_copied += copied;

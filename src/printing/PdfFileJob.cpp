@@ -1,6 +1,6 @@
 #include "printing/PdfFileJob.h"
 
-#include "printing/FileErrorText.h"
+#include "data/FileErrorText.h"
 #include "printing/PainterSurface.h"
 
 #include <QDir>
@@ -43,9 +43,8 @@ std::unique_ptr<PdfFileJob> PdfFileJob::open(const QString& path, const JobSetti
     std::unique_ptr<PdfFileJob> job(new PdfFileJob(path, settings));
     if (!job->m_file.open()) {
         if (error)
-            *error =
-                QStringLiteral("Не удалось создать файл %1: %2")
-                    .arg(QDir::toNativeSeparators(path), FileErrorText(job->m_file.errorString()));
+            *error = QStringLiteral("Не удалось создать файл %1: %2")
+                         .arg(QDir::toNativeSeparators(path), FileErrorText(job->m_file));
         return nullptr;
     }
     return job;
@@ -80,17 +79,17 @@ bool PdfFileJob::finish() {
     m_finished = true;
     QString reason;
     if (!ended || !m_file.flush())
-        reason = m_file.errorString();
+        reason = FileErrorText(m_file);
     else if (::fsync(m_file.handle()) != 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = FileErrorText(QString::fromLocal8Bit(std::strerror(errno)));
     // rename() puts the new file in the place of the name itself: a link there is replaced,
     // its target left alone.
     else if (::rename(QFile::encodeName(m_file.fileName()).constData(),
                       QFile::encodeName(m_path).constData()) != 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = FileErrorText(QString::fromLocal8Bit(std::strerror(errno)));
     if (!reason.isEmpty()) {
         m_error = QStringLiteral("Не удалось записать файл %1: %2")
-                      .arg(QDir::toNativeSeparators(m_path), FileErrorText(reason));
+                      .arg(QDir::toNativeSeparators(m_path), reason);
         return false;
     }
     m_file.setAutoRemove(false);

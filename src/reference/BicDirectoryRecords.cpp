@@ -1,5 +1,7 @@
 #include "reference/BicDirectoryRecords.h"
 
+#include "data/FileErrorText.h"
+
 #include "data/Database.h"
 
 #include <QSqlError>
@@ -48,7 +50,7 @@ bool BicDirectoryRecords::replace(Database& db, const QDate& date, const QList<B
         QSqlQuery insert(db.connection());
         if (!insert.prepare(QStringLiteral("INSERT INTO bic_directory (") + Columns +
                             QStringLiteral(", directory_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-            return rollBack(insert.lastError().text());
+            return rollBack(DatabaseErrorText(insert.lastError()));
         const QVariant dateText = Database::dateValue(date);
         const qsizetype total = entries.size();
         for (qsizetype i = 0; i < total; ++i) {
@@ -63,7 +65,7 @@ bool BicDirectoryRecords::replace(Database& db, const QDate& date, const QList<B
             insert.bindValue(7, e.status);
             insert.bindValue(8, dateText);
             if (!insert.exec())
-                return rollBack(insert.lastError().text());
+                return rollBack(DatabaseErrorText(insert.lastError()));
             if (progress && (i + 1) % 256 == 0 && !progress(i + 1, total))
                 return rollBack(QStringLiteral("загрузка прервана"));
         }

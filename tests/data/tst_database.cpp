@@ -460,7 +460,10 @@ private slots:
         const DbResult<QSqlQuery> bad = f.db.query("SELECT nosuch FROM bank");
         QVERIFY(!bad);
         QCOMPARE(bad.error().number, int(Database::StatementFailed));
-        QVERIFY(bad.error().description.contains("nosuch"));
+        // The user reads the reason in Russian; the statement goes to the log only.
+        QCOMPARE(bad.error().description,
+                 QString("Ошибка при выполнении запроса к базе данных: в базе данных нет "
+                         "нужного столбца."));
 
         // Nothing stays behind: the next call succeeds on its own, with no error to clear.
         const DbResult<void> next = f.db.execute("UPDATE bank SET name='' WHERE id=0");
@@ -468,6 +471,23 @@ private slots:
         QCOMPARE(next.error().number, 0);
         QVERIFY(!f.db.scalar("SELEC"));
         QVERIFY(f.db.scalar("SELECT COUNT(*) FROM bank").ok());
+    }
+
+    // A full disk is named as such, with no SQL and no English in the message.
+    void fullDiskIsNamed() {
+        Fixture f;
+        QVERIFY(f.made);
+        QSqlQuery pages(f.db.connection());
+        QVERIFY(pages.exec("PRAGMA page_count") && pages.next());
+        QSqlQuery limit(f.db.connection());
+        QVERIFY(limit.exec(QString("PRAGMA max_page_count = %1").arg(pages.value(0).toInt())));
+        DbResult<qint64> inserted = qint64(0);
+        for (int i = 0; i < 100 && inserted; ++i)
+            inserted = f.db.insert("bank", {{"name", QString(4000, QChar(u'б'))}});
+        QVERIFY(!inserted);
+        QCOMPARE(inserted.error().description,
+                 QString("Ошибка при выполнении запроса к базе данных: на диске не хватает "
+                         "места."));
     }
 
     void transactionRollsBack() {

@@ -4,7 +4,6 @@
 #include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "printing/DrawSurface.h"
-#include "printing/FileErrorText.h"
 #include "printing/PaymentPrinting.h"
 #include "printing/PdfFileJob.h"
 #include "printing/QtFileChooser.h"
@@ -217,26 +216,6 @@ private slots:
         QCOMPARE(dialogs.asked[0].text,
                  QString("Файл /tmp/order.pdf уже существует. Заменить его?"));
         QCOMPARE(dialogs.asked[0].buttons, Dialogs::Buttons::YesNo);
-    }
-
-    // The common reasons a file cannot be written read in Russian; others keep their text.
-    void fileErrorTexts_data() {
-        QTest::addColumn<QString>("system");
-        QTest::addColumn<QString>("text");
-        const auto c = [](int code) { return QString::fromLocal8Bit(std::strerror(code)); };
-        QTest::newRow("no such file") << c(ENOENT) << "нет такого файла или папки";
-        QTest::newRow("not a folder") << c(ENOTDIR) << "нет такого файла или папки";
-        QTest::newRow("no permission") << c(EACCES) << "нет доступа";
-        QTest::newRow("not permitted") << c(EPERM) << "нет доступа";
-        QTest::newRow("read-only") << c(EROFS) << "нет доступа";
-        QTest::newRow("disk full") << c(ENOSPC) << "на диске нет места";
-        QTest::newRow("inside a longer text")
-            << "Error opening file: " + c(ENOSPC) << "на диске нет места";
-        QTest::newRow("anything else") << c(EIO) << c(EIO);
-    }
-    void fileErrorTexts() {
-        QFETCH(QString, system);
-        QTEST(FileErrorText(system), "text");
     }
 
     // A file of the same name is replaced only by a complete document: a job dropped before
