@@ -1,8 +1,16 @@
 #include "exchange/ExchangeWriter.h"
 
 #include "exchange/Windows1251.h"
+#include "printing/FileErrorText.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -73,24 +81,25 @@ QByteArray ExchangeWriter::write(const ExchangeFile& file, QString* error) {
 }
 
 bool ExchangeWriter::save(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    // Where the folder itself cannot take a temporary file, fail rather than write in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QFileInfo target(path);
+    // Beside the target, so the rename stays on one file system; QTemporaryFile makes it 0600.
+    QTemporaryFile file(
+        target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
+    QString reason;
+    if (!file.open())
+        reason = file.errorString();
+    else if (file.write(bytes) != bytes.size() || !file.flush())
+        reason = file.errorString();
+    else if (::fsync(file.handle()) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    else if (::rename(QFile::encodeName(file.fileName()).constData(),
+                      QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty()) {
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText(reason);
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    file.setAutoRemove(false);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "exchange/BankExportChecks.h"
 #include "exchange/ExchangeReader.h"
 #include "exchange/ExchangeWriter.h"
+#include "exchange/ExportTarget.h"
 #include "exchange/Windows1251.h"
 #include "payments/BudgetRecords.h"
 
@@ -14,6 +15,9 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,35 @@ BankExport::Request januaryRequest() {
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// The permission bits of a file.
+int modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// What is at a path, a link not followed: its kind, where a link points, a file's bytes.
+QString snapshot(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link to ") + QFileInfo(path).symLinkTarget();
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("folder ") +
+               QDir(path)
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .join(u',');
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("special %1").arg(st.st_mode & S_IFMT);
+    return QStringLiteral("file ") + QString::fromLatin1(readAll(path).toHex());
 }
 
 // An order the bank takes, for the checks to spoil one field at a time.
@@ -145,7 +178,7 @@ private slots:
 
         const QString path = f.dir.filePath("to_bank.txt");
         QString error;
-        QVERIFY2(BankExport::write(path, request, plan.passed, &error), qPrintable(error));
+        QVERIFY2(BankExport::write(f.db, path, request, plan.passed, &error), qPrintable(error));
         const QByteArray bytes = readAll(path);
         QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
         QCOMPARE(bytes.count('\r'), bytes.count('\n'));
@@ -217,7 +250,7 @@ private slots:
         const BankExport::Plan plan = BankExport::prepare(f.db, request);
         QVERIFY2(plan.problems.isEmpty(), qPrintable(plan.problems.join('\n')));
         const QString path = f.dir.filePath("small.txt");
-        QVERIFY(BankExport::write(path, request, plan.passed, nullptr));
+        QVERIFY(BankExport::write(f.db, path, request, plan.passed, nullptr));
         const QByteArray expected = readAll(QStringLiteral(FIXTURES "/small_export.txt"));
         QVERIFY(!expected.isEmpty());
         const QByteArray written = readAll(path);
@@ -511,12 +544,101 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"file"});
 
+        // The file is its owner's alone, also where it replaces one that others could read.
         const QString target = dir.filePath("to_bank.txt");
         QVERIFY(ExchangeWriter::save(target, QByteArray(5000, 'x'), &error));
+        QCOMPARE(modeOf(target), 0600);
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadGroup | QFile::ReadOther));
         QVERIFY(ExchangeWriter::save(target, bytes, &error));
         QCOMPARE(readAll(target), bytes);
+        QCOMPARE(modeOf(target), 0600);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({"file", "to_bank.txt"}));
+    }
+
+    // The export never replaces what is not a file of its own: the database (by any path), its
+    // journals, a backup, another SQLite file, a FIFO, a folder, a link. Each is refused with
+    // its reason before anything is written, by the run without a window and by the write the
+    // window calls, and is left as it was.
+    void refusedTargets() {
+        ExchangeFixture f;
+        f.addPayment();
+        QTemporaryDir program;
+        const QString db = f.dir.filePath(Database::FileName);
+        const QString plain = f.dir.filePath("plain.txt");
+        QVERIFY(QDir(f.dir.path()).mkdir("backup") && QDir(program.path()).mkdir("backup"));
+        QVERIFY(QDir(f.dir.path()).mkdir("folder"));
+        writeFile(f.dir.filePath("backup/5_1_2026.backup"), readAll(db));
+        writeFile(program.filePath("backup/5_1_2026.dump"), "PGDMP");
+        writeFile(f.dir.filePath("other.db"), QByteArray("SQLite format 3\0", 16) + "rest");
+        writeFile(f.dir.filePath("almost.db"), "SQLite format 3 but text");
+        writeFile(plain, "old");
+        QVERIFY(::mkfifo(QFile::encodeName(f.dir.filePath("fifo")).constData(), 0600) == 0);
+        QVERIFY(QFile::link(plain, f.dir.filePath("link.txt")));
+        QVERIFY(QFile::link(f.dir.filePath("nowhere.txt"), f.dir.filePath("dangling.txt")));
+        QVERIFY(QFile::link(f.dir.path(), program.filePath("linked")));
+
+        const QString database = "это база данных программы";
+        const QString journal = "это служебный файл базы данных программы";
+        const QString backup = "он находится в папке резервных копий базы данных";
+        const QString link = "это символическая ссылка";
+        const struct {
+            const char* name;
+            QString path;
+            QString why;
+        } cases[] = {
+            {"database", db, database},
+            {"database through ./", f.dir.path() + "/./" + Database::FileName, database},
+            {"database through a linked folder", program.filePath("linked/") + Database::FileName,
+             database},
+            {"journal", db + "-journal", journal},
+            {"write-ahead log", db + "-wal", journal},
+            {"shared memory", db + "-shm", journal},
+            {"backup", f.dir.filePath("backup/5_1_2026.backup"), backup},
+            {"new file among the backups", f.dir.filePath("backup/to_bank.txt"), backup},
+            {"server dump among the program's backups", program.filePath("backup/5_1_2026.dump"),
+             backup},
+            {"SQLite file elsewhere", f.dir.filePath("other.db"), "это файл базы данных SQLite"},
+            {"FIFO", f.dir.filePath("fifo"), "это не обычный файл, а устройство, канал или сокет"},
+            {"link to a file", f.dir.filePath("link.txt"), link},
+            {"dangling link", f.dir.filePath("dangling.txt"), link},
+            {"folder", f.dir.filePath("folder"), "это папка"},
+        };
+        BankExport::Request request = januaryRequest();
+        request.programFolder = program.path();
+        const BankExport::Plan plan = BankExport::prepare(f.db, request);
+        QCOMPARE(plan.passed.size(), 1);
+        const auto everything = [&] {
+            QStringList all;
+            for (const QString& folder : {f.dir.path(), f.dir.filePath("backup"), program.path(),
+                                          program.filePath("backup")})
+                for (const QString& name : QDir(folder).entryList(
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                    all << name + ": " + snapshot(folder + u'/' + name);
+            return all;
+        };
+        const QStringList before = everything();
+        for (const auto& c : cases) {
+            const QString message =
+                "Нельзя выгрузить в файл " + c.path + ": " + c.why + ". Укажите другой файл.";
+            const BankExport::Outcome outcome = BankExport::run(f.db, request, c.path);
+            QVERIFY2(!outcome.written, c.name);
+            QCOMPARE(outcome.problems, QStringList{message});
+            QString error;
+            QVERIFY2(!BankExport::write(f.db, c.path, request, plan.passed, &error), c.name);
+            QCOMPARE(error, message);
+            QVERIFY2(everything() == before, c.name);
+        }
+        QVERIFY(f.db.scalar("SELECT COUNT(*) FROM payment").value().toInt() == 1);
+
+        // A plain file is replaced, and one that only starts like a database is a plain file.
+        for (const QString& path : {plain, f.dir.filePath("almost.db")}) {
+            const BankExport::Outcome outcome = BankExport::run(f.db, request, path);
+            QVERIFY2(outcome.written, qPrintable(outcome.problems.join('\n')));
+            QVERIFY(ExchangeReader::readFile(path).ok());
+            QCOMPARE(modeOf(path), 0600);
+        }
     }
 
     // A bank statement: account sections, documents with keys this program does not write,
