@@ -1,5 +1,6 @@
 #include "exchange/ExchangeWriter.h"
 
+#include "exchange/CharacterName.h"
 #include "exchange/Windows1251.h"
 #include "printing/FileErrorText.h"
 
@@ -33,10 +34,17 @@ bool addLine(QByteArray& out, const QString& where, const QString& key, const QS
                      QStringLiteral(" содержит перевод строки");
         return false;
     }
+    if (const qsizetype at = CharacterName::firstControl(line); at >= 0) {
+        if (error)
+            *error = where + QStringLiteral(": значение ") + key +
+                     QStringLiteral(" содержит управляющий знак ") + CharacterName::of(line, at);
+        return false;
+    }
     if (const qsizetype at = Windows1251::firstMissing(line); at >= 0) {
         if (error)
-            *error = where + QStringLiteral(": в значении ") + key + QStringLiteral(" знак «") +
-                     line.at(at) + QStringLiteral("», которого нет в кодировке Windows-1251");
+            *error = where + QStringLiteral(": в значении ") + key + QStringLiteral(" знак ") +
+                     CharacterName::of(line, at) +
+                     QStringLiteral(", которого нет в кодировке Windows-1251");
         return false;
     }
     out += Windows1251::encode(line);

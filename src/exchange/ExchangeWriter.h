@@ -10,8 +10,9 @@
 // "КонецФайла".
 class ExchangeWriter {
 public:
-    // The bytes of the file. A value with a line break, a key with "=" or a line break, or a
-    // character that Windows-1251 lacks gives empty bytes and the reason in `error`.
+    // The bytes of the file. A value with a line break or another control character (a tab, a
+    // NUL), a key with "=" or a line break, or a character that Windows-1251 lacks gives empty
+    // bytes and the reason in `error`.
     static QByteArray write(const ExchangeFile& file, QString* error = nullptr);
 
     // Writes bytes to `path` through a temporary file in the same folder, created readable and

@@ -350,6 +350,27 @@ private slots:
             {"outside code page", [](OrderToExport& o) { o.order.purpose += "ā"; },
              "в поле «назначение платежа» знак «ā» (U+0101), которого нет в кодировке "
              "Windows-1251"},
+            // A character beyond the basic plane is named whole, never as half of its pair.
+            {"emoji", [](OrderToExport& o) { o.order.purpose += QString::fromUcs4(U"\U0001F600"); },
+             "в поле «назначение платежа» знак «😀» (U+1F600), которого нет в кодировке "
+             "Windows-1251"},
+            {"lone half of a pair", [](OrderToExport& o) { o.order.purpose += QChar(0xD83D); },
+             "в поле «назначение платежа» знак U+D83D, которого нет в кодировке Windows-1251"},
+            {"tab in purpose", [](OrderToExport& o) { o.order.purpose.insert(6, u'\t'); },
+             "в поле «назначение платежа» управляющий знак U+0009 (табуляция), которого не может "
+             "быть в файле обмена"},
+            {"NUL in payee name", [](OrderToExport& o) { o.order.payee.name += QChar(0); },
+             "в поле «наименование получателя» управляющий знак U+0000 (нулевой знак), которого "
+             "не может быть в файле обмена"},
+            {"vertical tab in payer text", [](OrderToExport& o) { o.order.payer.text += u'\v'; },
+             "в поле «реквизиты плательщика» управляющий знак U+000B (вертикальная табуляция), "
+             "которого не может быть в файле обмена"},
+            {"form feed in payee bank", [](OrderToExport& o) { o.order.payee.bankName += u'\f'; },
+             "в поле «банк получателя» управляющий знак U+000C (перевод страницы), которого не "
+             "может быть в файле обмена"},
+            {"C1 control", [](OrderToExport& o) { o.order.purpose += QChar(0x85); },
+             "в поле «назначение платежа» управляющий знак U+0085 (управляющий знак), которого "
+             "не может быть в файле обмена"},
         };
         for (const Case& c : cases) {
             OrderToExport o = validOrder();
@@ -524,8 +545,16 @@ private slots:
         QCOMPARE(error, QString("Документ 1: значение НазначениеПлатежа содержит перевод строки"));
         file.documents[0].fields[0].value = "Rīga";
         QVERIFY(ExchangeWriter::write(file, &error).isEmpty());
-        QCOMPARE(error, QString("Документ 1: в значении НазначениеПлатежа знак «ī», которого нет "
-                                "в кодировке Windows-1251"));
+        QCOMPARE(error, QString("Документ 1: в значении НазначениеПлатежа знак «ī» (U+012B), "
+                                "которого нет в кодировке Windows-1251"));
+        file.documents[0].fields[0].value = "Чек " + QString::fromUcs4(U"\U0001F600");
+        QVERIFY(ExchangeWriter::write(file, &error).isEmpty());
+        QCOMPARE(error, QString("Документ 1: в значении НазначениеПлатежа знак «😀» (U+1F600), "
+                                "которого нет в кодировке Windows-1251"));
+        file.documents[0].fields[0].value = "две\tчасти";
+        QVERIFY(ExchangeWriter::write(file, &error).isEmpty());
+        QCOMPARE(error, QString("Документ 1: значение НазначениеПлатежа содержит управляющий знак "
+                                "U+0009 (табуляция)"));
         file.documents[0].fields[0].value = "одна строка";
         const QByteArray bytes = ExchangeWriter::write(file, &error);
         QCOMPARE(Windows1251::decode(bytes),
@@ -639,6 +668,32 @@ private slots:
             QVERIFY(ExchangeReader::readFile(path).ok());
             QCOMPARE(modeOf(path), 0600);
         }
+    }
+
+    // A stored tab or NUL is refused with the order and the field it is in; the line breaks of
+    // a stored text are spaces in the file.
+    void storedControlCharacters() {
+        ExchangeFixture f;
+        f.addPayment({{"commenting", "Оплата\tпо счету\r\n№ 5"}});
+        QVERIFY(f.db.update("contractor", f.vector,
+                            {{"full_name", QString("ООО \"Вектор\"") + QChar(0)}}));
+        const BankExport::Plan plan = BankExport::prepare(f.db, januaryRequest());
+        QCOMPARE(plan.passed.size(), 0);
+        const QString order = "Платежное поручение N 12 от 08.01.2026: ";
+        const QString tail = ", которого не может быть в файле обмена";
+        QCOMPARE(plan.problems,
+                 QStringList({order +
+                                  "в поле «реквизиты получателя» управляющий знак U+0000 "
+                                  "(нулевой знак)" +
+                                  tail,
+                              order +
+                                  "в поле «наименование получателя» управляющий знак U+0000 "
+                                  "(нулевой знак)" +
+                                  tail,
+                              order +
+                                  "в поле «назначение платежа» управляющий знак U+0009 "
+                                  "(табуляция)" +
+                                  tail}));
     }
 
     // A bank statement: account sections, documents with keys this program does not write,
