@@ -165,6 +165,14 @@ private slots:
         // A word wider than the form's box, which the printed form breaks inside it.
         const QString longWord = QStringLiteral("Щ").repeated(60);
         f.addPayment({{"number", 14}, {"commenting", "Оплата по счету " + longWord + " за май"}});
+        // A payee without an INN is named alone, not "ИНН  name".
+        const qint64 noInn =
+            f.add("contractor", {{"name", "Без ИНН"}, {"full_name", "ООО «Без ИНН»"}});
+        const qint64 noInnAccount = f.add("account", {{"name", "Счет"},
+                                                      {"r_account", "40702810100000000077"},
+                                                      {"id_bank", 2},
+                                                      {"id_org", noInn}});
+        f.addPayment({{"number", 15}, {"id_org", noInn}, {"org_account", noInnAccount}});
         f.addPayment({{"number", 90}, {"my_account", f.otherOwnAccount}});
         f.addPayment({{"number", 91}, {"isdelete", 1}});
         f.addPayment({{"number", 92}, {"data_plat", "2026-02-01"}});
@@ -173,8 +181,8 @@ private slots:
         const BankExport::Request request = januaryRequest();
         const BankExport::Plan plan = BankExport::prepare(f.db, request);
         QVERIFY2(plan.problems.isEmpty(), qPrintable(plan.problems.join('\n')));
-        QCOMPARE(plan.found, 13);
-        QCOMPARE(plan.passed.size(), 13);
+        QCOMPARE(plan.found, 14);
+        QCOMPARE(plan.passed.size(), 14);
 
         const QString path = f.dir.filePath("to_bank.txt");
         QString error;
@@ -188,9 +196,9 @@ private slots:
         QCOMPARE(read.file.headerValue("РасчСчет"), ExchangeFixture::OwnAccount);
         QCOMPARE(read.file.headerValue("ДатаНачала"), QString("01.01.2026"));
         QCOMPARE(read.file.headerValue("ДатаКонца"), QString("31.01.2026"));
-        QCOMPARE(read.file.documents.size(), 13);
+        QCOMPARE(read.file.documents.size(), 14);
         QHash<QString, BankOrder> byNumber;
-        for (int i = 0; i < 13; ++i) {
+        for (int i = 0; i < 14; ++i) {
             const ExchangeSection& s = read.file.documents[i];
             QCOMPARE(s.kind, QString("Платежное поручение"));
             QStringList errors;
@@ -218,6 +226,8 @@ private slots:
         QCOMPARE(byNumber["5"].payee.text,
                  QString("ИНН 231001234567 ИП Иванов Иван Иванович «Ива»"));
         QCOMPARE(byNumber["5"].payer.text, QString("ИНН 7701234567 ООО «Ромашка»"));
+        QCOMPARE(byNumber["15"].payee.text, QString("ООО «Без ИНН»"));
+        QCOMPARE(byNumber["15"].payee.inn, QString());
         QCOMPARE(byNumber["5"].payer.kpp, QString());
         QCOMPARE(byNumber["12"].payer.text, QString("ИНН 7701234567 КПП 770101001 ООО «Ромашка»"));
         QCOMPARE(byNumber["12"].payee.bankName, QString("АО «Южный банк»"));
@@ -236,8 +246,8 @@ private slots:
         QCOMPARE(sumOf("999999"), QString("0.50"));
         QCOMPARE(sumOf("12"), QString("123077.00"));
         QCOMPARE(BankExport::summary(plan.passed),
-                 "Выгружено платежных поручений: 13, на сумму 10" + nb + "000" + nb + "000" + nb +
-                     "986" + nb + "126,66 руб.");
+                 "Выгружено платежных поручений: 14, на сумму 10" + nb + "000" + nb + "001" + nb +
+                     "109" + nb + "203,66 руб.");
     }
 
     // The bytes of a small export, against a file made by another encoder: Windows-1251, CR LF,
