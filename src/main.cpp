@@ -93,6 +93,7 @@ int exportToBank(const QCommandLineParser& parser, const Options& o) {
     request.to = QDate::fromString(parser.value(o.to), "dd.MM.yyyy");
     request.account = parser.value(o.account);
     request.created = QDateTime::currentDateTime();
+    request.programFolder = QCoreApplication::applicationDirPath();
     const BankExport::Outcome outcome = BankExport::run(db, request, parser.value(o.exportBank));
     if (!outcome.written) {
         print(stderr, outcome.problems.join('\n'));

@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/LengthLimitValidator.h"
 #include "app/MainWindow.h"
+#include "app/TypedText.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedLayout>
+#include <QTextCursor>
 
 namespace {
 
@@ -48,7 +50,35 @@ void EditorWindow::digitsOnly(QLineEdit* box) {
     if (auto* limit = qobject_cast<const LengthLimitValidator*>(box->validator()))
         const_cast<LengthLimitValidator*>(limit)->setInner(validator);
     else
-        box->setValidator(validator);
+        box->setValidator(new LengthLimitValidator(LengthLimitValidator::NoLimit, validator, box));
+}
+
+void EditorWindow::cleanTyping(QLineEdit* box) {
+    if (qobject_cast<const LengthLimitValidator*>(box->validator()))
+        return;
+    box->setValidator(new LengthLimitValidator(LengthLimitValidator::NoLimit,
+                                               const_cast<QValidator*>(box->validator()), box));
+}
+
+void EditorWindow::cleanTyping(QPlainTextEdit* box) {
+    static const char* const Cleaning = "zelvanoCleansTyping";
+    if (box->property(Cleaning).toBool())
+        return;
+    box->setProperty(Cleaning, true);
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box] {
+        QString text = box->toPlainText();
+        int pos = box->textCursor().position();
+        if (!TypedText::clean(text, pos, TypedText::Lines::Several))
+            return;
+        // One step with the typing or pasting that brought the characters, for undo.
+        QTextCursor cursor = box->textCursor();
+        cursor.joinPreviousEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text);
+        cursor.endEditBlock();
+        cursor.setPosition(qBound(0, pos, int(text.size())));
+        box->setTextCursor(cursor);
+    });
 }
 
 void EditorWindow::limitLength(QLineEdit* box, int characters) {
@@ -115,6 +145,17 @@ bool EditorWindow::hasUnsavedChanges() const {
 }
 
 void EditorWindow::afterLoad() {
+    // Every text box of the window, whoever made it; a date box's own line edit is its own.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        bool part = false;
+        for (const QWidget* p = box->parentWidget(); p && p != this && !part; p = p->parentWidget())
+            part = qobject_cast<const QAbstractSpinBox*>(p) != nullptr;
+        if (!part)
+            cleanTyping(box);
+    }
+    for (QPlainTextEdit* box : findChildren<QPlainTextEdit*>())
+        if (!box->isReadOnly())
+            cleanTyping(box);
     markClean();
 }
 

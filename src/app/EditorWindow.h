@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QFrame;
 class QPushButton;
 class QStackedLayout;
@@ -20,6 +21,11 @@ public:
 
     // Digits only may be typed or pasted into the box.
     static void digitsOnly(QLineEdit* box);
+    // Control characters typed, pasted or set become spaces and lone halves of surrogate pairs
+    // are dropped (TypedText); a box's own rule and limit stay. A window does this for each of
+    // its text boxes once it is loaded; the purpose box keeps its line breaks.
+    static void cleanTyping(QLineEdit* box);
+    static void cleanTyping(QPlainTextEdit* box);
     // At most `characters` characters fit the box, counted as code points (an emoji is one
     // and is never cut in half). The box's own rule of what may be typed stays, whether it is
     // set before or after.

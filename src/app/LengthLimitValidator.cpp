@@ -1,5 +1,7 @@
 #include "app/LengthLimitValidator.h"
 
+#include "app/TypedText.h"
+
 namespace {
 
 bool pairAt(const QString& text, int i) {
@@ -47,13 +49,15 @@ void LengthLimitValidator::cut(QString& text, int& pos, int limit) {
 }
 
 QValidator::State LengthLimitValidator::validate(QString& input, int& pos) const {
+    TypedText::clean(input, pos);
     State state = Acceptable;
     if (m_inner) {
         state = m_inner->validate(input, pos);
         if (state == Invalid)
             return Invalid;
     }
-    cut(input, pos, m_limit);
+    if (m_limit != NoLimit)
+        cut(input, pos, m_limit);
     return state;
 }
 

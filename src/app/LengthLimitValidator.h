@@ -3,14 +3,19 @@
 #include <QPointer>
 #include <QValidator>
 
-// The length limit of a text box, counted in characters (Unicode code points) rather than in
-// the UTF-16 units a QLineEdit's own maxLength counts, so an emoji counts once and is never cut
-// in half. Text beyond the limit is cut from what was just typed or pasted (the characters
-// before the cursor), as maxLength would cut it; a box's own rule of what may be typed (digits
-// only, an amount) runs first as the inner validator.
+// What an editor's text box takes. First the control characters typed or pasted become spaces
+// and lone halves of surrogate pairs are dropped (TypedText); then the box's own rule of what
+// may be typed (digits only, an amount) runs as the inner validator; then the length limit,
+// counted in characters (Unicode code points) rather than in the UTF-16 units a QLineEdit's own
+// maxLength counts, so an emoji counts once and is never cut in half. Text beyond the limit is
+// cut from what was just typed or pasted (the characters before the cursor), as maxLength
+// would cut it.
 class LengthLimitValidator : public QValidator {
     Q_OBJECT
 public:
+    // A box without a length limit.
+    static constexpr int NoLimit = -1;
+
     LengthLimitValidator(int limit, QValidator* inner, QObject* parent);
 
     int limit() const { return m_limit; }

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "exchange/BankExportChecks.h"
 #include "exchange/ExchangeWriter.h"
+#include "exchange/ExportTarget.h"
 
 #include <QSet>
 
@@ -92,8 +93,17 @@ ExchangeFile BankExport::file(const Request& request, const QList<OrderToExport>
     return f;
 }
 
-bool BankExport::write(const QString& path, const Request& request,
+QString BankExport::targetRefusal(const Database& db, const Request& request, const QString& path) {
+    return ExportTarget::refusal(path, ExportTarget::guardedOf(db, request.programFolder));
+}
+
+bool BankExport::write(const Database& db, const QString& path, const Request& request,
                        const QList<OrderToExport>& orders, QString* error) {
+    if (const QString refused = targetRefusal(db, request, path); !refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
     const QByteArray bytes = ExchangeWriter::write(file(request, orders), error);
     if (bytes.isEmpty())
         return false;
@@ -111,9 +121,11 @@ QString BankExport::summary(const QList<OrderToExport>& orders) {
 
 BankExport::Outcome BankExport::run(Database& db, const Request& request, const QString& path) {
     Outcome outcome;
+    if (const QString refused = targetRefusal(db, request, path); !refused.isEmpty())
+        outcome.problems << refused;
     const Plan plan = prepare(db, request);
-    outcome.problems = plan.problems;
-    if (outcome.problems.isEmpty() && plan.found == 0)
+    outcome.problems << plan.problems;
+    if (plan.problems.isEmpty() && plan.found == 0)
         outcome.problems << QStringLiteral("Нет платежных поручений со счета ") + request.account +
                                 QStringLiteral(" за период с ") +
                                 request.from.toString(DateFormat) + QStringLiteral(" по ") +
@@ -121,7 +133,7 @@ BankExport::Outcome BankExport::run(Database& db, const Request& request, const 
     if (!outcome.problems.isEmpty())
         return outcome;
     QString error;
-    if (!write(path, request, plan.passed, &error)) {
+    if (!write(db, path, request, plan.passed, &error)) {
         outcome.problems << QStringLiteral("Не удалось записать файл ") + path +
                                 QStringLiteral(": ") + error;
         return outcome;

@@ -20,7 +20,8 @@ public:
         QString account;       // the own account the orders are paid from, 20 digits
         QList<qint64> onlyIds; // when not empty, only these orders of the period
         QString sender = defaultSender();
-        QDateTime created; // the file's creation date and time
+        QDateTime created;     // the file's creation date and time
+        QString programFolder; // the program's folder, whose backup folder is never written
     };
 
     struct Plan {
@@ -46,14 +47,19 @@ public:
     // The exchange file of the orders: header, one document section each.
     static ExchangeFile file(const Request& request, const QList<OrderToExport>& orders);
 
+    // Why the file `path` may not be written from the open database (ExportTarget): the
+    // message, or empty when it may.
+    static QString targetRefusal(const Database& db, const Request& request, const QString& path);
+
     // Writes the file of the orders to `path` (replacing an existing file, through a
-    // temporary one); false with the reason when it could not.
-    static bool write(const QString& path, const Request& request,
+    // temporary one readable by its owner only); false with the reason when it could not or
+    // the target may not be written.
+    static bool write(const Database& db, const QString& path, const Request& request,
                       const QList<OrderToExport>& orders, QString* error);
 
     static QString summary(const QList<OrderToExport>& orders);
 
-    // The export without a window: writes `path` only when there are orders and every one of
-    // them passes the checks; otherwise the problems and nothing written.
+    // The export without a window: writes `path` only when it may be written, there are orders
+    // and every one of them passes the checks; otherwise the problems and nothing written.
     static Outcome run(Database& db, const Request& request, const QString& path);
 };

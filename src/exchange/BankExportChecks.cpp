@@ -1,5 +1,6 @@
 #include "exchange/BankExportChecks.h"
 
+#include "exchange/CharacterName.h"
 #include "exchange/Windows1251.h"
 
 namespace {
@@ -83,19 +84,18 @@ void checkPriority(QStringList& out, const QString& priority) {
                    QStringLiteral(" не принимается банком: нужна от 1 до 5");
 }
 
-// Characters the file cannot carry, each named with its field.
-void checkEncoding(QStringList& out, const BankOrder& order) {
+// Characters the file cannot carry, each named with its field: a control character (a tab, a
+// NUL, a form feed; line breaks are spaces by now) and one the code page lacks.
+void checkCharacters(QStringList& out, const BankOrder& order) {
     const ExchangeSection section = order.toSection();
     for (const ExchangeField& f : section.fields) {
-        const qsizetype at = Windows1251::firstMissing(f.value);
-        if (at < 0)
-            continue;
-        const QChar c = f.value.at(at);
-        const QString code =
-            QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-        out << QStringLiteral("в поле «") + BankOrder::fieldName(f.key) +
-                   QStringLiteral("» знак ") + quoted(c) + QStringLiteral(" (U+") + code +
-                   QStringLiteral("), которого нет в кодировке Windows-1251");
+        const QString field = QStringLiteral("в поле «") + BankOrder::fieldName(f.key) + u'»';
+        if (const qsizetype at = CharacterName::firstControl(f.value); at >= 0)
+            out << field + QStringLiteral(" управляющий знак ") + CharacterName::of(f.value, at) +
+                       QStringLiteral(", которого не может быть в файле обмена");
+        else if (const qsizetype missing = Windows1251::firstMissing(f.value); missing >= 0)
+            out << field + QStringLiteral(" знак ") + CharacterName::of(f.value, missing) +
+                       QStringLiteral(", которого нет в кодировке Windows-1251");
     }
 }
 
@@ -140,7 +140,7 @@ QStringList BankExportChecks::problems(const OrderToExport& o) {
         found << QStringLiteral("назначение платежа с суммой и НДС длиннее %1 знаков (%2)")
                      .arg(PurposeLimit)
                      .arg(b.purpose.size());
-    checkEncoding(found, b);
+    checkCharacters(found, b);
 
     const QString title = b.title() + QStringLiteral(": ");
     for (QString& problem : found)

@@ -12,7 +12,8 @@
 // One payment order as the exchange file carries it: every value on one line, texts as the
 // printed form shows them.
 struct BankParty {
-    QString text; // "ИНН … КПП … name", as the form prints it (Плательщик, Получатель)
+    QString text; // "ИНН … КПП … name" (or the name alone), as the form prints it (Плательщик,
+                  // Получатель)
     QString inn;
     QString kpp;
     QString name;     // Плательщик1, Получатель1

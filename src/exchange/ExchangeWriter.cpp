@@ -1,8 +1,17 @@
 #include "exchange/ExchangeWriter.h"
 
+#include "exchange/CharacterName.h"
 #include "exchange/Windows1251.h"
+#include "printing/FileErrorText.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -25,10 +34,17 @@ bool addLine(QByteArray& out, const QString& where, const QString& key, const QS
                      QStringLiteral(" содержит перевод строки");
         return false;
     }
+    if (const qsizetype at = CharacterName::firstControl(line); at >= 0) {
+        if (error)
+            *error = where + QStringLiteral(": значение ") + key +
+                     QStringLiteral(" содержит управляющий знак ") + CharacterName::of(line, at);
+        return false;
+    }
     if (const qsizetype at = Windows1251::firstMissing(line); at >= 0) {
         if (error)
-            *error = where + QStringLiteral(": в значении ") + key + QStringLiteral(" знак «") +
-                     line.at(at) + QStringLiteral("», которого нет в кодировке Windows-1251");
+            *error = where + QStringLiteral(": в значении ") + key + QStringLiteral(" знак ") +
+                     CharacterName::of(line, at) +
+                     QStringLiteral(", которого нет в кодировке Windows-1251");
         return false;
     }
     out += Windows1251::encode(line);
@@ -73,24 +89,25 @@ QByteArray ExchangeWriter::write(const ExchangeFile& file, QString* error) {
 }
 
 bool ExchangeWriter::save(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    // Where the folder itself cannot take a temporary file, fail rather than write in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QFileInfo target(path);
+    // Beside the target, so the rename stays on one file system; QTemporaryFile makes it 0600.
+    QTemporaryFile file(
+        target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
+    QString reason;
+    if (!file.open())
+        reason = file.errorString();
+    else if (file.write(bytes) != bytes.size() || !file.flush())
+        reason = file.errorString();
+    else if (::fsync(file.handle()) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    else if (::rename(QFile::encodeName(file.fileName()).constData(),
+                      QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty()) {
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText(reason);
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    file.setAutoRemove(false);
     return true;
 }

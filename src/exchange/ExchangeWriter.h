@@ -10,12 +10,15 @@
 // "КонецФайла".
 class ExchangeWriter {
 public:
-    // The bytes of the file. A value with a line break, a key with "=" or a line break, or a
-    // character that Windows-1251 lacks gives empty bytes and the reason in `error`.
+    // The bytes of the file. A value with a line break or another control character (a tab, a
+    // NUL), a key with "=" or a line break, or a character that Windows-1251 lacks gives empty
+    // bytes and the reason in `error`.
     static QByteArray write(const ExchangeFile& file, QString* error = nullptr);
 
-    // Writes bytes to `path` through a temporary file in the same folder that is renamed into
-    // place only when all of it is written, so `path` is either the old file or the new one and
-    // nothing else is left behind. An existing file is replaced: the caller asks first.
+    // Writes bytes to `path` through a temporary file in the same folder, created readable and
+    // writable by its owner only, that is renamed into place only when all of it is on disk, so
+    // `path` is either the old file or the new one and nothing else is left behind. The rename
+    // replaces the name itself: a link there would be replaced, never written through. An
+    // existing file is replaced: the caller checks the target and asks first.
     static bool save(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 };

@@ -196,6 +196,14 @@ bool frmBankExport::exportOrders() {
     if (!chkSelected->isHidden() && chkSelected->isChecked())
         request.onlyIds = m_selection;
     request.created = m_ctx.clock->now();
+    request.programFolder = m_ctx.programFolder;
+    // The database, a backup, a link or a device is refused before any question is asked.
+    if (const QString refused = BankExport::targetRefusal(*m_ctx.db, request, path);
+        !refused.isEmpty()) {
+        m_ctx.dialogs->critical(title, refused);
+        txtFile->setFocus();
+        return false;
+    }
 
     const BankExport::Plan plan = BankExport::prepare(*m_ctx.db, request);
     showProblems(plan.problems);
@@ -231,7 +239,7 @@ bool frmBankExport::exportOrders() {
         return false;
 
     QString error;
-    if (!BankExport::write(path, request, plan.passed, &error)) {
+    if (!BankExport::write(*m_ctx.db, path, request, plan.passed, &error)) {
         m_ctx.dialogs->critical(title, QStringLiteral("Не удалось записать файл ") +
                                            QDir::toNativeSeparators(path) + QStringLiteral(":\n") +
                                            error);

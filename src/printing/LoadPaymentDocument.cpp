@@ -42,6 +42,17 @@ QString capitalised(QString s) {
     return s;
 }
 
+// "ИНН … КПП … name" of the older form's payer and payee box; the KPP only when given, and
+// without an INN the name alone.
+QString partyText(const QString& inn, const QString& kpp, const QString& name) {
+    if (inn.isEmpty())
+        return name;
+    QString text = QStringLiteral("ИНН ") + inn;
+    if (!kpp.isEmpty())
+        text += QStringLiteral(" КПП ") + kpp;
+    return text + u' ' + name;
+}
+
 // The account number and the bank of the account row `accountId`; empty where a row is missing.
 DbResult<void> readAccount(Database& db, const QVariant& accountId, PartyDetails& party) {
     DbResult<QSqlQuery> read =
@@ -209,14 +220,8 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
         FitDocumentTexts(doc, commenting, sentence);
         return std::optional<PaymentDocument>(doc);
     }
-    doc.PayerText = QStringLiteral("ИНН ") + doc.Payer.Inn;
-    if (!doc.Payer.Kpp.isEmpty())
-        doc.PayerText += QStringLiteral(" КПП ") + doc.Payer.Kpp;
-    doc.PayerText += u' ' + doc.Payer.Name;
-    doc.PayeeText = QStringLiteral("ИНН ") + doc.Payee.Inn;
-    if (budget && !doc.Payee.Kpp.isEmpty())
-        doc.PayeeText += QStringLiteral(" КПП ") + doc.Payee.Kpp;
-    doc.PayeeText += u' ' + doc.Payee.Name;
+    doc.PayerText = partyText(doc.Payer.Inn, doc.Payer.Kpp, doc.Payer.Name);
+    doc.PayeeText = partyText(doc.Payee.Inn, budget ? doc.Payee.Kpp : QString(), doc.Payee.Name);
 
     FitDocumentTexts(doc, commenting, sentence);
     return std::optional<PaymentDocument>(doc);

@@ -47,12 +47,14 @@ struct PaymentDocument {
     double SumWordsPt = 11;
     PartyDetails Payer;
     FormLayout Layout = FormLayout::Older;
-    // "ИНН … КПП … name" on the older layout, the name alone on today's form; broken for its
-    // box.
+    // "ИНН … КПП … name" on the older layout (the name alone when there is no INN), the name
+    // alone on today's form; broken for its box.
     QString PayerText;
     double PayerTextPt = 11;
     PartyDetails Payee;
-    QString PayeeText; // "ИНН … full name" (with "КПП …" for a budget order), or the name alone
+    // "ИНН … full name" (with "КПП …" for a budget order); the name alone without an INN or
+    // on today's form.
+    QString PayeeText;
     double PayeeTextPt = 11;
     QString Queue;   // payment priority
     QString Purpose; // purpose text broken for its box, the tax sentence on the last line(s)

@@ -1,9 +1,10 @@
 // The editors as a user meets them: with names as long as real ones every control stays inside
-// its window, Tab follows what is seen, fixed windows cannot be stretched or maximised, and
-// closing an editor with unsaved input asks first.
+// its window, Tab follows what is seen, fixed windows cannot be stretched or maximised, closing
+// an editor with unsaved input asks first, and no box takes a control character.
 #include "ReferenceTestHelpers.h"
 #include "app/ElidedComboBox.h"
 #include "app/ElidedLabel.h"
+#include "app/LengthLimitValidator.h"
 #include "app/ListView.h"
 #include "app/ListWindow.h"
 #include "app/WindowRegistry.h"
@@ -16,6 +17,8 @@
 #include "reference/frmMeInfo.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -599,6 +602,56 @@ private slots:
         click(control<QPushButton>(payment, "cmbCalcel"));
         QVERIFY(!app.windows.find("frmAddPayment"));
         QCOMPARE(app.dialogs.asked.size(), asked);
+    }
+
+    // Every text box of every editor turns pasted control characters into spaces and drops a
+    // lone half of a surrogate pair, whatever else its own rule takes.
+    void everyBoxCleansPaste() {
+        TestApp app;
+        const Ids ids = fillLong(app);
+        startApp(app);
+        const QString pasted = "7\t7" + QString(QChar(0)) + QChar(0xD83D);
+        const auto clean = [](const QString& text) {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QChar c = text.at(i);
+                if (c.category() == QChar::Other_Control && c != u'\n')
+                    return false;
+                if (c.isHighSurrogate() &&
+                    (i + 1 == text.size() || !text.at(i + 1).isLowSurrogate()))
+                    return false;
+                if (c.isLowSurrogate() && (i == 0 || !text.at(i - 1).isHighSurrogate()))
+                    return false;
+            }
+            return true;
+        };
+        int plainBoxes = 0;
+        everyEditor(app, ids, [&](ChildWindow* w, const QString& what) {
+            for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+                if (!box->isEnabled() || box->isReadOnly() ||
+                    qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+                    continue;
+                const bool plain =
+                    !box->validator() ||
+                    !qobject_cast<const LengthLimitValidator*>(box->validator()) ||
+                    !qobject_cast<const LengthLimitValidator*>(box->validator())->inner();
+                box->selectAll();
+                QGuiApplication::clipboard()->setText(pasted);
+                box->paste();
+                const QString where = what + " " + box->objectName();
+                QVERIFY2(clean(box->text()), qPrintable(where));
+                if (plain && qobject_cast<QComboBox*>(box->parentWidget()) == nullptr) {
+                    QCOMPARE(box->text(), QString("7 7 "));
+                    ++plainBoxes;
+                }
+            }
+            for (QPlainTextEdit* box : w->findChildren<QPlainTextEdit*>()) {
+                box->selectAll();
+                QGuiApplication::clipboard()->setText("раз\nдва" + pasted);
+                box->paste();
+                QCOMPARE(box->toPlainText(), QString("раз\nдва7 7 "));
+            }
+        });
+        QVERIFY(plainBoxes > 20);
     }
 
     // "Выход" with two editors holding typing: "Отмена" in the second keeps the program and

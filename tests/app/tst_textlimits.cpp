@@ -1,12 +1,14 @@
 // The length limit of the text boxes: counted in characters, never cutting a character in
 // half, whether the text is typed, pasted or set, and keeping the box's own rule of what may be
-// typed.
+// typed; control characters pasted become spaces and lone halves of pairs are dropped.
 #include "app/EditorWindow.h"
 #include "app/LengthLimitValidator.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QIntValidator>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {
@@ -68,6 +70,28 @@ private slots:
         QTest::newRow("a pasted dash is still refused") << true << "12" << 2 << "paste"
                                                         << "3-4"
                                                         << "12";
+        // Control characters become spaces, lone halves of pairs are dropped.
+        QTest::newRow("a pasted tab is a space") << false << "" << 0 << "paste"
+                                                 << "раз\tдва"
+                                                 << "раз два";
+        QTest::newRow("NUL, vertical tab and form feed are spaces")
+            << false << "" << 0 << "paste"
+            << "а" + QString(QChar(0)) + "б\vв\fг"
+            << "а б в г";
+        QTest::newRow("line breaks are spaces") << false << "" << 0 << "paste"
+                                                << "ab\r\ncd\ne"
+                                                << "ab cd e";
+        QTest::newRow("a lone half is dropped where it was pasted")
+            << false << "абвг" << 2 << "paste" << QString(QChar(0xDE00)) + "x" + QChar(0xD83D)
+            << "абxвг";
+        QTest::newRow("a whole pair stays")
+            << false << "" << 0 << "paste" << QString(QChar(0xD83D)) + cat << cat;
+        QTest::newRow("set text with a tab") << false << "" << 0 << "set"
+                                             << "а\tб"
+                                             << "а б";
+        QTest::newRow("digits pasted with a tab") << true << "" << 0 << "paste"
+                                                  << "044\t525"
+                                                  << "044525";
     }
     void limits() {
         QFETCH(bool, digits);
@@ -102,6 +126,40 @@ private slots:
             QVERIFY(wellFormed(box.text()));
             QVERIFY(LengthLimitValidator::characterCount(box.text()) <= 10);
         }
+    }
+
+    // A box without a limit and the purpose box clean what is pasted in the same way; a box's
+    // own rule stays; the purpose keeps its line breaks and one undo takes the paste back.
+    void cleanTyping() {
+        QLineEdit name;
+        EditorWindow::cleanTyping(&name);
+        QGuiApplication::clipboard()->setText("Имя\tс" + QString(QChar(0)) + "знаками" +
+                                              QChar(0xD83D));
+        name.paste();
+        QCOMPARE(name.text(), QString("Имя с знаками"));
+
+        QLineEdit number;
+        number.setValidator(new QIntValidator(0, 999, &number));
+        EditorWindow::cleanTyping(&number);
+        QGuiApplication::clipboard()->setText("12x");
+        number.paste();
+        QCOMPARE(number.text(), QString());
+        QGuiApplication::clipboard()->setText(QString(QChar(0xDE00)) + "12");
+        number.paste();
+        QCOMPARE(number.text(), QString("12"));
+
+        QPlainTextEdit purpose;
+        EditorWindow::cleanTyping(&purpose);
+        purpose.setPlainText("Оплата");
+        purpose.moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText("\tпо счету\nот" + QString(QChar(0x0C)) + "мая" +
+                                              QChar(0xDE00) + cat);
+        purpose.paste();
+        QCOMPARE(purpose.toPlainText(), "Оплата по счету\nот мая" + cat);
+        QCOMPARE(purpose.textCursor().position(), int(purpose.toPlainText().size()));
+        QVERIFY(wellFormed(purpose.toPlainText()));
+        purpose.undo();
+        QCOMPARE(purpose.toPlainText(), QString("Оплата"));
     }
 };
 

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class tst_commandline : public QObject {
     Q_OBJECT
 
@@ -47,6 +49,43 @@ private slots:
         QVERIFY(read.ok());
         QCOMPARE(read.file.documents.size(), 2);
         QCOMPARE(read.file.headerValue("РасчСчет"), ExchangeFixture::OwnAccount);
+    }
+
+    // The database given as the file to write, or a FIFO: refused with the reason on stderr and
+    // exit 1, left as it was; the database still opens.
+    void refusesTargets() {
+        ExchangeFixture f;
+        f.addPayment();
+        const QString db = f.dir.filePath(Database::FileName);
+        const QString fifo = f.dir.filePath("fifo");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const struct {
+            QString path;
+            QString why;
+        } cases[] = {
+            {db, "это база данных программы"},
+            {fifo, "это не обычный файл, а устройство, канал или сокет"},
+        };
+        const QByteArray stored = [&] {
+            QFile file(db);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QVERIFY(!stored.isEmpty());
+        for (const auto& c : cases) {
+            const Run r = zelvano(exportArguments(f, c.path));
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.err.contains("Нельзя выгрузить в файл " + c.path + ": " + c.why),
+                     qPrintable(r.err));
+            QVERIFY(r.out.isEmpty());
+            QFile file(db);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), stored);
+            struct stat st {};
+            QVERIFY(::lstat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        }
+        Database again;
+        QVERIFY(again.connectFile(db));
+        QCOMPARE(again.scalar("SELECT COUNT(*) FROM payment").value().toInt(), 1);
     }
 
     // Any problem: every one on stderr, exit 1, and no file.

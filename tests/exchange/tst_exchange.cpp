@@ -6,6 +6,7 @@
 #include "exchange/BankExportChecks.h"
 #include "exchange/ExchangeReader.h"
 #include "exchange/ExchangeWriter.h"
+#include "exchange/ExportTarget.h"
 #include "exchange/Windows1251.h"
 #include "payments/BudgetRecords.h"
 
@@ -14,6 +15,9 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,35 @@ BankExport::Request januaryRequest() {
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// The permission bits of a file.
+int modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// What is at a path, a link not followed: its kind, where a link points, a file's bytes.
+QString snapshot(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link to ") + QFileInfo(path).symLinkTarget();
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("folder ") +
+               QDir(path)
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .join(u',');
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("special %1").arg(st.st_mode & S_IFMT);
+    return QStringLiteral("file ") + QString::fromLatin1(readAll(path).toHex());
 }
 
 // An order the bank takes, for the checks to spoil one field at a time.
@@ -132,6 +165,14 @@ private slots:
         // A word wider than the form's box, which the printed form breaks inside it.
         const QString longWord = QStringLiteral("Щ").repeated(60);
         f.addPayment({{"number", 14}, {"commenting", "Оплата по счету " + longWord + " за май"}});
+        // A payee without an INN is named alone, not "ИНН  name".
+        const qint64 noInn =
+            f.add("contractor", {{"name", "Без ИНН"}, {"full_name", "ООО «Без ИНН»"}});
+        const qint64 noInnAccount = f.add("account", {{"name", "Счет"},
+                                                      {"r_account", "40702810100000000077"},
+                                                      {"id_bank", 2},
+                                                      {"id_org", noInn}});
+        f.addPayment({{"number", 15}, {"id_org", noInn}, {"org_account", noInnAccount}});
         f.addPayment({{"number", 90}, {"my_account", f.otherOwnAccount}});
         f.addPayment({{"number", 91}, {"isdelete", 1}});
         f.addPayment({{"number", 92}, {"data_plat", "2026-02-01"}});
@@ -140,12 +181,12 @@ private slots:
         const BankExport::Request request = januaryRequest();
         const BankExport::Plan plan = BankExport::prepare(f.db, request);
         QVERIFY2(plan.problems.isEmpty(), qPrintable(plan.problems.join('\n')));
-        QCOMPARE(plan.found, 13);
-        QCOMPARE(plan.passed.size(), 13);
+        QCOMPARE(plan.found, 14);
+        QCOMPARE(plan.passed.size(), 14);
 
         const QString path = f.dir.filePath("to_bank.txt");
         QString error;
-        QVERIFY2(BankExport::write(path, request, plan.passed, &error), qPrintable(error));
+        QVERIFY2(BankExport::write(f.db, path, request, plan.passed, &error), qPrintable(error));
         const QByteArray bytes = readAll(path);
         QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
         QCOMPARE(bytes.count('\r'), bytes.count('\n'));
@@ -155,9 +196,9 @@ private slots:
         QCOMPARE(read.file.headerValue("РасчСчет"), ExchangeFixture::OwnAccount);
         QCOMPARE(read.file.headerValue("ДатаНачала"), QString("01.01.2026"));
         QCOMPARE(read.file.headerValue("ДатаКонца"), QString("31.01.2026"));
-        QCOMPARE(read.file.documents.size(), 13);
+        QCOMPARE(read.file.documents.size(), 14);
         QHash<QString, BankOrder> byNumber;
-        for (int i = 0; i < 13; ++i) {
+        for (int i = 0; i < 14; ++i) {
             const ExchangeSection& s = read.file.documents[i];
             QCOMPARE(s.kind, QString("Платежное поручение"));
             QStringList errors;
@@ -185,6 +226,8 @@ private slots:
         QCOMPARE(byNumber["5"].payee.text,
                  QString("ИНН 231001234567 ИП Иванов Иван Иванович «Ива»"));
         QCOMPARE(byNumber["5"].payer.text, QString("ИНН 7701234567 ООО «Ромашка»"));
+        QCOMPARE(byNumber["15"].payee.text, QString("ООО «Без ИНН»"));
+        QCOMPARE(byNumber["15"].payee.inn, QString());
         QCOMPARE(byNumber["5"].payer.kpp, QString());
         QCOMPARE(byNumber["12"].payer.text, QString("ИНН 7701234567 КПП 770101001 ООО «Ромашка»"));
         QCOMPARE(byNumber["12"].payee.bankName, QString("АО «Южный банк»"));
@@ -203,8 +246,8 @@ private slots:
         QCOMPARE(sumOf("999999"), QString("0.50"));
         QCOMPARE(sumOf("12"), QString("123077.00"));
         QCOMPARE(BankExport::summary(plan.passed),
-                 "Выгружено платежных поручений: 13, на сумму 10" + nb + "000" + nb + "000" + nb +
-                     "986" + nb + "126,66 руб.");
+                 "Выгружено платежных поручений: 14, на сумму 10" + nb + "000" + nb + "001" + nb +
+                     "109" + nb + "203,66 руб.");
     }
 
     // The bytes of a small export, against a file made by another encoder: Windows-1251, CR LF,
@@ -217,7 +260,7 @@ private slots:
         const BankExport::Plan plan = BankExport::prepare(f.db, request);
         QVERIFY2(plan.problems.isEmpty(), qPrintable(plan.problems.join('\n')));
         const QString path = f.dir.filePath("small.txt");
-        QVERIFY(BankExport::write(path, request, plan.passed, nullptr));
+        QVERIFY(BankExport::write(f.db, path, request, plan.passed, nullptr));
         const QByteArray expected = readAll(QStringLiteral(FIXTURES "/small_export.txt"));
         QVERIFY(!expected.isEmpty());
         const QByteArray written = readAll(path);
@@ -317,6 +360,27 @@ private slots:
             {"outside code page", [](OrderToExport& o) { o.order.purpose += "ā"; },
              "в поле «назначение платежа» знак «ā» (U+0101), которого нет в кодировке "
              "Windows-1251"},
+            // A character beyond the basic plane is named whole, never as half of its pair.
+            {"emoji", [](OrderToExport& o) { o.order.purpose += QString::fromUcs4(U"\U0001F600"); },
+             "в поле «назначение платежа» знак «😀» (U+1F600), которого нет в кодировке "
+             "Windows-1251"},
+            {"lone half of a pair", [](OrderToExport& o) { o.order.purpose += QChar(0xD83D); },
+             "в поле «назначение платежа» знак U+D83D, которого нет в кодировке Windows-1251"},
+            {"tab in purpose", [](OrderToExport& o) { o.order.purpose.insert(6, u'\t'); },
+             "в поле «назначение платежа» управляющий знак U+0009 (табуляция), которого не может "
+             "быть в файле обмена"},
+            {"NUL in payee name", [](OrderToExport& o) { o.order.payee.name += QChar(0); },
+             "в поле «наименование получателя» управляющий знак U+0000 (нулевой знак), которого "
+             "не может быть в файле обмена"},
+            {"vertical tab in payer text", [](OrderToExport& o) { o.order.payer.text += u'\v'; },
+             "в поле «реквизиты плательщика» управляющий знак U+000B (вертикальная табуляция), "
+             "которого не может быть в файле обмена"},
+            {"form feed in payee bank", [](OrderToExport& o) { o.order.payee.bankName += u'\f'; },
+             "в поле «банк получателя» управляющий знак U+000C (перевод страницы), которого не "
+             "может быть в файле обмена"},
+            {"C1 control", [](OrderToExport& o) { o.order.purpose += QChar(0x85); },
+             "в поле «назначение платежа» управляющий знак U+0085 (управляющий знак), которого "
+             "не может быть в файле обмена"},
         };
         for (const Case& c : cases) {
             OrderToExport o = validOrder();
@@ -491,8 +555,16 @@ private slots:
         QCOMPARE(error, QString("Документ 1: значение НазначениеПлатежа содержит перевод строки"));
         file.documents[0].fields[0].value = "Rīga";
         QVERIFY(ExchangeWriter::write(file, &error).isEmpty());
-        QCOMPARE(error, QString("Документ 1: в значении НазначениеПлатежа знак «ī», которого нет "
-                                "в кодировке Windows-1251"));
+        QCOMPARE(error, QString("Документ 1: в значении НазначениеПлатежа знак «ī» (U+012B), "
+                                "которого нет в кодировке Windows-1251"));
+        file.documents[0].fields[0].value = "Чек " + QString::fromUcs4(U"\U0001F600");
+        QVERIFY(ExchangeWriter::write(file, &error).isEmpty());
+        QCOMPARE(error, QString("Документ 1: в значении НазначениеПлатежа знак «😀» (U+1F600), "
+                                "которого нет в кодировке Windows-1251"));
+        file.documents[0].fields[0].value = "две\tчасти";
+        QVERIFY(ExchangeWriter::write(file, &error).isEmpty());
+        QCOMPARE(error, QString("Документ 1: значение НазначениеПлатежа содержит управляющий знак "
+                                "U+0009 (табуляция)"));
         file.documents[0].fields[0].value = "одна строка";
         const QByteArray bytes = ExchangeWriter::write(file, &error);
         QCOMPARE(Windows1251::decode(bytes),
@@ -511,12 +583,127 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"file"});
 
+        // The file is its owner's alone, also where it replaces one that others could read.
         const QString target = dir.filePath("to_bank.txt");
         QVERIFY(ExchangeWriter::save(target, QByteArray(5000, 'x'), &error));
+        QCOMPARE(modeOf(target), 0600);
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadGroup | QFile::ReadOther));
         QVERIFY(ExchangeWriter::save(target, bytes, &error));
         QCOMPARE(readAll(target), bytes);
+        QCOMPARE(modeOf(target), 0600);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({"file", "to_bank.txt"}));
+    }
+
+    // The export never replaces what is not a file of its own: the database (by any path), its
+    // journals, a backup, another SQLite file, a FIFO, a folder, a link. Each is refused with
+    // its reason before anything is written, by the run without a window and by the write the
+    // window calls, and is left as it was.
+    void refusedTargets() {
+        ExchangeFixture f;
+        f.addPayment();
+        QTemporaryDir program;
+        const QString db = f.dir.filePath(Database::FileName);
+        const QString plain = f.dir.filePath("plain.txt");
+        QVERIFY(QDir(f.dir.path()).mkdir("backup") && QDir(program.path()).mkdir("backup"));
+        QVERIFY(QDir(f.dir.path()).mkdir("folder"));
+        writeFile(f.dir.filePath("backup/5_1_2026.backup"), readAll(db));
+        writeFile(program.filePath("backup/5_1_2026.dump"), "PGDMP");
+        writeFile(f.dir.filePath("other.db"), QByteArray("SQLite format 3\0", 16) + "rest");
+        writeFile(f.dir.filePath("almost.db"), "SQLite format 3 but text");
+        writeFile(plain, "old");
+        QVERIFY(::mkfifo(QFile::encodeName(f.dir.filePath("fifo")).constData(), 0600) == 0);
+        QVERIFY(QFile::link(plain, f.dir.filePath("link.txt")));
+        QVERIFY(QFile::link(f.dir.filePath("nowhere.txt"), f.dir.filePath("dangling.txt")));
+        QVERIFY(QFile::link(f.dir.path(), program.filePath("linked")));
+
+        const QString database = "это база данных программы";
+        const QString journal = "это служебный файл базы данных программы";
+        const QString backup = "он находится в папке резервных копий базы данных";
+        const QString link = "это символическая ссылка";
+        const struct {
+            const char* name;
+            QString path;
+            QString why;
+        } cases[] = {
+            {"database", db, database},
+            {"database through ./", f.dir.path() + "/./" + Database::FileName, database},
+            {"database through a linked folder", program.filePath("linked/") + Database::FileName,
+             database},
+            {"journal", db + "-journal", journal},
+            {"write-ahead log", db + "-wal", journal},
+            {"shared memory", db + "-shm", journal},
+            {"backup", f.dir.filePath("backup/5_1_2026.backup"), backup},
+            {"new file among the backups", f.dir.filePath("backup/to_bank.txt"), backup},
+            {"server dump among the program's backups", program.filePath("backup/5_1_2026.dump"),
+             backup},
+            {"SQLite file elsewhere", f.dir.filePath("other.db"), "это файл базы данных SQLite"},
+            {"FIFO", f.dir.filePath("fifo"), "это не обычный файл, а устройство, канал или сокет"},
+            {"link to a file", f.dir.filePath("link.txt"), link},
+            {"dangling link", f.dir.filePath("dangling.txt"), link},
+            {"folder", f.dir.filePath("folder"), "это папка"},
+        };
+        BankExport::Request request = januaryRequest();
+        request.programFolder = program.path();
+        const BankExport::Plan plan = BankExport::prepare(f.db, request);
+        QCOMPARE(plan.passed.size(), 1);
+        const auto everything = [&] {
+            QStringList all;
+            for (const QString& folder : {f.dir.path(), f.dir.filePath("backup"), program.path(),
+                                          program.filePath("backup")})
+                for (const QString& name : QDir(folder).entryList(
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                    all << name + ": " + snapshot(folder + u'/' + name);
+            return all;
+        };
+        const QStringList before = everything();
+        for (const auto& c : cases) {
+            const QString message =
+                "Нельзя выгрузить в файл " + c.path + ": " + c.why + ". Укажите другой файл.";
+            const BankExport::Outcome outcome = BankExport::run(f.db, request, c.path);
+            QVERIFY2(!outcome.written, c.name);
+            QCOMPARE(outcome.problems, QStringList{message});
+            QString error;
+            QVERIFY2(!BankExport::write(f.db, c.path, request, plan.passed, &error), c.name);
+            QCOMPARE(error, message);
+            QVERIFY2(everything() == before, c.name);
+        }
+        QVERIFY(f.db.scalar("SELECT COUNT(*) FROM payment").value().toInt() == 1);
+
+        // A plain file is replaced, and one that only starts like a database is a plain file.
+        for (const QString& path : {plain, f.dir.filePath("almost.db")}) {
+            const BankExport::Outcome outcome = BankExport::run(f.db, request, path);
+            QVERIFY2(outcome.written, qPrintable(outcome.problems.join('\n')));
+            QVERIFY(ExchangeReader::readFile(path).ok());
+            QCOMPARE(modeOf(path), 0600);
+        }
+    }
+
+    // A stored tab or NUL is refused with the order and the field it is in; the line breaks of
+    // a stored text are spaces in the file.
+    void storedControlCharacters() {
+        ExchangeFixture f;
+        f.addPayment({{"commenting", "Оплата\tпо счету\r\n№ 5"}});
+        QVERIFY(f.db.update("contractor", f.vector,
+                            {{"full_name", QString("ООО \"Вектор\"") + QChar(0)}}));
+        const BankExport::Plan plan = BankExport::prepare(f.db, januaryRequest());
+        QCOMPARE(plan.passed.size(), 0);
+        const QString order = "Платежное поручение N 12 от 08.01.2026: ";
+        const QString tail = ", которого не может быть в файле обмена";
+        QCOMPARE(plan.problems,
+                 QStringList({order +
+                                  "в поле «реквизиты получателя» управляющий знак U+0000 "
+                                  "(нулевой знак)" +
+                                  tail,
+                              order +
+                                  "в поле «наименование получателя» управляющий знак U+0000 "
+                                  "(нулевой знак)" +
+                                  tail,
+                              order +
+                                  "в поле «назначение платежа» управляющий знак U+0009 "
+                                  "(табуляция)" +
+                                  tail}));
     }
 
     // A bank statement: account sections, documents with keys this program does not write,

@@ -1,6 +1,7 @@
 // "Выгрузить в банк..." from the journal: how the command is reached, what the dialog proposes,
 // the orders that go into the file (period, account, selected rows), the problem list and its
-// question, the question before a file is replaced, and a folder that cannot take the file.
+// question, the question before a file is replaced, a folder that cannot take the file and the
+// files it must not replace.
 #include "PaymentFixture.h"
 #include "ScriptedFileChooser.h"
 #include "exchange/ExchangeReader.h"
@@ -298,6 +299,56 @@ private slots:
         left.removeAll("my_database.mdb");
         left.removeAll("settings.ini");
         QCOMPARE(left, QStringList{"to_bank.txt"});
+    }
+
+    // The database, a file of the backup folder or a link is refused before the replace
+    // question, with its reason; nothing is written and the dialog stays open.
+    void refusedTargets() {
+        TestApp app;
+        fill(app);
+        addPayment(app, 1, QDate(2026, 5, 4));
+        start(app);
+        frmPayment* j = journal(app);
+        ScriptedFileChooser chooser({}, true);
+        app.ctx.files = &chooser;
+        QVERIFY(QDir(app.folder()).mkdir("backup"));
+        const QString backup = app.folder() + "/backup/4_5_2026.backup";
+        QFile old(backup);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        const QString link = app.folder() + "/link.txt";
+        QVERIFY(QFile::link(backup, link));
+
+        struct Case {
+            QString path;
+            QString why;
+        };
+        QList<Case> cases = {
+            {backup, "он находится в папке резервных копий базы данных"},
+            {link, "это символическая ссылка"},
+        };
+        if (!app.onServer())
+            cases.prepend({app.databasePath(), "это база данных программы"});
+        for (const Case& c : cases) {
+            const QByteArray before = readAll(c.path);
+            app.dialogs.asked.clear();
+            bool stayed = false;
+            onExportDialog([&](frmBankExport* d) {
+                d->txtFile->setText(c.path);
+                QVERIFY(pressButton(d, "cmbOk"));
+                stayed = d->isVisible();
+            });
+            j->ExportToBank();
+            QVERIFY(stayed);
+            QCOMPARE(app.dialogs.texts(), QStringList{"Нельзя выгрузить в файл " + c.path + ": " +
+                                                      c.why + ". Укажите другой файл."});
+            QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Critical);
+            QCOMPARE(readAll(c.path), before);
+        }
+        QVERIFY(chooser.replaceAsked.isEmpty());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(app.main->statusText(), QString());
+        QCOMPARE(app.db.scalar("SELECT COUNT(*) FROM payment").value().toInt(), 1);
     }
 };
 

@@ -419,6 +419,40 @@ private slots:
         QCOMPARE(d.Payer.Kpp.isEmpty(), iskpp == 0);
     }
 
+    // Without an INN the box holds the name alone, not "ИНН  name"; a KPP without an INN is
+    // left out with it.
+    void partyWithoutInn_data() {
+        QTest::addColumn<QString>("payerInn");
+        QTest::addColumn<QString>("payeeInn");
+        QTest::addColumn<QString>("payerText");
+        QTest::addColumn<QString>("payeeText");
+        QTest::newRow("both") << "7701234567"
+                              << "7802345678"
+                              << "ИНН 7701234567 КПП 123456789 ООО Ромашка"
+                              << "ИНН 7802345678 ООО Без реквизитов";
+        QTest::newRow("payee without") << "7701234567"
+                                       << ""
+                                       << "ИНН 7701234567 КПП 123456789 ООО Ромашка"
+                                       << "ООО Без реквизитов";
+        QTest::newRow("payer without") << ""
+                                       << "7802345678"
+                                       << "ООО Ромашка"
+                                       << "ИНН 7802345678 ООО Без реквизитов";
+    }
+    void partyWithoutInn() {
+        QFETCH(QString, payerInn);
+        QFETCH(QString, payeeInn);
+        const qint64 payee = m_db.insert("contractor", {{"name", "Без реквизитов"},
+                                                        {"full_name", "ООО Без реквизитов"},
+                                                        {"inn", payeeInn}})
+                                 .value();
+        QVERIFY(m_db.execute("UPDATE org_info SET inn = ?", {payerInn}));
+        const PaymentDocument d = load(addPayment({{"id_org", payee}}));
+        QVERIFY(m_db.execute("UPDATE org_info SET inn = ?", {"7701234567"}));
+        QTEST(d.PayerText, "payerText");
+        QTEST(d.PayeeText, "payeeText");
+    }
+
     void vatOnlyPurpose() {
         const PaymentDocument d =
             load(addPayment({{"auto", "Только сумму НДС"}, {"nds", 20}, {"nds_sum", 200.0}}));
