@@ -1,5 +1,6 @@
 #include "exchange/ExchangeReader.h"
 
+#include "data/FileErrorText.h"
 #include "exchange/Windows1251.h"
 
 #include <QFile>
@@ -30,7 +31,7 @@ ExchangeReader::Result ExchangeReader::readFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         Result result;
         result.errors << QStringLiteral("Не удалось открыть файл ") + path + QStringLiteral(": ") +
-                             file.errorString();
+                             FileErrorText(file);
         return result;
     }
     return read(file.readAll());

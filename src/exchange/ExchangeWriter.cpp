@@ -2,7 +2,7 @@
 
 #include "exchange/CharacterName.h"
 #include "exchange/Windows1251.h"
-#include "printing/FileErrorText.h"
+#include "data/FileErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,17 +95,17 @@ bool ExchangeWriter::save(const QString& path, const QByteArray& bytes, QString*
         target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
     QString reason;
     if (!file.open())
-        reason = file.errorString();
+        reason = FileErrorText(file);
     else if (file.write(bytes) != bytes.size() || !file.flush())
-        reason = file.errorString();
+        reason = FileErrorText(file);
     else if (::fsync(file.handle()) != 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = FileErrorText(QString::fromLocal8Bit(std::strerror(errno)));
     else if (::rename(QFile::encodeName(file.fileName()).constData(),
                       QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = FileErrorText(QString::fromLocal8Bit(std::strerror(errno)));
     if (!reason.isEmpty()) {
         if (error)
-            *error = FileErrorText(reason);
+            *error = reason;
         return false;
     }
     file.setAutoRemove(false);
