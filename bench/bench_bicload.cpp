@@ -4,6 +4,10 @@
 // parsed, its numbers checked, the table replaced in one transaction.
 // Floor: the same XML parsed with QXmlStreamReader and the same rows inserted with one prepared
 // statement in one transaction. Both write into a fresh database made from the schema.
+//
+// For the memory a large directory takes, measured from outside (/usr/bin/time -v):
+//   bench_bicload --make FILE.zip ENTRIES   writes an archive of that many entries
+//   bench_bicload --load FILE               loads it once into a fresh database
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 #include "reference/BicDirectoryLoad.h"
@@ -103,10 +107,41 @@ int floorLoad(Database& db, const QByteArray& xml) {
     return rows;
 }
 
+// --make FILE ENTRIES: an archive of a generated directory.
+int makeArchive(const QString& path, int count) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(zipOf(QStringLiteral("20260311_ED807_full.xml"), makeDirectory(count))) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    return 0;
+}
+
+// --load FILE: one load into a fresh database.
+int loadOnce(const QString& path) {
+    QTemporaryDir dir;
+    Database db;
+    if (!DatabaseMaker::create(Database::pathIn(dir.path())) || !db.connect(dir.path())) {
+        std::fprintf(stderr, "cannot make a database\n");
+        return 1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const BicDirectoryLoad::Result r = BicDirectoryLoad::run(db, path);
+    std::printf("%s in %.1f s\n", qPrintable(r.message), timer.nsecsElapsed() / 1e9);
+    return r.ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--make"))
+        return makeArchive(args[2], args[3].toInt());
+    if (args.size() == 3 && args[1] == QLatin1String("--load"))
+        return loadOnce(args[2]);
     QTemporaryDir dir;
     const QByteArray xml = makeDirectory(EntryCount);
     const QString zipPath = dir.filePath(QStringLiteral("20260311_ED807_full.zip"));

@@ -4,19 +4,22 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <functional>
 
 // Reads the directory of BIKs as the Bank of Russia publishes it: the ED807 XML file
 // (*_ED807_full.xml, Windows-1251, namespace urn:cbr-ru:ed:v2.0), or the zip archive that holds
-// it. Nothing is kept from a file that is not such a directory, a truncated one or a broken
-// archive: the result then carries only the reason.
+// it. Nothing is kept from a file that is not such a directory, a truncated one, one whose bytes
+// are not text of the encoding it declares, or a broken archive: the result then carries only the
+// reason.
 class Ed807Reader {
 public:
     static inline const QString Namespace = QStringLiteral("urn:cbr-ru:ed:v2.0");
-    // The largest directory file accepted (the full directory is a few megabytes).
-    static constexpr qint64 MaxSize = 256 * 1024 * 1024;
+    // The largest directory accepted, as a file or unpacked from its archive: the full
+    // directory is a few hundred megabytes at most, so anything larger is something else.
+    static constexpr qint64 MaxSize = qint64(1) << 30;
 
     struct Result {
         QDate date; // the root's BusinessDay
@@ -33,11 +36,9 @@ public:
     static Result readFile(const QString& path, const Progress& progress = {});
     // Reads the bytes of a zip archive or of the XML file; `name` names the file in messages.
     static Result read(const QByteArray& bytes, const QString& name, const Progress& progress = {});
-    // The ED807 XML of a zip archive: the entry named *_ED807_full.xml, or the archive's only XML
-    // file. False with *error for a broken archive or one without the directory.
-    static bool unpack(const QByteArray& zip, const QString& name, QByteArray* xml, QString* error);
-    // Parses the ED807 XML.
-    static Result parse(const QByteArray& xml, const QString& name, const Progress& progress = {});
+    // Reads an open device (a file, or bytes in memory) holding a zip archive or the XML. The XML
+    // is read as a stream, from the device or from the archive's entry, never whole into memory.
+    static Result read(QIODevice& device, const QString& name, const Progress& progress = {});
 
     static bool isZip(const QByteArray& bytes);
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <quazip.h>
@@ -41,6 +42,39 @@ QByteArray zipOf(const QList<QPair<QString, QByteArray>>& files) {
     return buffer.data();
 }
 
+// The fixture as text, and in UTF-8 with its declaration saying so.
+QString fixtureText() {
+    return QStringDecoder("windows-1251").decode(fixture());
+}
+QByteArray fixtureInUtf8() {
+    return fixtureText().replace("WINDOWS-1251", "UTF-8").toUtf8();
+}
+
+// `zip` with the uncompressed size its central directory gives the first entry set to `size`.
+QByteArray withUncompressedSize(QByteArray zip, quint32 size) {
+    const qsizetype at = zip.indexOf("PK\x01\x02");
+    if (at < 0)
+        return {};
+    for (int i = 0; i < 4; ++i)
+        zip[at + 24 + i] = char((size >> (8 * i)) & 0xff);
+    return zip;
+}
+
+// A directory of `count` banks in Windows-1251, an entry to a line, with lines ended by `lineEnd`.
+QByteArray directoryOf(int count, const QByteArray& lineEnd) {
+    QString xml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>") + lineEnd +
+        QStringLiteral("<ED807 xmlns=\"urn:cbr-ru:ed:v2.0\" BusinessDay=\"2026-03-11\">") + lineEnd;
+    for (int i = 0; i < count; ++i)
+        xml += QStringLiteral("<BICDirectoryEntry BIC=\"04%1\"><ParticipantInfo NameP=\"Банк "
+                              "«Ёлка» № %2\"/></BICDirectoryEntry>")
+                   .arg(1000000 + i)
+                   .arg(i + 1) +
+               lineEnd;
+    xml += QStringLiteral("</ED807>") + lineEnd;
+    return QStringEncoder("windows-1251").encode(xml);
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -70,6 +104,19 @@ private slots:
         QTest::newRow("zip") << zipOf({{"20260311_ED807_full.xml", fixture()}});
         QTest::newRow("zip with other files")
             << zipOf({{"readme.txt", "x"}, {"20260311_ED807_full.xml", fixture()}});
+        QTest::newRow("zip with another XML file")
+            << zipOf({{"readme.xml", "<a/>"}, {"20260311_ED807_full.xml", fixture()}});
+        QTest::newRow("zip with its only XML file otherwise named")
+            << zipOf({{"readme.txt", "x"}, {"directory.xml", fixture()}});
+        // Whatever the encoding, as long as the bytes are what the file declares.
+        QTest::newRow("UTF-8") << fixtureInUtf8();
+        QTest::newRow("UTF-8 with a byte order mark") << "\xEF\xBB\xBF" + fixtureInUtf8();
+        QString utf16 = fixtureText().replace("WINDOWS-1251", "UTF-16");
+        QTest::newRow("UTF-16 with a byte order mark") << QByteArray(
+            QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+                .encode(utf16));
+        QTest::newRow("CR LF line ends") << QByteArray(fixture()).replace("\n", "\r\n");
+        QTest::newRow("comment after the directory") << fixture() + "<!-- конец -->\n";
     }
     void readsTheFixture() {
         QFETCH(QByteArray, bytes);
@@ -123,6 +170,42 @@ private slots:
         QTest::newRow("truncated archive") << zip.left(zip.size() / 2) << "поврежден";
         QTest::newRow("archive without the directory")
             << zipOf({{"a.txt", "x"}, {"b.txt", "y"}}) << "нет файла справочника";
+        QTest::newRow("archive with two directories")
+            << zipOf({{"20260311_ED807_full.xml", xml}, {"20260312_ED807_full.xml", xml}})
+            << "несколько файлов справочника БИК: 20260311_ED807_full.xml, "
+               "20260312_ED807_full.xml";
+        QTest::newRow("archive entry too large")
+            << withUncompressedSize(zip, 0x7fffffff) << "слишком велик для справочника БИК";
+
+        // Bytes that are not text of the declared encoding.
+        QTest::newRow("UTF-8 declaring windows-1251")
+            << fixtureText().toUtf8()
+            << "не соответствует своей кодировке WINDOWS-1251: в строке 11 есть байты";
+        QTest::newRow("undefined byte of windows-1251")
+            << QByteArray(xml).replace(QByteArray(QStringEncoder("windows-1251").encode(u"ВТБ")),
+                                       "\xC2\x98\xC1")
+            << "кодировке WINDOWS-1251: в строке 16 есть байты";
+        QTest::newRow("invalid UTF-8") << fixtureInUtf8().replace("Сокольники", "Соколь\xFFники")
+                                       << "кодировке UTF-8: в строке 21 есть байты";
+        QTest::newRow("UTF-8 ending inside a character")
+            << fixtureInUtf8() + "\xD0"
+            << "кодировке UTF-8: в строке 28 есть байты";
+        QTest::newRow("UTF-8 declaring windows-1251, in an archive")
+            << zipOf({{"20260311_ED807_full.xml", fixtureText().toUtf8()}})
+            << "в строке 11 есть байты";
+        QTest::newRow("unknown encoding")
+            << QByteArray(xml).replace("WINDOWS-1251", "X-NO-SUCH-CODE")
+            << "в кодировке 'X-NO-SUCH-CODE', которую программа не знает";
+
+        // One directory to a file, with nothing after it.
+        QTest::newRow("element after the directory")
+            << xml + "<ED807 xmlns=\"urn:cbr-ru:ed:v2.0\"/>\n"
+            << "после конца справочника (</ED807>) в файле есть еще что-то (строка 28)";
+        QTest::newRow("text after the directory") << xml + "конец"
+                                                  << "после конца справочника (</ED807>)";
+        QTest::newRow("element after the directory, far from it")
+            << xml + QByteArray(100000, ' ') + "<x/>"
+            << "после конца справочника (</ED807>)";
     }
     void refusesWhatIsNotADirectory() {
         QFETCH(QByteArray, bytes);
@@ -138,6 +221,59 @@ private slots:
         QVERIFY2(r.message.contains(message), qPrintable(r.message));
         QCOMPARE(BicDirectoryRecords::count(f.db).value(), 5);
         QCOMPARE(BicDirectoryRecords::date(f.db).value(), QDate(2026, 3, 11));
+    }
+
+    // The text is decoded block by block: characters and lines are whole across the blocks, and
+    // a fault far into the file is found on its line.
+    void readsALargeFileByLines_data() {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("windows-1251, LF") << QByteArray("\n") << false;
+        QTest::newRow("windows-1251, CR LF") << QByteArray("\r\n") << false;
+        QTest::newRow("UTF-8, CR LF") << QByteArray("\r\n") << true;
+    }
+    void readsALargeFileByLines() {
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(bool, utf8);
+        const int count = 5000; // some 400 kilobytes
+        QByteArray xml = directoryOf(count, lineEnd);
+        if (utf8) {
+            QString text = QStringDecoder("windows-1251").decode(xml);
+            xml = text.replace("windows-1251", "UTF-8").toUtf8();
+            // A long run of two-byte characters that starts at an odd offset: every even offset
+            // in it, the end of any block of a power of two, falls inside a character.
+            qsizetype at = xml.indexOf("?>") + 2;
+            QByteArray comment = "<!--";
+            if ((at + comment.size()) % 2 == 0)
+                comment += ' ';
+            xml.insert(at, comment + QString(100000, u'ж').toUtf8() + "-->");
+        }
+        const Ed807Reader::Result r = Ed807Reader::read(xml, "big");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.entries.size(), count);
+        QCOMPARE(r.entries.last().name, QString("Банк «Ёлка» № %1").arg(count));
+
+        // The bank of line 4 002 (the 4 000th) gets a byte that is no character.
+        const QByteArray bik = "041003999";
+        const qsizetype at = xml.indexOf("NameP=", xml.indexOf(bik));
+        xml.insert(at + 7, utf8 ? "\xFF" : "\x98");
+        const Ed807Reader::Result bad = Ed807Reader::read(xml, "big");
+        QVERIFY(!bad.ok());
+        QVERIFY2(bad.error.contains("в строке 4002 есть байты"), qPrintable(bad.error));
+    }
+
+    // A file larger than any directory is refused before it is read.
+    void refusesAFileTooLarge() {
+        Fixture f;
+        QVERIFY(f.made);
+        QVERIFY(BicDirectoryLoad::run(f.db, f.file("good.xml", fixture())).ok);
+        const QString path = f.file("huge_ED807_full.xml", fixture());
+        QFile huge(path);
+        QVERIFY(huge.resize(Ed807Reader::MaxSize + 1)); // sparse: no disk is used
+        const BicDirectoryLoad::Result r = BicDirectoryLoad::run(f.db, path);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.contains("слишком велик для справочника БИК"), qPrintable(r.message));
+        QCOMPARE(BicDirectoryRecords::count(f.db).value(), 5);
     }
 
     void loadReplacesTheDirectory() {
@@ -206,6 +342,7 @@ private slots:
         };
         const QString good = file("dir.zip", zipOf({{"20260311_ED807_full.xml", fixture()}}));
         const QString bad = file("bad.xml", fixture().left(500));
+        const QString mislabelled = file("utf8_ED807_full.xml", fixtureText().toUtf8());
         const auto run = [&](const QStringList& args, QString* output) {
             QProcess p;
             p.start(QStringLiteral(ZELVANO), args);
@@ -219,6 +356,8 @@ private slots:
         QCOMPARE(output.trimmed(), QString("Загружено банков: 5 (дата справочника 11.03.2026)"));
         QCOMPARE(run({"--database", database, "--load-bic", bad}, &output), 1);
         QVERIFY2(output.contains("поврежден"), qPrintable(output));
+        QCOMPARE(run({"--database", database, "--load-bic", mislabelled}, &output), 1);
+        QVERIFY2(output.contains("в строке 11 есть байты"), qPrintable(output));
         QCOMPARE(run({"--load-bic", good, "--database", dir.filePath("none.mdb")}, &output), 1);
         QVERIFY2(output.contains("none.mdb"), qPrintable(output));
         QCOMPARE(run({"--help"}, &output), 0);
