@@ -119,17 +119,18 @@ QString FileErrorText(const QString& systemText) {
     return russian.isEmpty() ? unknown(systemText) : russian;
 }
 
-QString FileErrorText(const QFileDevice& file) {
-    const QString text = file.errorString();
+QString FileErrorText(const QIODevice& device) {
+    const QString text = device.errorString();
     const QString russian = mapped(text);
     if (!russian.isEmpty())
         return russian;
-    const bool writing = file.error() == QFileDevice::WriteError ||
-                         file.error() == QFileDevice::ResizeError ||
-                         file.error() == QFileDevice::RenameError;
-    if (writing && !file.fileName().isEmpty()) {
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    const bool writing = file && (file->error() == QFileDevice::WriteError ||
+                                  file->error() == QFileDevice::ResizeError ||
+                                  file->error() == QFileDevice::RenameError);
+    if (writing && !file->fileName().isEmpty()) {
         // A write that gives no reason is most often a full disk.
-        const QStorageInfo volume(QFileInfo(file.fileName()).absolutePath());
+        const QStorageInfo volume(QFileInfo(file->fileName()).absolutePath());
         if (volume.isValid() && volume.bytesAvailable() < 64 * 1024)
             return QString::fromUtf8(DiskFull);
     }

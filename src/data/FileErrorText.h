@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class QFileDevice;
+class QIODevice;
 class QSqlError;
 class QXmlStreamReader;
 
@@ -16,9 +16,10 @@ class QXmlStreamReader;
 //   disk full               -> "на диске не хватает места"
 QString FileErrorText(const QString& systemText);
 
-// A file that failed: its error text, and for a failed write with no reason given ("Unknown
-// error", as a flush or a rename on a full disk reports it) the free space of its disk.
-QString FileErrorText(const QFileDevice& file);
+// A file (or another device) that failed: its error text, and for a failed write to a file with
+// no reason given ("Unknown error", as a flush on a full disk reports it) the free space of its
+// disk.
+QString FileErrorText(const QIODevice& device);
 
 // A database engine's failure (SQLite's result code or PostgreSQL's SQLSTATE, then the text).
 // The statement that failed is never part of it.

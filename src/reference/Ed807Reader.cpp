@@ -1,6 +1,6 @@
 #include "reference/Ed807Reader.h"
 
-#include "printing/FileErrorText.h"
+#include "data/FileErrorText.h"
 #include "reference/ControlChecks.h"
 #include "reference/StrictXmlStream.h"
 
@@ -44,17 +44,6 @@ QString corrAccountOf(const QList<Account>& accounts) {
 }
 
 // The reason, in words, that the XML reader stopped.
-QString xmlFault(const QXmlStreamReader& reader) {
-    switch (reader.error()) {
-    case QXmlStreamReader::PrematureEndOfDocumentError:
-        return QStringLiteral("файл обрывается до конца справочника");
-    case QXmlStreamReader::NotWellFormedError:
-        return QStringLiteral("нарушена разметка XML");
-    default:
-        return QStringLiteral("ошибка в разметке XML");
-    }
-}
-
 // Parses the ED807 XML that `device` gives, `size` bytes in all (for the progress). A failure of
 // the device itself is reported as `deviceFailure()`; *bytesRead tells, for a directory read, how
 // many bytes the device gave.
@@ -86,7 +75,7 @@ Ed807Reader::Result parse(QIODevice& device, qint64 size, const QString& name,
         case StrictXmlStream::Failure::None:
             break;
         }
-        return damaged(xmlFault(reader), reader.lineNumber());
+        return damaged(XmlErrorText(reader), reader.lineNumber());
     };
 
     if (!stream.readNextStartElement() || reader.name() != QLatin1String("ED807") ||
@@ -261,7 +250,7 @@ Ed807Reader::Result Ed807Reader::read(QIODevice& device, const QString& name,
         device, device.size(), name, progress,
         [&] {
             return QStringLiteral("Не удается прочитать файл '%1': %2.")
-                .arg(name, FileErrorText(device.errorString()));
+                .arg(name, FileErrorText(device));
         },
         &bytesRead);
 }
