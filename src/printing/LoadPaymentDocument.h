@@ -23,7 +23,8 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
 // Breaks the texts of the document for their boxes and sets their sizes: SumWords, PayerText,
 // PayeeText, both NameCity, and the purpose `commenting` with the tax sentence after it (on a
 // line of its own) into Purpose, in the boxes of doc.Layout; on today's form also sets the size
-// of each one-line cell. The texts come in unbroken, as assembled.
+// of each cell, breaking a text onto the lines of a cell that takes more than one. The texts
+// come in unbroken, as assembled.
 void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QString& taxSentence);
 
 // The message that refuses to print or show a document with fields that do not fit.
