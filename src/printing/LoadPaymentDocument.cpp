@@ -142,8 +142,16 @@ QString UnfitMessage(const PaymentDocument& doc) {
              QString::number(FormBox::SmallestSize));
 }
 
-DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId,
-                                                             FormLayout layout) {
+FormLayout PrintedLayout(FormLayout chosen, const BudgetFields& budget) {
+    return budget.isBudget() ? FormLayout::Current : chosen;
+}
+
+namespace {
+
+// The document in `layout`, or, when `budgetOnCurrent`, in today's form for an order to the
+// budget whatever `layout` says.
+DbResult<std::optional<PaymentDocument>> load(Database& db, qint64 paymentId, FormLayout layout,
+                                              bool budgetOnCurrent) {
     DbResult<QSqlQuery> order =
         db.query(QStringLiteral("SELECT * FROM payment WHERE id = ?"), {paymentId});
     if (!order)
@@ -153,7 +161,6 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
         return std::optional<PaymentDocument>();
 
     PaymentDocument doc;
-    doc.Layout = layout;
     doc.Number = p.value(QStringLiteral("number")).toLongLong();
     const QDate date = Database::toDate(p.value(QStringLiteral("data_plat")));
     doc.PaymentDate = date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
@@ -167,6 +174,9 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
                   text(p, QStringLiteral("period")),  text(p, QStringLiteral("docnumber")),
                   text(p, QStringLiteral("docdate")), text(p, QStringLiteral("uin"))};
     const bool budget = doc.Budget.isBudget();
+    if (budgetOnCurrent)
+        layout = PrintedLayout(layout, doc.Budget);
+    doc.Layout = layout;
     // An order to the budget always carries both KPPs (fields 102 and 103).
     const bool withKpp = budget || p.value(QStringLiteral("iskpp")).toLongLong() == 1;
     {
@@ -233,4 +243,16 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
 
     FitDocumentTexts(doc, commenting, sentence);
     return std::optional<PaymentDocument>(doc);
+}
+
+} // namespace
+
+DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId,
+                                                             FormLayout layout) {
+    return load(db, paymentId, layout, false);
+}
+
+DbResult<std::optional<PaymentDocument>> LoadPrintedDocument(Database& db, qint64 paymentId,
+                                                             FormLayout chosen) {
+    return load(db, paymentId, chosen, true);
 }

@@ -1,6 +1,7 @@
 // Today's form 0401060: a single tax payment assembled from the database and drawn on the
 // recording surface, each budget field, INN and KPP in its cell at 8 points or more (a UIN of
-// 25 characters on two lines of "Код"); the older layout of the same orders.
+// 25 characters on two lines of "Код"); orders to the budget printed on today's form whatever
+// the settings choose; the older layout of the same orders.
 #include "PdfCheck.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
@@ -307,6 +308,51 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
+    // An order to the budget is shown and printed on today's form whatever "Бланк" says: the
+    // older layout has no place for fields 101, 104 to 109 and 22. Any other order keeps the
+    // chosen layout, and the assembly for the bank exchange file keeps the older texts.
+    void budgetOrdersOnTodaysForm_data() {
+        QTest::addColumn<bool>("tax");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("tax, older chosen")
+            << true << int(FormLayout::Older) << int(FormLayout::Current);
+        QTest::newRow("tax, today's chosen")
+            << true << int(FormLayout::Current) << int(FormLayout::Current);
+        QTest::newRow("ordinary, older chosen")
+            << false << int(FormLayout::Older) << int(FormLayout::Older);
+        QTest::newRow("ordinary, today's chosen")
+            << false << int(FormLayout::Current) << int(FormLayout::Current);
+    }
+    void budgetOrdersOnTodaysForm() {
+        QFETCH(bool, tax);
+        QFETCH(int, chosen);
+        QFETCH(int, printed);
+        const qint64 id = tax ? m_tax : m_ordinary;
+        const std::optional<PaymentDocument> doc =
+            LoadPrintedDocument(m_db, id, FormLayout(chosen)).value();
+        QVERIFY(doc);
+        QCOMPARE(int(doc->Layout), printed);
+        QVERIFY(doc->Unfit.isEmpty());
+        // The same as the assembly for that layout.
+        const std::optional<PaymentDocument> same =
+            LoadPaymentDocument(m_db, id, FormLayout(printed)).value();
+        QCOMPARE(doc->PayerText, same->PayerText);
+        QCOMPARE(doc->Cells[FormCell::Kbk].Text, same->Cells[FormCell::Kbk].Text);
+        RecordingSurface s;
+        mOutput::DrawPaymentOrder(s, *doc, mOutput::Target::Printer);
+        QCOMPARE(!s.textsEqual("Списано со сч. плат.").isEmpty(),
+                 printed == int(FormLayout::Current));
+        if (tax) {
+            QVERIFY(!s.textsEqual("18201061201010000510").isEmpty());
+            QVERIFY(!s.textsEqual("КВ.01.2026").isEmpty());
+        }
+        // What the exchange file is made from is assembled as before.
+        const std::optional<PaymentDocument> older = LoadPaymentDocument(m_db, id).value();
+        QCOMPARE(older->Layout, FormLayout::Older);
+        QVERIFY(older->PayerText.startsWith("ИНН 7701234567"));
+    }
+
     // The printed UIN, looked at in a real PDF: both lines of figures between the rule under
     // "Код" and the height of the line above, with light rows between them and the rule, and
     // nothing in field 20 above.
@@ -314,7 +360,7 @@ private slots:
         if (!PdfCheck::toolsAvailable())
             QSKIP("pdftoppm (poppler-utils) is not installed");
         const std::optional<PaymentDocument> doc =
-            LoadPaymentDocument(m_db, m_tax, FormLayout::Current).value();
+            LoadPrintedDocument(m_db, m_tax, FormLayout::Older).value();
         QVERIFY(doc && doc->Unfit.isEmpty());
         const QString file = m_dir.filePath("uin.pdf");
         QString error;
