@@ -72,21 +72,67 @@ const FormBox& FormBox::currentPurpose() {
     return b;
 }
 
+namespace {
+// The height of the figures at a size: what the lines of a cell are spaced by.
+PrintFont::Ink figures(double pointSize) {
+    return PrintFont::inkMm(QStringLiteral("0123456789"), pointSize);
+}
+} // namespace
+
+double FormCell::lineTop(int index, int count, double pointSize) const {
+    if (count <= 1)
+        return top;
+    // Equal room above the first line, between the lines and below the last one.
+    const PrintFont::Ink ink = figures(pointSize);
+    const double height = ink.bottomMm - ink.topMm;
+    const double room = (lower - upper - count * height) / (count + 1);
+    return upper + room * (index + 1) + height * index - ink.topMm;
+}
+
+bool FormCell::holds(const QStringList& texts, double pointSize) const {
+    constexpr double Tolerance = 1e-6;
+    const int count = int(texts.size());
+    if (count == 0)
+        return true;
+    if (count > lines)
+        return false;
+    for (const QString& t : texts)
+        if (PrintFont::textWidthMm(t, pointSize, false) > widthMm() + Tolerance)
+            return false;
+    if (count == 1)
+        return top + PrintFont::lineHeightMm(pointSize) <= lower + Tolerance;
+    // Several lines overlap in their line heights: their letters must keep clear of the
+    // rules and of each other.
+    double above = upper;
+    for (int i = 0; i < count; ++i) {
+        const PrintFont::Ink ink = PrintFont::inkMm(texts.at(i), pointSize);
+        if (ink.bottomMm <= ink.topMm)
+            continue;
+        const double lineTopMm = lineTop(i, count, pointSize);
+        if (lineTopMm + ink.topMm < above + LineGapMm - Tolerance)
+            return false;
+        above = lineTopMm + ink.bottomMm;
+    }
+    return above <= lower - LineGapMm + Tolerance;
+}
+
 const FormCell& FormCell::of(Id id) {
     // The row of fields 104 to 110 splits the 180 mm width at 65, 93, 103, 130, 165 and 190.
+    // "Код (22)" starts half a millimetre after its rule, so that half of a UIN of 25 figures
+    // (13 of them) fits a line at 8 points.
     static const FormCell cells[Count] = {
-        {QStringLiteral("ИНН плательщика"), 29, 35.5, 70},
-        {QStringLiteral("КПП плательщика"), 79, 35.5, 120},
-        {QStringLiteral("ИНН получателя"), 29, 95.5, 70},
-        {QStringLiteral("КПП получателя"), 79, 95.5, 120},
-        {QStringLiteral("Статус плательщика (101)"), 189, 10.2, 200},
-        {QStringLiteral("КБК (104)"), 21, 125.5, 65},
-        {QStringLiteral("ОКТМО (105)"), 66, 125.5, 93},
-        {QStringLiteral("Основание (106)"), 94, 125.5, 103},
-        {QStringLiteral("Период (107)"), 104, 125.5, 130},
-        {QStringLiteral("Номер документа (108)"), 131, 125.5, 165},
-        {QStringLiteral("Дата документа (109)"), 166, 125.5, 190},
-        {QStringLiteral("Код (22)"), 136, 120.5, 155},
+        {QStringLiteral("ИНН плательщика"), 29, 35.5, 70, 35, 40},
+        {QStringLiteral("КПП плательщика"), 79, 35.5, 120, 35, 40},
+        {QStringLiteral("ИНН получателя"), 29, 95.5, 70, 95, 100},
+        {QStringLiteral("КПП получателя"), 79, 95.5, 120, 95, 100},
+        {QStringLiteral("Статус плательщика (101)"), 189, 10.2, 200, 10, 15},
+        {QStringLiteral("КБК (104)"), 21, 125.5, 65, 125, 130},
+        {QStringLiteral("ОКТМО (105)"), 66, 125.5, 93, 125, 130},
+        {QStringLiteral("Основание (106)"), 94, 125.5, 103, 125, 130},
+        {QStringLiteral("Период (107)"), 104, 125.5, 130, 125, 130},
+        {QStringLiteral("Номер документа (108)"), 131, 125.5, 165, 125, 130},
+        {QStringLiteral("Дата документа (109)"), 166, 125.5, 190, 125, 130},
+        {QStringLiteral("Код (22)"), 135.5, 120.5, 155, 120, 125, 2},
     };
     return cells[id];
 }

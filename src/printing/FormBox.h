@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A box of form 0401060 that holds a text of several lines: where its lines start, the rule or
 // edge they stop before, and the heights they must stay between. The document assembly breaks
@@ -20,7 +21,8 @@ struct FormBox {
     bool growsUpwards = false;
     double singleTop = 0;
 
-    // Size the texts are set in, and the smallest size a text may be set in to fit.
+    // Size the texts are set in, and the smallest size a text may be set in to fit: the one
+    // floor of every box and cell of the form, and the size the refusal names.
     static constexpr double BaseSize = 11;
     static constexpr double SmallestSize = 8;
     // Room kept free before the rule.
@@ -51,8 +53,11 @@ struct FormBox {
     static const FormBox& currentPurpose();
 };
 
-// A cell of one line of today's form: its text starts at x with its top at `top` and ends
-// before `right`; the document sets it smaller, down to SmallestSize, when it must.
+// A cell of today's form: its text starts at x with its top at `top` and ends before `right`;
+// the document sets it smaller, down to FormBox::SmallestSize, when it must. A cell that takes
+// more than one line ("Код (22)", where a UIN of 25 characters does not fit one line at the
+// floor) breaks a text onto its lines between its edges at `upper` and `lower` when one line is
+// not enough.
 struct FormCell {
     enum Id {
         PayerInn = 0, // 60
@@ -73,9 +78,22 @@ struct FormCell {
     double x = 0;
     double top = 0;
     double right = 0;
+    // The cell's top and bottom edges: its rules, or the edge of the row above it where the
+    // form draws no rule between them.
+    double upper = 0;
+    double lower = 0;
+    int lines = 1; // the most lines the cell takes
 
-    static constexpr double SmallestSize = 4;
+    // Room left between the letters of the lines of a cell, and between them and its rules.
+    static constexpr double LineGapMm = 0.25;
 
     double widthMm() const { return right - x - FormBox::RuleClearanceMm; }
+    // Top of line `index` (from 0) of `count` lines at `pointSize`: one line at `top`; more
+    // spread evenly by the height of the figures between `upper` and `lower`.
+    double lineTop(int index, int count, double pointSize) const;
+    // Whether these lines at `pointSize` stay inside the cell: each no wider than the cell
+    // and, when there are more than one, the letters of each between the edges and clear of
+    // the next line.
+    bool holds(const QStringList& lines, double pointSize) const;
     static const FormCell& of(Id id);
 };

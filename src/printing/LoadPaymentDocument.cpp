@@ -75,14 +75,30 @@ DbResult<void> readAccount(Database& db, const QVariant& accountId, PartyDetails
     return {};
 }
 
-// The size a one-line text fits its cell in: the base size, or half a point smaller at a time
-// down to the cell's smallest; 0 when it does not fit even so.
-double cellSize(const QString& text, const FormCell& cell) {
-    for (double pt = FormBox::BaseSize; pt >= FormCell::SmallestSize - 1e-9; pt -= 0.5) {
-        if (PrintWidthMm(text, pt) <= cell.widthMm())
-            return pt;
+// Sets a text in its cell: on one line at the base size, or half a point smaller at a time
+// down to the floor; where that is not enough and the cell takes more lines, broken by width
+// onto them at the same sizes. False when it does not fit even so (the text is then left on
+// one line at the floor).
+bool fitCell(CellText& c, const FormCell& cell) {
+    constexpr double Step = 0.5;
+    for (double pt = FormBox::BaseSize; pt >= FormBox::SmallestSize - 1e-9; pt -= Step) {
+        if (cell.holds({c.Text}, pt)) {
+            c.Pt = pt;
+            return true;
+        }
     }
-    return 0;
+    if (cell.lines > 1) {
+        for (double pt = FormBox::BaseSize; pt >= FormBox::SmallestSize - 1e-9; pt -= Step) {
+            const QStringList lines = BreakLines(c.Text, cell.widthMm(), pt);
+            if (cell.holds(lines, pt)) {
+                c.Text = lines.join(LineBreak);
+                c.Pt = pt;
+                return true;
+            }
+        }
+    }
+    c.Pt = FormBox::SmallestSize;
+    return false;
 }
 
 static_assert(std::extent_v<decltype(PaymentDocument::Cells)> == FormCell::Count);
@@ -119,12 +135,8 @@ void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QSt
         return;
     for (int i = 0; i < FormCell::Count; ++i) {
         const FormCell& cell = FormCell::of(FormCell::Id(i));
-        CellText& c = doc.Cells[i];
-        c.Pt = cellSize(c.Text, cell);
-        if (c.Pt == 0) {
-            c.Pt = FormCell::SmallestSize;
+        if (!fitCell(doc.Cells[i], cell))
             doc.Unfit << cell.field;
-        }
     }
 }
 
@@ -134,14 +146,23 @@ QString UnfitMessage(const PaymentDocument& doc) {
         fields << u'"' + f + u'"';
     const bool one = fields.size() == 1;
     return QStringLiteral("Платежное поручение N %1 не может быть напечатано: %2 %3 %4 на бланке "
-                          "даже шрифтом 8 пт.\nСократите текст.")
+                          "даже шрифтом %5 пт.\nСократите текст.")
         .arg(QString::number(doc.Number), one ? QStringLiteral("поле") : QStringLiteral("поля"),
              fields.join(QStringLiteral(", ")),
-             one ? QStringLiteral("не помещается") : QStringLiteral("не помещаются"));
+             one ? QStringLiteral("не помещается") : QStringLiteral("не помещаются"),
+             QString::number(FormBox::SmallestSize));
 }
 
-DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId,
-                                                             FormLayout layout) {
+FormLayout PrintedLayout(FormLayout chosen, const BudgetFields& budget) {
+    return budget.isBudget() ? FormLayout::Current : chosen;
+}
+
+namespace {
+
+// The document in `layout`, or, when `budgetOnCurrent`, in today's form for an order to the
+// budget whatever `layout` says.
+DbResult<std::optional<PaymentDocument>> load(Database& db, qint64 paymentId, FormLayout layout,
+                                              bool budgetOnCurrent) {
     DbResult<QSqlQuery> order =
         db.query(QStringLiteral("SELECT * FROM payment WHERE id = ?"), {paymentId});
     if (!order)
@@ -151,7 +172,6 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
         return std::optional<PaymentDocument>();
 
     PaymentDocument doc;
-    doc.Layout = layout;
     doc.Number = p.value(QStringLiteral("number")).toLongLong();
     const QDate date = Database::toDate(p.value(QStringLiteral("data_plat")));
     doc.PaymentDate = date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
@@ -165,6 +185,9 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
                   text(p, QStringLiteral("period")),  text(p, QStringLiteral("docnumber")),
                   text(p, QStringLiteral("docdate")), text(p, QStringLiteral("uin"))};
     const bool budget = doc.Budget.isBudget();
+    if (budgetOnCurrent)
+        layout = PrintedLayout(layout, doc.Budget);
+    doc.Layout = layout;
     // An order to the budget always carries both KPPs (fields 102 and 103).
     const bool withKpp = budget || p.value(QStringLiteral("iskpp")).toLongLong() == 1;
     {
@@ -225,4 +248,16 @@ DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint6
 
     FitDocumentTexts(doc, commenting, sentence);
     return std::optional<PaymentDocument>(doc);
+}
+
+} // namespace
+
+DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId,
+                                                             FormLayout layout) {
+    return load(db, paymentId, layout, false);
+}
+
+DbResult<std::optional<PaymentDocument>> LoadPrintedDocument(Database& db, qint64 paymentId,
+                                                             FormLayout chosen) {
+    return load(db, paymentId, chosen, true);
 }

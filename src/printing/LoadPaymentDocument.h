@@ -20,10 +20,21 @@ class Database;
 DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId,
                                                              FormLayout layout = FormLayout::Older);
 
+// The layout an order is printed and shown on when the settings choose `chosen`: today's form
+// for an order to the budget, whose fields 101, 104 to 109 and 22 the older layout has no place
+// for; the chosen one for every other order.
+FormLayout PrintedLayout(FormLayout chosen, const BudgetFields& budget);
+// The document as the preview and the printer draw it: LoadPaymentDocument in
+// PrintedLayout(chosen, its budget fields). What leaves the program in other forms (the bank
+// exchange file) keeps to LoadPaymentDocument and its layout.
+DbResult<std::optional<PaymentDocument>> LoadPrintedDocument(Database& db, qint64 paymentId,
+                                                             FormLayout chosen);
+
 // Breaks the texts of the document for their boxes and sets their sizes: SumWords, PayerText,
 // PayeeText, both NameCity, and the purpose `commenting` with the tax sentence after it (on a
 // line of its own) into Purpose, in the boxes of doc.Layout; on today's form also sets the size
-// of each one-line cell. The texts come in unbroken, as assembled.
+// of each cell, breaking a text onto the lines of a cell that takes more than one. The texts
+// come in unbroken, as assembled.
 void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QString& taxSentence);
 
 // The message that refuses to print or show a document with fields that do not fit.

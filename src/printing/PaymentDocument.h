@@ -15,7 +15,8 @@
 // fields and the ИНН | КПП cells) and the program's older one.
 enum class FormLayout { Older, Current };
 
-// The text of a one-line cell of today's form and the size it fits its cell in.
+// The text of a cell of today's form, broken for it (a UIN may take two lines of "Код (22)"),
+// and the size it fits its cell in.
 struct CellText {
     QString Text;
     double Pt = 11;
@@ -65,7 +66,7 @@ struct PaymentDocument {
     QString OperationKind = QStringLiteral("01");
     // Fields 101, 104 to 109 and 22 of an order to the budget, empty for any other.
     BudgetFields Budget;
-    // Today's form only: the one-line cells, by FormCell::Id (field 110 stays empty).
+    // Today's form only: the cells, by FormCell::Id (field 110 stays empty).
     CellText Cells[12];
     // The fields ("Назначение платежа", "Банк получателя", ...) whose text does not fit its box
     // even at 8 points: such a document is not printed.

@@ -33,8 +33,9 @@ std::optional<PaymentDocument> loadDocument(AppContext& ctx, qint64 paymentId) {
     std::optional<PaymentDocument> doc;
     QString reason;
     if (ctx.db) {
+        // An order to the budget is drawn on today's form whatever "Бланк" says.
         DbResult<std::optional<PaymentDocument>> loaded =
-            LoadPaymentDocument(*ctx.db, paymentId, PrintSettings::formLayout(*ctx.settings));
+            LoadPrintedDocument(*ctx.db, paymentId, PrintSettings::formLayout(*ctx.settings));
         doc = loaded.value();
         reason = loaded.error().description;
     }

@@ -83,4 +83,16 @@ double lineHeightMm(double pointSize) {
     return (m.metrics.ascent() + m.metrics.descent()) * m.mmPerPixel;
 }
 
+Ink inkMm(const QString& text, double pointSize) {
+    if (!(pointSize > 0))
+        return {};
+    const Metrics& m = metrics(pointSize, false);
+    const QRectF r = m.metrics.tightBoundingRect(text);
+    if (r.isEmpty())
+        return {};
+    // The rectangle is measured from the baseline, which lies one ascent below the top.
+    return {(m.metrics.ascent() + r.top()) * m.mmPerPixel,
+            (m.metrics.ascent() + r.bottom()) * m.mmPerPixel};
+}
+
 } // namespace PrintFont

@@ -31,6 +31,15 @@ double textWidthMm(const QString& text, double pointSize, bool bold);
 // drawn with its top at y covers y to y + lineHeightMm.
 double lineHeightMm(double pointSize);
 
+// How far below the top of a line its letters reach: from the top of the highest to the
+// bottom of the lowest, measured the same way (regular weight). Both 0 for a text with nothing
+// to draw.
+struct Ink {
+    double topMm = 0;
+    double bottomMm = 0;
+};
+Ink inkMm(const QString& text, double pointSize);
+
 // The print font at one size and weight measured at that resolution: its metrics (the pixel
 // size rounded) and the factor from their pixels to millimetres at the exact point size.
 // Made once a size and weight and kept, so hold a copy rather than the reference. Every

@@ -17,7 +17,8 @@ inline const QString Section = QStringLiteral("Setting");
 inline const QString PrinterKey = QStringLiteral("Printer");
 inline const QString CopyKey = QStringLiteral("Copy");
 // The form payment orders are printed on: "0401060" for today's form, anything else (and no
-// value) for the program's older layout, which stays the default.
+// value) for the program's older layout, which stays the default. An order to the budget is
+// printed on today's form whatever is stored (PrintedLayout).
 inline const QString FormKey = QStringLiteral("Form");
 inline const QString CurrentFormValue = QStringLiteral("0401060");
 

@@ -57,6 +57,9 @@ frmSetup::frmSetup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
     cbForm = new QComboBox(fraPrint);
     cbForm->setObjectName("cbForm");
     cbForm->addItems(PrintSettings::formChoices());
+    lblFormBudget = new QLabel(BudgetFormNote, fraPrint);
+    lblFormBudget->setObjectName("lblFormBudget");
+    lblFormBudget->setWordWrap(true);
     lblDeviceName = centred("lblDeviceName", fraPrint);
     lblDriverPort = centred("lblDriverPort", fraPrint);
     lblDriverName = centred("lblDriverName", fraPrint);
@@ -80,6 +83,7 @@ frmSetup::frmSetup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
     auto* frame = new QVBoxLayout(fraPrint);
     frame->addLayout(copies);
     frame->addLayout(form);
+    frame->addWidget(lblFormBudget);
     frame->addWidget(lbl[1]);
     frame->addWidget(lblDeviceName);
     frame->addWidget(lblDriverPort);

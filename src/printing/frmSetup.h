@@ -27,6 +27,8 @@ public:
     // "Бланк:": today's form 0401060 or the program's older layout; stored by "Да".
     QLabel* lblForm;
     QComboBox* cbForm;
+    // Under "Бланк": orders to the budget are printed on today's form whatever is chosen.
+    QLabel* lblFormBudget;
     QLabel* lblDeviceName;
     QLabel* lblDriverPort;
     QLabel* lblDriverName;
@@ -34,6 +36,9 @@ public:
     QPushButton* cmbOk;
 
     static inline const QString NoInformation = QStringLiteral("Не могу получить сведения");
+    static inline const QString BudgetFormNote =
+        QStringLiteral("Платежи в бюджет печатаются на действующем бланке 0401060: в прежнем "
+                       "нет полей 101, 104–109 и 22.");
 
 private:
     void changePrinter();

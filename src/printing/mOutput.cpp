@@ -179,8 +179,13 @@ void drawCurrentForm(DrawSurface& s, const PaymentDocument& doc) {
     for (int i = 0; i < FormCell::Count; ++i) {
         const FormCell& cell = FormCell::of(FormCell::Id(i));
         const CellText& c = doc.Cells[i];
-        if (!c.Text.isEmpty())
-            s.text(sheet(cell.x, cell.top), c.Text, c.Pt > 0 ? c.Pt : ValuePt, false);
+        if (c.Text.isEmpty())
+            continue;
+        const double pt = c.Pt > 0 ? c.Pt : ValuePt;
+        const QStringList lines = SplitLines(c.Text);
+        const int count = int(std::min<qsizetype>(lines.size(), cell.lines));
+        for (int l = 0; l < count; ++l)
+            s.text(sheet(cell.x, cell.lineTop(l, count, pt)), lines.at(l), pt, false);
     }
 
     block(s, doc.PayerText, doc.PayerTextPt, FormBox::currentPayer());

@@ -150,6 +150,45 @@ private slots:
         QVERIFY(p.app.dialogs.asked.isEmpty());
     }
 
+    // The preview draws what the printer draws: an order to the budget on today's form (its
+    // row of fields 104 to 110 under the payee, split at X 93 mm) with "Бланк" on the older
+    // layout, any other order on the older layout.
+    void budgetOrderOnTodaysForm() {
+        PreviewApp p;
+        const auto first = [&p](const char* where) {
+            QSqlQuery q =
+                p.app.db
+                    .query(
+                        QString("SELECT id FROM payment WHERE %1 ORDER BY id LIMIT 1").arg(where))
+                    .value();
+            return q.next() ? q.value(0).toLongLong() : qint64(-1);
+        };
+        const qint64 budget = first("status <> ''");
+        const qint64 ordinary = first("COALESCE(status, '') = ''");
+        QVERIFY(budget > 0 && ordinary > 0);
+        const auto splitDrawn = [&p](qint64 id) {
+            PreviewPayment(p.app.ctx, id);
+            QApplication::processEvents();
+            frmPreview* w = p.preview();
+            if (!w)
+                return false;
+            const QImage& image = w->pbShow->image();
+            const int border = w->pbShow->borderWidth();
+            const double px = 96 / 25.4;
+            // Form Y 127.5 is 142.5 mm down the sheet.
+            const int y = qRound(142.5 * px) - border;
+            bool found = false;
+            for (int x = qRound(92 * px) - border; x <= qRound(94 * px) - border; ++x)
+                found = found || dark(image, x, y);
+            w->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return found;
+        };
+        QVERIFY(splitDrawn(budget));
+        QVERIFY(!p.preview());
+        QVERIFY(!splitDrawn(ordinary));
+    }
+
     // The preview's flag is the registry's record of it: set while it is open, clear once it
     // has closed.
     void flagFollowsTheWindow() {

@@ -132,6 +132,40 @@ private slots:
         QVERIFY(job.finished);
     }
 
+    // With "Бланк" left on the older layout, an order to the budget is printed on today's form
+    // with its budget fields in their cells; any other order stays on the older layout.
+    void budgetOrderOnTodaysForm_data() {
+        QTest::addColumn<bool>("budget");
+        QTest::newRow("to the budget") << true;
+        QTest::newRow("ordinary") << false;
+    }
+    void budgetOrderOnTodaysForm() {
+        QFETCH(bool, budget);
+        TestApp app(TestApp::DemoDatabase);
+        FakePrinterSystem printers;
+        printers.installed = {FakePrinterSystem::laser()};
+        app.ctx.printers = &printers;
+        app.start();
+        store(*app.settings, "Printer", "HP LaserJet 1020");
+        QSqlQuery q =
+            app.db
+                .query(budget ? "SELECT id, kbk FROM payment WHERE status <> '' "
+                                "ORDER BY id LIMIT 1"
+                              : "SELECT id, kbk FROM payment WHERE COALESCE(status, '') = '' "
+                                "ORDER BY id LIMIT 1")
+                .value();
+        QVERIFY(q.next());
+
+        PrintPayment(app.ctx, q.value(0).toLongLong());
+
+        QVERIFY(app.dialogs.asked.isEmpty());
+        QCOMPARE(printers.jobs.size(), 1);
+        const RecordingSurface& drawn = printers.jobs.first()->surface;
+        QCOMPARE(!drawn.textsEqual("Списано со сч. плат.").isEmpty(), budget);
+        if (budget)
+            QCOMPARE(drawn.textsEqual(q.value(1).toString()).size(), 1);
+    }
+
     // A printer that is not installed (or none chosen, or none installed at all) is refused
     // with the message that sends the user to the settings; nothing is printed.
     void refusesAMissingPrinter_data() {

@@ -167,11 +167,17 @@ private slots:
     }
 
     // "Бланк" starts on the older layout; today's form is stored by "Да" only, and printing
-    // then assembles the orders for it.
+    // then assembles the orders for it. A line under it says that orders to the budget are
+    // printed on today's form whatever is chosen.
     void formChoice() {
         SetupApp s;
         QCOMPARE(PrintSettings::formLayout(*s.app.settings), FormLayout::Older);
         s.withSetup([&](frmSetup* w) {
+            auto* note = w->findChild<QLabel*>("lblFormBudget");
+            QVERIFY(note);
+            QVERIFY(note->isVisible());
+            QCOMPARE(note->text(), "Платежи в бюджет печатаются на действующем бланке 0401060: в "
+                                   "прежнем нет полей 101, 104–109 и 22.");
             QCOMPARE(w->cbForm->currentText(), "Прежний бланк программы");
             w->cbForm->setCurrentIndex(1);
             QCOMPARE(w->cbForm->currentText(), "Форма 0401060 (Положение Банка России № 762-П)");
