@@ -43,7 +43,6 @@ QString corrAccountOf(const QList<Account>& accounts) {
     return {};
 }
 
-// The reason, in words, that the XML reader stopped.
 // Parses the ED807 XML that `device` gives, `size` bytes in all (for the progress). A failure of
 // the device itself is reported as `deviceFailure()`; *bytesRead tells, for a directory read, how
 // many bytes the device gave.
