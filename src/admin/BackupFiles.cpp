@@ -49,6 +49,12 @@ bool syncFolderOf(const QString& path) {
 
 bool BackupFiles::prepareFolder(const QString& folder, QString* error) {
     const QFileInfo info(folder);
+    // A link would take the backups, and the owner-only permissions, to wherever it points.
+    if (info.isSymLink())
+        return setError(error, QStringLiteral("Папка резервных копий '%1' является символической "
+                                              "ссылкой на '%2'; копии в нее не записываются. "
+                                              "Замените ссылку обычной папкой.")
+                                   .arg(native(folder), native(info.symLinkTarget())));
     if (info.exists() && !info.isDir())
         return setError(error, QStringLiteral("Не удается создать папку '%1': на ее месте "
                                               "находится файл.")

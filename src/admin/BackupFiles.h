@@ -15,7 +15,8 @@ class BackupFiles {
 public:
     enum class Replace { Existing, Never };
 
-    // Creates the backup folder when it is missing and gives it owner-only permissions.
+    // Creates the backup folder when it is missing and gives it owner-only permissions. A
+    // folder that is a symbolic link is refused, the link and what it points to left alone.
     static bool prepareFolder(const QString& folder, QString* error);
     // Whether the disk of `folder` has room for `bytes` more.
     static bool hasRoom(const QString& folder, qint64 bytes, QString* error);

@@ -3,6 +3,7 @@
 #include "admin/BackupFiles.h"
 #include "admin/BackupFolder.h"
 #include "admin/ServerBackup.h"
+#include "admin/StaleTemporaries.h"
 #include "data/Database.h"
 
 #include <QFileInfo>
@@ -41,6 +42,7 @@ bool DatabaseBackup::prepareFolder() {
     m_error.clear();
     if (!BackupFiles::prepareFolder(folder(), &m_error))
         return false;
+    StaleTemporaries::removeFromBackupFolder(folder(), StaleTemporaries::processStart());
     return m_onServer ||
            BackupFiles::hasRoom(folder(), QFileInfo(Database::pathIn(m_programFolder)).size(),
                                 &m_error);

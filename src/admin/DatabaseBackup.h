@@ -21,8 +21,9 @@ public:
 
     // 1. Closes the database. A database that is not open is opened first, to check it.
     bool closeDatabase();
-    // 2. Creates the backup folder when it is missing and checks that the copy fits (for a
-    // server, whose dump's size is not known before, the dump itself tells).
+    // 2. Creates the backup folder when it is missing (a link in its place is refused),
+    // removes what killed backups and restores left in it, and checks that the copy fits (for
+    // a server, whose dump's size is not known before, the dump itself tells).
     bool prepareFolder();
     // 3. Copies (or dumps) the database to today's backup file, replacing the day's earlier
     // one.

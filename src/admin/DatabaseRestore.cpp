@@ -3,7 +3,9 @@
 #include "admin/BackupFiles.h"
 #include "admin/BackupFolder.h"
 #include "admin/ServerBackup.h"
+#include "admin/StaleTemporaries.h"
 #include "data/Database.h"
+#include "data/DatabaseFileLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,19 +28,42 @@ DatabaseRestore::Outcome replace(const QString& programFolder, const QString& ba
         out.error = QStringLiteral("'%1' не является файлом резервной копии.").arg(backupFileName);
         return out;
     }
+    // No other program may have the database open while it is replaced (its later writes
+    // would go to the replaced file, which SQLite then calls read-only), and none opens it
+    // until the new file is in place.
+    DatabaseFileLock lock;
+    switch (lock.take(databasePath, DatabaseFileLock::Kind::Exclusive, 0, &out.error)) {
+    case DatabaseFileLock::Outcome::Held:
+        break;
+    case DatabaseFileLock::Outcome::Busy:
+        out.error = Database::BusyText;
+        return out;
+    case DatabaseFileLock::Outcome::Failed:
+        return out;
+    }
     if (BackupFiles::hasJournal(databasePath)) {
         out.error = QStringLiteral("Рядом с базой данных '%1' лежит ее журнал: ею пользуется "
                                    "другая программа, или запись в нее была прервана.")
                         .arg(QDir::toNativeSeparators(databasePath));
         return out;
     }
+    // The replaced database is kept in the backup folder: a link in its place is refused
+    // before anything is written.
+    if (!BackupFiles::prepareFolder(folder, &out.error))
+        return out;
+    const QDateTime started = StaleTemporaries::processStart();
+    StaleTemporaries::removeFromProgramFolder(programFolder, started);
+    StaleTemporaries::removeFromBackupFolder(folder, started);
 
     const QString fresh = BackupFiles::newFileBeside(databasePath, &out.error);
     if (fresh.isEmpty())
         return out;
-    auto discard = [&fresh] {
+    // The check of the copy opens it as a database, which makes a lock file beside it too.
+    const QString freshLock = DatabaseFileLock::pathFor(fresh);
+    auto discard = [&fresh, &freshLock] {
         QFile::remove(fresh);
         QFile::remove(fresh + QStringLiteral("-journal"));
+        QFile::remove(freshLock);
     };
     if (!BackupFiles::copyInto(backupPath, fresh, &out.error) ||
         !BackupFiles::sync(fresh, &out.error)) {
@@ -59,14 +84,14 @@ DatabaseRestore::Outcome replace(const QString& programFolder, const QString& ba
             return out;
         }
         probe.disconnect();
+        QFile::remove(freshLock);
     }
 
     // The database being replaced is kept as it is, readable or not: it may be the only copy
     // of the latest work.
     if (QFileInfo(databasePath).isFile()) {
         const QString kept = folder + QLatin1Char('/') + BackupFolder::beforeRestoreName(now);
-        if (!BackupFiles::prepareFolder(folder, &out.error) ||
-            !BackupFiles::keep(databasePath, kept, &out.error)) {
+        if (!BackupFiles::keep(databasePath, kept, &out.error)) {
             discard();
             return out;
         }
@@ -96,8 +121,9 @@ DatabaseRestore::Outcome restoreOnServer(Database& db, const QString& programFol
                                    "сервере.")
                         .arg(backupFileName);
     } else {
-        const QString path =
-            BackupFolder::pathIn(programFolder) + QLatin1Char('/') + backupFileName;
+        const QString folder = BackupFolder::pathIn(programFolder);
+        StaleTemporaries::removeFromBackupFolder(folder, StaleTemporaries::processStart());
+        const QString path = folder + QLatin1Char('/') + backupFileName;
         out.restored = ServerBackup::restore(server, path, kept, &out.refused, &out.error);
     }
     if (const DbResult<void> opened = db.connectServer(server); !opened) {

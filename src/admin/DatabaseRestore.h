@@ -14,6 +14,10 @@ class Database;
 // renamed over it. A failure at any point leaves the database byte for byte as it was. The
 // database is opened again in every case.
 //
+// The restore holds the database's lock (DatabaseFileLock) exclusively from before the copy
+// until the new file is in place: while another program has the database open it is refused
+// as busy, and no program opens the file meanwhile.
+//
 // A database on a PostgreSQL server is restored from a .dump file of the backup folder
 // (ServerBackup::restore): in one transaction the schema "zelvano" is renamed to
 // zelvano_replaced_yyyymmdd_hhmmss, which stays on the server as the file restore keeps the

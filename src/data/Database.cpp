@@ -84,6 +84,13 @@ DbResult<void> Database::connectFile(const QString& path) {
                                                "доступен только для чтения.")
                                     .arg(nativePath(path)));
 
+    // The file is held shared for as long as it is open, so that a restore never replaces it
+    // under this program. A lock file that cannot be made (a folder only to be read, where no
+    // restore can replace the file either) does not keep the file from opening.
+    if (m_fileLock.take(path, DatabaseFileLock::Kind::Shared, FileLockWaitMs) ==
+        DatabaseFileLock::Outcome::Busy)
+        return fail(Busy, BusyText);
+
     // mode=rw opens an existing file for reading and writing and fails instead of creating.
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
@@ -91,6 +98,7 @@ DbResult<void> Database::connectFile(const QString& path) {
                          QStringLiteral("?mode=rw"));
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
+        m_fileLock.abandon();
         disconnect();
         return failUnlessBusy(error, CannotOpen,
                               QStringLiteral("Не удается открыть файл '%1': %2")
@@ -104,8 +112,10 @@ DbResult<void> Database::finishOpen(DbResult<void> opened) {
         opened = upgradeIfOlder();
     if (opened)
         opened = verifySchema();
-    if (!opened)
+    if (!opened) {
+        m_fileLock.abandon();
         disconnect();
+    }
     return opened;
 }
 
@@ -355,6 +365,7 @@ void Database::disconnect() {
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+    m_fileLock.release();
 }
 
 bool Database::isOpen() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DatabaseFileLock.h"
 #include "data/DbResult.h"
 #include "data/ServerConnection.h"
 
@@ -79,6 +80,8 @@ public:
     static inline const QString ServerSchema = QStringLiteral("zelvano");
     // The key of the lock every immediate transaction on a server takes.
     static constexpr int WriteLockKey = 73034;
+    // How long an open waits for a restore that holds the file, as SQLite waits for a lock.
+    static constexpr int FileLockWaitMs = 5000;
     static inline const QString FileName = QStringLiteral("my_database.mdb");
 
     Database();
@@ -218,4 +221,6 @@ private:
     QString m_path;
     ServerConnection m_server;
     QHash<QString, QStringList> m_columns;
+    // Held shared while the file is open (DatabaseFileLock): a restore waits for no program.
+    DatabaseFileLock m_fileLock;
 };

@@ -1,5 +1,6 @@
 #include "program/Startup.h"
 
+#include "admin/StaleTemporaries.h"
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
@@ -77,6 +78,12 @@ MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
             ctx.dialogs->message(Dialogs::Icon::Information, "Информация пользователю",
                                  supportMessage(ctx));
     }
+
+    // What a backup or restore killed halfway left behind goes now; beside the database only
+    // while this program holds it open, when no other program's restore can be writing there.
+    StaleTemporaries::removeAtStart(
+        ctx.programFolder, ctx.db->isOpen() && ctx.db->backend() == Database::Backend::SQLite &&
+                               ctx.db->filePath() == Database::pathIn(ctx.programFolder));
 
     // 6.
     main->show();

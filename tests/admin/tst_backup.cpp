@@ -5,10 +5,13 @@
 #include "admin/BackupFolder.h"
 #include "admin/DatabaseBackup.h"
 #include "admin/DatabaseRestore.h"
+#include "data/DatabaseFileLock.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace backuptest;
@@ -186,7 +189,8 @@ private slots:
         QCOMPARE(listing(p.backupFolder()), QStringList{"15_5_2026.backup"});
         QVERIFY(fileHash(file) != first);
         QCOMPARE(fileHash(file), fileHash(p.databasePath()));
-        QCOMPARE(listing(p.dir.path()), (QStringList{"backup", "my_database.mdb"}));
+        QCOMPARE(listing(p.dir.path()),
+                 (QStringList{"backup", "my_database.mdb", "my_database.mdb.lock"}));
     }
 
     // A database whose rows still sit in SQLite's write-ahead log (another connection holds
@@ -287,7 +291,8 @@ private slots:
         QCOMPARE(offered(p.backupFolder()).value(0),
                  "15_5_2026-before-restore-103005.backup = Копия перед восстановлением: 15 мая "
                  "2026 10:30:05");
-        QCOMPARE(listing(p.dir.path()), (QStringList{"backup", "my_database.mdb"}));
+        QCOMPARE(listing(p.dir.path()),
+                 (QStringList{"backup", "my_database.mdb", "my_database.mdb.lock"}));
 
         // A copy kept before a restore is never replaced: the second restore in the same
         // second is refused and changes nothing.
@@ -466,6 +471,137 @@ private slots:
         QCOMPARE(inodeOf(out.keptAs), oldFile);
         QCOMPARE(permissionsOf(out.keptAs), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(fileHash(out.keptAs), old);
+    }
+
+    // While another program has the database open (a second connection of this process
+    // holds its lock as another program's would), the restore is refused as busy and changes
+    // nothing, and that program's writes still reach the database. Once it has closed the
+    // database the restore goes ahead.
+    void restoreRefusedWhileAnotherProgramHasTheDatabase_data() {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("a second Database") << "database";
+        QTest::newRow("another process") << "process";
+    }
+    void restoreRefusedWhileAnotherProgramHasTheDatabase() {
+        QFETCH(QString, holder);
+        Program p;
+        QVERIFY(p.made);
+        QVERIFY(p.backupNow());
+        QVERIFY(p.db.markDeleted("payment", 3));
+
+        std::optional<Database> other;
+        QProcess process;
+        if (holder == "database") {
+            other.emplace();
+            QVERIFY(other->connect(p.dir.path()));
+        } else {
+            p.db.disconnect();
+            // One process that holds the lock file shared, as a program that has it open.
+            process.start("bash", {"-c", "exec 9<\"$1\" && flock --shared 9 && exec sleep 60",
+                                   "holder", DatabaseFileLock::pathFor(p.databasePath())});
+            QVERIFY(process.waitForStarted());
+            bool held = false;
+            for (int i = 0; i < 500 && !held; ++i) {
+                DatabaseFileLock probe;
+                held = probe.take(p.databasePath(), DatabaseFileLock::Kind::Exclusive, 0) ==
+                       DatabaseFileLock::Outcome::Busy;
+                if (!held)
+                    QTest::qWait(10);
+            }
+            QVERIFY(held);
+            QVERIFY(p.db.connect(p.dir.path()));
+        }
+        const QByteArray db = fileHash(p.databasePath());
+        const QStringList before = listing(p.dir.path()) + listing(p.backupFolder());
+
+        const auto out = DatabaseRestore::restore(p.db, p.dir.path(), "15_5_2026.backup", Now);
+        QVERIFY(!out.restored);
+        QVERIFY(!out.refused);
+        QCOMPARE(out.error, Database::BusyText);
+        QVERIFY(out.keptAs.isEmpty());
+        QVERIFY(out.reopenError.isEmpty());
+        QVERIFY(p.db.isOpen());
+        QCOMPARE(fileHash(p.databasePath()), db);
+        QCOMPARE(listing(p.dir.path()) + listing(p.backupFolder()), before);
+        if (other) {
+            QVERIFY(other->markDeleted("payment", 4));
+            QCOMPARE(p.db.scalar("SELECT isdelete FROM payment WHERE id=4").value().toInt(), 1);
+            other->disconnect();
+        } else {
+            process.kill();
+            QVERIFY(process.waitForFinished());
+        }
+
+        const auto later = DatabaseRestore::restore(p.db, p.dir.path(), "15_5_2026.backup", Now);
+        QVERIFY2(later.restored, qPrintable(later.error));
+        QCOMPARE(p.db.scalar("SELECT isdelete FROM payment WHERE id=3").value().toInt(), 0);
+    }
+
+    // What killed backups and restores left is removed by the next backup (in the backup
+    // folder) and the next restore (there and beside the database); files changed since the
+    // program started and names the program does not give its new files stay.
+    void staleTemporariesRemoved_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("backup") << "backup";
+        QTest::newRow("restore") << "restore";
+    }
+    void staleTemporariesRemoved() {
+        QFETCH(QString, action);
+        Program p;
+        QVERIFY(p.made);
+        QVERIFY(p.backupNow());
+        const QList<LeftOver> files = leaveTemporaries(p.dir.path());
+        if (action == "backup") {
+            QString error;
+            QVERIFY2(p.backupNow(&error), qPrintable(error));
+        } else {
+            const auto out = DatabaseRestore::restore(p.db, p.dir.path(), "15_5_2026.backup", Now);
+            QVERIFY2(out.restored, qPrintable(out.error));
+        }
+        const QStringList wrong = wronglyTreated(p.dir.path(), files, true, action == "restore");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    }
+
+    // A backup folder that is a symbolic link is refused by the backup and by the restore with
+    // a message naming the link; what it points to keeps its permissions and its files.
+    void symlinkedBackupFolderRefused() {
+        Program p;
+        QVERIFY(p.made);
+        QTemporaryDir elsewhere;
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                        QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(elsewhere.path(), open));
+        QVERIFY(QFile::copy(p.databasePath(), elsewhere.filePath("14_5_2026.backup")));
+        QFile stale(elsewhere.filePath(".14_5_2026.backup.AbCdEf"));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        QVERIFY(stale.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                  QFileDevice::FileModificationTime));
+        stale.close();
+        QVERIFY(QFile::link(elsewhere.path(), p.backupFolder()));
+        const QStringList there = listing(elsewhere.path());
+        const QByteArray db = fileHash(p.databasePath());
+
+        QString error;
+        QVERIFY(!p.backupNow(&error));
+        QVERIFY2(error.startsWith(QString("Папка резервных копий '%1' является символической "
+                                          "ссылкой на '%2'")
+                                      .arg(QDir::toNativeSeparators(p.backupFolder()),
+                                           QDir::toNativeSeparators(elsewhere.path()))),
+                 qPrintable(error));
+        QVERIFY(p.db.isOpen());
+
+        const auto out = DatabaseRestore::restore(p.db, p.dir.path(), "14_5_2026.backup", Now);
+        QVERIFY(!out.restored);
+        QVERIFY(!out.refused);
+        QCOMPARE(out.error, error);
+        QVERIFY(p.db.isOpen());
+
+        QVERIFY(QFileInfo(p.backupFolder()).isSymLink());
+        QCOMPARE(permissionsOf(elsewhere.path()), open);
+        QCOMPARE(listing(elsewhere.path()), there);
+        p.db.disconnect();
+        QCOMPARE(fileHash(p.databasePath()), db);
     }
 
     // A backup of an older schema version passes the check; the normal open deals with it.

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace backuptest;
@@ -253,6 +254,80 @@ private slots:
         QCOMPARE(fileHash(app.databasePath()), goodHash);
         frmPayment* journal = app.windows.show<frmPayment>("frmPayment");
         QVERIFY(journal && !journalKeys(journal).isEmpty());
+    }
+
+    // The start removes what killed backups and restores left in the backup folder, and
+    // beside the database once it holds the database open; not when the database was refused.
+    void staleTemporariesRemovedAtStart_data() {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("database opened") << false;
+        QTest::newRow("database refused") << true;
+    }
+    void staleTemporariesRemovedAtStart() {
+        QFETCH(bool, damaged);
+        TestApp app(TestApp::DemoDatabase);
+        QVERIFY(QDir(app.folder()).mkdir("backup"));
+        if (damaged)
+            QVERIFY(overwritePage(app.databasePath()));
+        const QList<LeftOver> files = leaveTemporaries(app.folder());
+        app.start();
+        QCOMPARE(app.db.isOpen(), !damaged);
+        const QStringList wrong = wronglyTreated(app.folder(), files, true, !damaged);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    }
+
+    // While another program has the database open the restore is refused as busy; the
+    // database stays as it was, open.
+    void restoreRefusedWhileAnotherProgramHasTheDatabase() {
+        TestApp app(TestApp::DemoDatabase);
+        app.start();
+        runBackup(app);
+        QVERIFY(app.db.execute("UPDATE payment SET isdelete=1 WHERE id > 5"));
+        Database other;
+        QVERIFY(other.connect(app.folder()));
+        const QByteArray db = fileHash(app.databasePath());
+
+        app.dialogs.asked.clear();
+        runRestore(app, "15_5_2026.backup");
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Critical);
+        QCOMPARE(app.dialogs.asked[0].text,
+                 "Произошла неизвестная ошибка при работе с базой данных.\r\n" +
+                     Database::BusyText + "\r\nТекущая база данных не изменена.");
+        QVERIFY(app.db.isOpen());
+        QCOMPARE(fileHash(app.databasePath()), db);
+        QVERIFY(other.markDeleted("payment", 1));
+    }
+
+    // A backup folder that is a symbolic link: the backup is refused with the link named, and
+    // the folder it points to is left as it was, by the start too.
+    void symlinkedBackupFolderRefused() {
+        TestApp app(TestApp::DemoDatabase);
+        QTemporaryDir elsewhere;
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                        QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(elsewhere.path(), open));
+        QFile stale(elsewhere.filePath(".15_5_2026.backup.AbCdEf"));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        QVERIFY(stale.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                  QFileDevice::FileModificationTime));
+        stale.close();
+        const QString link = app.folder() + "/backup";
+        QVERIFY(QFile::link(elsewhere.path(), link));
+        app.start();
+        runBackup(app);
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Critical);
+        QVERIFY2(app.dialogs.asked[0].text.startsWith(
+                     "Резервная копия базы данных не создана:\r\nПапка резервных копий '" +
+                     QDir::toNativeSeparators(link) + "' является символической ссылкой"),
+                 qPrintable(app.dialogs.asked[0].text));
+        QVERIFY(app.db.isOpen());
+        QCOMPARE(QFileInfo(elsewhere.path()).permissions() &
+                     ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 open);
+        QCOMPARE(listing(elsewhere.path()), QStringList{".15_5_2026.backup.AbCdEf"});
     }
 
     // A backup that is not this program's database is refused with its reason; the wizard

@@ -1,6 +1,7 @@
 // The database connection, record access and the maker of database files.
 #include "DatabaseFiles.h"
 #include "data/Database.h"
+#include "data/DatabaseFileLock.h"
 #include "data/DatabaseMaker.h"
 #include "data/Schema.h"
 
@@ -213,6 +214,76 @@ private slots:
         QSqlDatabase::removeDatabase("locker");
     }
 
+    // An open file is held by the shared lock of its companion file, owner-only: other
+    // programs open it as well, a restore's exclusive hold is refused until the last has
+    // closed it, and a child process the program started does not keep the lock.
+    void openFileHoldsTheSharedLock() {
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QVERIFY(DatabaseMaker::create(path));
+        const QString lockPath = DatabaseFileLock::pathFor(path);
+        QCOMPARE(lockPath, path + ".lock");
+
+        Database db;
+        QVERIFY(db.connect(dir.path()));
+        QVERIFY(QFileInfo(lockPath).isFile());
+        QCOMPARE(QFileInfo(lockPath).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        Database second;
+        QVERIFY(second.connect(dir.path()));
+        DatabaseFileLock restore;
+        QCOMPARE(restore.take(path, DatabaseFileLock::Kind::Exclusive, 0),
+                 DatabaseFileLock::Outcome::Busy);
+        second.disconnect();
+        QCOMPARE(restore.take(path, DatabaseFileLock::Kind::Exclusive, 0),
+                 DatabaseFileLock::Outcome::Busy);
+
+        QProcess child;
+        child.start("sleep", {"30"});
+        QVERIFY(child.waitForStarted());
+        db.disconnect();
+        const DatabaseFileLock::Outcome afterClose =
+            restore.take(path, DatabaseFileLock::Kind::Exclusive, 0);
+        child.kill();
+        child.waitForFinished();
+        QCOMPARE(afterClose, DatabaseFileLock::Outcome::Held);
+
+        // While the restore holds it, an open waits for it, and is refused as busy when the
+        // restore does not let go in time.
+        const DbResult<void> during = db.connect(dir.path());
+        QVERIFY(!during);
+        QCOMPARE(during.error().number, int(Database::Busy));
+        QCOMPARE(during.error().description, Database::BusyText);
+        restore.release();
+        QVERIFY(db.connect(dir.path()));
+    }
+
+    // A restore in another process that ends within the wait: the open goes ahead after it.
+    void openWaitsForARestoreToEnd() {
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        QVERIFY(DatabaseMaker::create(path));
+        const QString lockPath = DatabaseFileLock::pathFor(path);
+        QProcess restore;
+        restore.start("flock", {"--exclusive", lockPath, "sleep", "2"});
+        QVERIFY(restore.waitForStarted());
+        // Until the other process has its lock, a shared one may still be had.
+        bool held = false;
+        for (int i = 0; i < 500 && !held; ++i) {
+            DatabaseFileLock probe;
+            held = probe.take(path, DatabaseFileLock::Kind::Shared, 0) ==
+                   DatabaseFileLock::Outcome::Busy;
+            if (!held)
+                QTest::qWait(10);
+        }
+        QVERIFY(held);
+        Database db;
+        const DbResult<void> opened = db.connect(dir.path());
+        QVERIFY2(opened, qPrintable(opened.error().description));
+        QVERIFY(restore.waitForFinished());
+        QCOMPARE(restore.exitCode(), 0);
+    }
+
     void newerVersionMessageIsClear() {
         QTemporaryDir dir;
         const QString path = Database::pathIn(dir.path());
@@ -260,7 +331,8 @@ private slots:
         QVERIFY2(opened, qPrintable(opened.error().description));
         QVERIFY(db.insert("units", {{"code", "796"}}).value() > 0);
         db.disconnect();
-        QCOMPARE(folderListing(folder), QStringList{Database::FileName});
+        QCOMPARE(folderListing(folder),
+                 (QStringList{Database::FileName, DatabaseFileLock::pathFor(Database::FileName)}));
     }
 
     void reconnectAndSeveralDatabases() {

@@ -100,7 +100,8 @@ private slots:
         // Opened again it is of the program's version: nothing more is copied.
         db.disconnect();
         QVERIFY(db.connect(dir.path()));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{"my_database.mdb", "my_database.mdb.lock", "my_database.mdb.v1"}));
     }
 
     void earlierCopyIsKept() {

@@ -444,7 +444,7 @@ private slots:
         QVERIFY(read.ok());
         QCOMPARE(read.file.documents.size(), 1);
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList({"my_database.mdb", "out.txt"}));
+                 QStringList({"my_database.mdb", "my_database.mdb.lock", "out.txt"}));
 
         // Requests that cannot be met.
         const struct {

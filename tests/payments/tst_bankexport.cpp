@@ -297,6 +297,7 @@ private slots:
         QStringList left =
             QDir(app.folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
         left.removeAll("my_database.mdb");
+        left.removeAll("my_database.mdb.lock");
         left.removeAll("settings.ini");
         QCOMPARE(left, QStringList{"to_bank.txt"});
     }
