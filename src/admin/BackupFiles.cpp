@@ -1,5 +1,7 @@
 #include "admin/BackupFiles.h"
 
+#include "data/FileErrorText.h"
+
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
@@ -29,7 +31,7 @@ bool setError(QString* error, const QString& text) {
 }
 
 QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return FileErrorText(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 const QFile::Permissions OwnerFile = QFile::ReadOwner | QFile::WriteOwner;
@@ -89,7 +91,7 @@ QString BackupFiles::newFileBeside(const QString& target, QString* error) {
     file.setAutoRemove(false);
     if (!file.open()) {
         setError(error, QStringLiteral("Не удается создать файл в папке '%1': %2")
-                            .arg(native(info.absolutePath()), file.errorString()));
+                            .arg(native(info.absolutePath()), FileErrorText(file)));
         return {};
     }
     // QTemporaryFile makes it owner-only already; said once more, in case that ever changes.
@@ -126,7 +128,7 @@ bool BackupFiles::rename(const QString& from, const QString& to, Replace replace
         ok = file.rename(to);
         if (!ok)
             reason =
-                QFileInfo::exists(to) ? QStringLiteral("такой файл уже есть") : file.errorString();
+                QFileInfo::exists(to) ? QStringLiteral("такой файл уже есть") : FileErrorText(file);
     }
     if (!ok)
         return setError(error, QStringLiteral("Не удается переименовать '%1' в '%2': %3")
@@ -155,22 +157,22 @@ bool BackupFiles::copyInto(const QString& source, const QString& path, QString* 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return setError(error, QStringLiteral("Не удается прочитать файл '%1': %2")
-                                   .arg(native(source), in.errorString()));
+                                   .arg(native(source), FileErrorText(in)));
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return setError(error, QStringLiteral("Не удается записать файл '%1': %2")
-                                   .arg(native(path), out.errorString()));
+                                   .arg(native(path), FileErrorText(out)));
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(chunk.data(), chunk.size());
         if (n < 0)
             return setError(error, QStringLiteral("Не удается прочитать файл '%1': %2")
-                                       .arg(native(source), in.errorString()));
+                                       .arg(native(source), FileErrorText(in)));
         if (n == 0)
             return true;
         if (out.write(chunk.constData(), n) != n)
             return setError(error, QStringLiteral("Не удается записать файл '%1': %2")
-                                       .arg(native(path), out.errorString()));
+                                       .arg(native(path), FileErrorText(out)));
     }
 }
 
@@ -221,15 +223,15 @@ bool BackupFiles::copyDatabase(const QString& database, const QString& target, Q
                                        .toString(QUrl::FullyEncoded) +
                                    QStringLiteral("?mode=rw"));
                 if (!db.open()) {
-                    failure = db.lastError().databaseText();
+                    failure = DatabaseErrorText(db.lastError());
                 } else {
                     QSqlQuery q(db);
                     if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
-                        failure = q.lastError().databaseText();
+                        failure = DatabaseErrorText(q.lastError());
                     else {
                         q.addBindValue(path);
                         if (!q.exec())
-                            failure = q.lastError().databaseText();
+                            failure = DatabaseErrorText(q.lastError());
                     }
                 }
                 db.close();

@@ -1,6 +1,6 @@
 #include "data/DatabaseFileLock.h"
 
-#include "printing/FileErrorText.h"
+#include "data/FileErrorText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
