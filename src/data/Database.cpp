@@ -739,11 +739,11 @@ const QStringList& Database::tableNames() {
 }
 
 bool Database::isTable(const QString& table) {
-    return tableNames().contains(table);
+    return tableNames().contains(table) || table == NumberHoldTable;
 }
 
 bool Database::isVersioned(const QString& table) {
-    return isTable(table) && table != QLatin1String("bic_directory");
+    return tableNames().contains(table) && table != QLatin1String("bic_directory");
 }
 
 QString Database::isoDate(const QDate& date) {

@@ -30,7 +30,7 @@
 // Every value goes in as a bound parameter. SQL text given to query() and execute() must be
 // made only of fixed text and ids, flags and dates the program produced itself. Table names
 // given to insert(), update(), row(), columns() and the marking helpers must be one of the
-// tables of the schema (tableNames()); column names must be columns of that table.
+// tables of the schema (isTable()); column names must be columns of that table.
 //
 // Values: dates are ISO text 'yyyy-MM-dd' (bind a QDate or isoDate(), read back with
 // toDate()); yes/no and marks are 0/1; money is REAL roubles. A null QString is bound as
@@ -75,7 +75,7 @@ public:
     static inline const QString ChangedByOtherText =
         QStringLiteral("Запись изменена другим пользователем. Обновите и повторите.");
 
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
     // The PostgreSQL schema that holds the program's tables on a server.
     static inline const QString ServerSchema = QStringLiteral("zelvano");
     // The key of the lock every immediate transaction on a server takes.
@@ -160,11 +160,16 @@ public:
     // Column names of a table in their ordinal order (position 0 first).
     DbResult<QStringList> columns(const QString& table);
 
-    // The tables of the schema.
+    // The tables of the schema that hold the users' data: every one but number_hold, which
+    // holds only the numbers that the programs running on a file propose (NumberHoldRecords),
+    // so that a copy to a server and its checks leave it out.
     static const QStringList& tableNames();
+    // The table of those numbers.
+    static inline const QString NumberHoldTable = QStringLiteral("number_hold");
+    // Whether `table` is a table of the schema: one of tableNames() or number_hold.
     static bool isTable(const QString& table);
-    // The column that counts the changes of a row, and whether a table has it (every table
-    // but bic_directory, which is replaced whole).
+    // The column that counts the changes of a row, and whether a table has it (every table of
+    // the users' data but bic_directory, which is replaced whole).
     static inline const QString RowVersion = QStringLiteral("row_version");
     static bool isVersioned(const QString& table);
 

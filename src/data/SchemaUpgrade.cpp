@@ -76,6 +76,9 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
                  tables.append({QLatin1String(table), {QStringLiteral("row_version")}});
              return tables;
          }())},
+        // Version 5: the numbers that open editors of new payment orders hold, for programs
+        // that share one file.
+        {5, addTables({Database::NumberHoldTable})},
     };
     return list;
 }

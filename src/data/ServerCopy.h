@@ -8,8 +8,11 @@
 
 class Database;
 
-// Moves the program's database onto a PostgreSQL server: every row of every table of the schema
-// is copied with its id into the server database, in one transaction on the server.
+// Moves the program's database onto a PostgreSQL server: every row of every table of the users'
+// data (Database::tableNames()) is copied with its id into the server database, in one
+// transaction on the server. The numbers that editors hold on the file (number_hold) stay
+// behind: they belong to the programs running on the file, and a server holds its numbers in
+// advisory locks; its number_hold is left empty.
 //
 // The server database either has no program tables yet (they are made inside the copy's
 // transaction, as makedb --server makes them) or has them at the program's schema version with

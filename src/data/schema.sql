@@ -17,7 +17,7 @@
 
 -- The schema's version. A file of an older version is upgraded when it is opened, by the steps
 -- of SchemaUpgrade; each new table or column is written here as well.
-PRAGMA user_version = 4;
+PRAGMA user_version = 5;
 
 -- Payment orders.
 CREATE TABLE payment (
@@ -183,3 +183,19 @@ CREATE TABLE bic_directory (
     directory_date  TEXT                           -- the directory's business day
 );
 CREATE UNIQUE INDEX bic_directory_bik ON bic_directory (bik);
+
+-- The numbers proposed to new payment orders whose editors are open, so that two programs on
+-- one file are never proposed the same number. A hold is written in the same immediate
+-- transaction that reads the last order and the other holds; it is taken away when its editor
+-- closes, and one that a program left behind (it was killed, or its computer went off) expires.
+-- A server database holds these numbers in advisory locks instead and leaves the table empty.
+-- Added in version 5.
+CREATE TABLE number_hold (
+    id      INTEGER PRIMARY KEY AUTOINCREMENT,
+    number  INTEGER NOT NULL,                    -- the number held
+    holder  TEXT NOT NULL,                       -- the running program: an id made at its start
+    host    TEXT DEFAULT '',                     -- the computer it runs on
+    pid     INTEGER NOT NULL DEFAULT 0,          -- its process there
+    held_at TEXT NOT NULL                        -- when, UTC, 'yyyy-MM-ddTHH:mm:ssZ'
+);
+CREATE UNIQUE INDEX number_hold_number ON number_hold (number);

@@ -10,10 +10,13 @@ class Database;
 // editors (in this program or in another user's) are never proposed the same number at the same
 // moment. A number typed by the user is not held and may repeat any number.
 //
-// On PostgreSQL a held number is a session advisory lock (class AdvisoryClass, the number), so
-// that another user's program skips it and a program that ends or breaks off gives it back with
-// its session. Every program also keeps the numbers its own editors hold, per database (the file,
-// or the server database): two editors on one connection, or two connections on one SQLite file,
+// On a database file a held number is a row of number_hold (NumberHoldRecords), written in the
+// same immediate transaction that reads the last order and the numbers held, so that every
+// program on the file, on this computer or another, skips it; a hold that its program left
+// behind is cleared or expires. On PostgreSQL a held number is a session advisory lock (class
+// AdvisoryClass, the number), so that another user's program skips it and a program that ends
+// or breaks off gives it back with its session. Every program also keeps the numbers its own
+// editors hold, per database (the file, or the server database): two editors on one connection
 // skip each other's numbers as well.
 class NumberReservation {
 public:
@@ -54,6 +57,11 @@ public:
 private:
     // What the program's own list of held numbers is kept under for the open database.
     QString databaseKey() const;
+    // propose() and hold() on a server and on a file.
+    DbResult<Proposal> proposeOnServer();
+    DbResult<Proposal> proposeInFile();
+    DbResult<bool> lockOnServer(qint64 number);
+    DbResult<bool> holdInFile(const QString& key, qint64 number);
 
     Database& m_db;
     qint64 m_number = 0;

@@ -611,9 +611,10 @@ private slots:
         QVERIFY(p.backupNow());
         const QString file = p.backup("1_1_2003.backup");
         QVERIFY(QFile::copy(p.backup("15_5_2026.backup"), file));
-        // Version 1 had no BIK directory, no contractor's KPP, no budget fields and no row
-        // versions.
-        QStringList older = {"DROP TABLE bic_directory", "ALTER TABLE contractor DROP COLUMN kpp"};
+        // Version 1 had no BIK directory, no contractor's KPP, no budget fields, no row
+        // versions and no table of held numbers.
+        QStringList older = {"DROP TABLE bic_directory", "DROP TABLE number_hold",
+                             "ALTER TABLE contractor DROP COLUMN kpp"};
         for (const char* table :
              {"payment", "contractor", "account", "bank", "fieldsbank", "fieldscontractor",
               "fieldsnomenclature", "nomenclature", "units", "org_info"})

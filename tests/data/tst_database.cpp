@@ -359,8 +359,10 @@ private slots:
         QStringList names;
         for (const auto& table : Schema::tables())
             names << table.first;
+        // Every table of the users' data, and the numbers held by the programs on the file.
         QStringList expected = Database::tableNames();
-        QCOMPARE(names.size(), 11);
+        expected << Database::NumberHoldTable;
+        QCOMPARE(names.size(), 12);
         names.sort();
         expected.sort();
         QCOMPARE(names, expected);

@@ -189,10 +189,15 @@ private slots:
         QVERIFY2(source.made, qPrintable(source.why));
         Target target(withTables);
         QVERIFY2(target.made, qPrintable(target.why));
+        // A number an editor holds on the file is no row of the users' data: a server holds
+        // its numbers in advisory locks.
+        QVERIFY(source.db.execute("INSERT INTO number_hold (number, holder, held_at) VALUES "
+                                  "(301, 'editor', '2026-05-14T09:00:00Z')"));
 
         const ServerCopy::Result result = ServerCopy::run(source.db, target.connection());
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(result.tables.size(), Database::tableNames().size());
+        QVERIFY2(!result.message.contains("number_hold"), qPrintable(result.message));
         QCOMPARE(result.tables.first().table, QString("payment"));
         QCOMPARE(result.tables.first().rows, qint64(300));
         QVERIFY2(result.message.startsWith("Перенесено: payment 300, contractor "),
@@ -204,6 +209,7 @@ private slots:
         QVERIFY2(opened, qPrintable(opened.error().description));
         const QString difference = firstDifference(source.db, server);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(server.scalar("SELECT count(*) FROM number_hold").value().toInt(), 0);
         // The amounts as the server holds them: rounded to the kopeck as Money rounds.
         QCOMPARE(server.scalar("SELECT sum::text || ' ' || nds_sum::text FROM payment WHERE id = 1")
                      .value()

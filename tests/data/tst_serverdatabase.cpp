@@ -118,8 +118,8 @@ private slots:
         QVERIFY2(f.made, qPrintable(f.why));
         QVERIFY(f.db.insert("bank", {{"name", "Банк"}}));
         f.db.disconnect();
-        // Back to version 3: no row versions yet.
-        QString drop;
+        // Back to version 3: no row versions and no table of held numbers yet.
+        QString drop = "DROP TABLE zelvano.number_hold; ";
         for (const QString& table : Database::tableNames())
             if (Database::isVersioned(table))
                 drop += QString("ALTER TABLE zelvano.%1 DROP COLUMN row_version; ").arg(table);
@@ -138,6 +138,7 @@ private slots:
         QCOMPARE(db.scalar("SELECT version FROM schema_version").value().toInt(),
                  Database::SchemaVersion);
         QCOMPARE(db.columns("bank").value(), Schema::columnsOf("bank"));
+        QCOMPARE(db.columns("number_hold").value(), Schema::columnsOf("number_hold"));
         QCOMPARE(db.scalar("SELECT row_version FROM bank").value().toInt(), 0);
         QCOMPARE(db.scalar("SELECT data_type FROM information_schema.columns WHERE "
                            "table_schema = 'zelvano' AND table_name = 'payment' AND "

@@ -45,7 +45,7 @@ bool makeVersion1(const QString& path, const QStringList& extra = {}) {
     return ok;
 }
 
-// What an older program added to a version-1 file to make it one of `version` (2 or 3), as it
+// What an older program added to a version-1 file to make it one of `version` (2 to 4), as it
 // made it: the statements, then the version.
 QStringList byHandTo(int version) {
     QStringList statements;
@@ -58,6 +58,13 @@ QStringList byHandTo(int version) {
              {"status", "kbk", "oktmo", "basis", "period", "docnumber", "docdate", "uin"})
             statements << "ALTER TABLE payment ADD COLUMN " +
                               Schema::columnDefinition("payment", column);
+    }
+    if (version >= 4) {
+        for (const char* table :
+             {"payment", "contractor", "account", "bank", "fieldsbank", "fieldscontractor",
+              "fieldsnomenclature", "nomenclature", "units", "org_info"})
+            statements << QString("ALTER TABLE %1 ADD COLUMN ").arg(table) +
+                              Schema::columnDefinition(table, "row_version");
     }
     statements << QString("PRAGMA user_version = %1").arg(version);
     return statements;
@@ -144,13 +151,14 @@ private slots:
     }
 
     // An older file gains what the later versions added, empty (the contractor's KPP and the
-    // budget fields of the payment orders in version 3, the row versions, 0, in version 4), and
-    // keeps every row.
+    // budget fields of the payment orders in version 3, the row versions, 0, in version 4, the
+    // numbers held in version 5), and keeps every row.
     void upgradesKeepingEveryRow_data() {
         QTest::addColumn<int>("version");
         QTest::newRow("version 1") << 1;
         QTest::newRow("version 2") << 2;
         QTest::newRow("version 3") << 3;
+        QTest::newRow("version 4") << 4;
     }
     void upgradesKeepingEveryRow() {
         QFETCH(int, version);
@@ -200,16 +208,24 @@ private slots:
         QCOMPARE(db.columns("org_info").value().at(14), QString("legal_form"));
         QVERIFY(db.update("payment", 1, {{"queue", 5}}, 0));
         QCOMPARE(db.scalar("SELECT row_version FROM payment WHERE id=1").value().toInt(), 1);
+        // The table of held numbers came with its index: a number is held once.
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM number_hold").value().toInt(), 0);
+        QVERIFY(db.hasIndex("number_hold_number").value());
+        const QString hold = "INSERT INTO number_hold (number, holder, held_at) VALUES (9, ?, "
+                             "'2026-05-14T09:00:00Z')";
+        QVERIFY(db.execute(hold, {"a"}));
+        QVERIFY(!db.execute(hold, {"b"}));
     }
 
     // A step that fails leaves the older file as it was.
-    void failedColumnStepLeavesTheFile_data() {
+    void failedStepLeavesTheFile_data() {
         QTest::addColumn<int>("version");
         QTest::addColumn<QString>("clash");
         QTest::newRow("version 3") << 2 << "ALTER TABLE payment ADD COLUMN uin TEXT";
         QTest::newRow("version 4") << 3 << "ALTER TABLE org_info ADD COLUMN row_version TEXT";
+        QTest::newRow("version 5") << 4 << "CREATE TABLE number_hold (x TEXT)";
     }
-    void failedColumnStepLeavesTheFile() {
+    void failedStepLeavesTheFile() {
         QFETCH(int, version);
         QFETCH(QString, clash);
         QTemporaryDir dir;

@@ -18,6 +18,8 @@ public:
     const QString& why() const { return m_why; }
     // Opens another connection to it (another user's).
     DbResult<void> open(Database& db) const { return m_database.open(db); }
+    // Where it is: a file in folder(), or the server database serverName().
+    const TestDatabase& database() const { return m_database; }
 
 private:
     TestDatabase m_database;
