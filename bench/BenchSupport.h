@@ -3,7 +3,7 @@
 // What the benchmarks share: the platform they run on, their demo database, letting a window
 // settle, and the summaries of their rounds.
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 
 #include <QApplication>
 #include <QVector>

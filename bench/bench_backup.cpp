@@ -9,7 +9,7 @@
 #include "app/ProgramServices.h"
 #include "app/SilentDialogs.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 //   bench_bicload --make FILE.zip ENTRIES   writes an archive of that many entries
 //   bench_bicload --load FILE               loads it once into a fresh database
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "reference/BicDirectoryLoad.h"
 
 #include <QBuffer>

@@ -23,7 +23,7 @@
 #include "app/ProgramServices.h"
 #include "app/SilentDialogs.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "payments/JournalRecords.h"
 #include "payments/frmPayment.h"
 #include "program/Startup.h"

@@ -14,7 +14,7 @@
 #include "app/ProgramServices.h"
 #include "app/SilentDialogs.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "printing/FileChooser.h"
 #include "printing/LoadPaymentDocument.h"
 #include "printing/PaymentPrinting.h"

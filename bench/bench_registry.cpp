@@ -20,7 +20,7 @@
 #include "app/SilentDialogs.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "printing/PdfFileJob.h"
 #include "printing/PrintFont.h"
 #include "printing/QtPrinterSystem.h"

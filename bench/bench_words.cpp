@@ -4,7 +4,7 @@
 // SumInWords of each amount; and the payment editor's tax step, CalculatePrice with VAT
 // included followed by the VAT amount's screen text.
 #include "data/Money.h"
-#include "payments/CalculatePrice.h"
+#include "orders/CalculatePrice.h"
 #include "printing/mFigures.h"
 
 #include <QCoreApplication>

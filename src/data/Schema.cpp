@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "data/Database.h"
 #include "data/FileErrorText.h"
 
 #include <QAtomicInteger>
@@ -276,4 +277,19 @@ QStringList Schema::columnsOf(const QString& table) {
             return entry.second;
     }
     return {};
+}
+
+bool Schema::makeServerSchema(QSqlDatabase& db, QString* error) {
+    for (const QString& sql :
+         {QStringLiteral("CREATE SCHEMA ") + Database::ServerSchema,
+          QStringLiteral("SET LOCAL search_path TO ") + Database::ServerSchema}) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            qWarning().noquote() << "SQL failed:" << q.lastError().text() << "--" << sql;
+            if (error)
+                *error = DatabaseErrorText(q.lastError());
+            return false;
+        }
+    }
+    return Schema::run(db, Schema::serverStatements(), error);
 }

@@ -43,6 +43,10 @@ public:
     // Runs the script on an open, empty connection. On failure returns false and describes
     // the failure in *error.
     static bool apply(QSqlDatabase& db, QString* error = nullptr);
+    // Makes the schema "zelvano" with its tables on an open PostgreSQL connection, inside the
+    // caller's transaction, and sets the transaction's search path to it. False with the
+    // reason in *error.
+    static bool makeServerSchema(QSqlDatabase& db, QString* error = nullptr);
     // Cuts an SQL script into statements at the semicolons outside quotes; comments
     // ("-- ..." to the end of the line) are dropped.
     static QStringList split(const QString& script);

@@ -3,7 +3,6 @@
 #include "data/FileErrorText.h"
 
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
 #include "data/Money.h"
 #include "data/Schema.h"
 
@@ -301,7 +300,7 @@ private:
             return failOnServer(present.lastError(), QStringLiteral("pg_namespace"));
         if (present.value(0).toInt() == 0) {
             QString why;
-            if (!DatabaseMaker::makeServerSchema(m_target, &why))
+            if (!Schema::makeServerSchema(m_target, &why))
                 return fail(QStringLiteral("Не удается создать таблицы программы в базе данных "
                                            "%1: %2")
                                 .arg(m_server.description(), why));

@@ -1,8 +1,8 @@
 #include "exchange/BankExportRecords.h"
 
 #include "data/Database.h"
+#include "orders/LineBreaks.h"
 #include "printing/LoadPaymentDocument.h"
-#include "printing/TextLines.h"
 
 #include <QSqlQuery>
 
@@ -10,7 +10,7 @@ namespace {
 
 // A text on one line: each line break, whatever its form, becomes one space.
 QString oneLine(const QString& text) {
-    return SplitLines(text).join(u' ');
+    return JoinedLines(text);
 }
 
 BankParty partyOf(const PartyDetails& d, const QString& text, const QString& bankName,

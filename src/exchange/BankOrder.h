@@ -2,7 +2,7 @@
 
 #include "data/Money.h"
 #include "exchange/ExchangeFile.h"
-#include "payments/BudgetRules.h"
+#include "orders/BudgetRules.h"
 
 #include <QDate>
 #include <QString>

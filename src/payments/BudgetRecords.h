@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/DbResult.h"
-#include "payments/BudgetRules.h"
-#include "reference/Choosers.h"
+#include "orders/BudgetRules.h"
+#include "orders/Choosers.h"
 
 class Database;
 

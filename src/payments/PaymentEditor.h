@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/EditorWindow.h"
+#include "orders/Choosers.h"
+#include "orders/PaymentOrder.h"
 #include "payments/NumberReservation.h"
-#include "payments/PaymentOrder.h"
-#include "reference/Choosers.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "payments/PaymentPreview.h"
 
-#include "payments/PaymentOrder.h"
+#include "orders/PaymentOrder.h"
 
 #include <limits>
 

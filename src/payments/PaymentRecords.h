@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/DbResult.h"
-#include "payments/PaymentOrder.h"
-#include "reference/Choosers.h"
+#include "orders/Choosers.h"
+#include "orders/PaymentOrder.h"
 
 #include <QList>
 #include <optional>

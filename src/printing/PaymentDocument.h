@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payments/BudgetRules.h"
+#include "orders/BudgetRules.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/RegistryRow.h"
+#include "orders/RegistryRow.h"
 
 #include <QString>
 #include <QVector>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "orders/RegistryRow.h"
 #include "printing/PrinterSystem.h"
-#include "printing/RegistryRow.h"
 
 #include <QString>
 #include <QVector>

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "orders/LineBreaks.h"
+
 #include <QString>
 #include <QStringList>
 
 struct FormBox;
 
 // Breaking the texts of a payment order into lines: by width in the print font for the boxes
-// of the form (BreakLines, FitToBox), and at the line breaks for drawing (SplitLines).
-
-// The line break that the document texts use between their lines.
-inline const QString LineBreak = QStringLiteral("\r\n");
+// of the form (BreakLines, FitToBox); the line breaks themselves are LineBreaks'.
 
 // Width in millimetres of a text in the print font (regular) at pointSize, measured once for
 // every device: outline widths at 1200 dpi, no hinting. A text with line breaks measures as its
@@ -37,7 +36,3 @@ struct FittedText {
 // the first whose lines the box holds. At each size the texts' own line breaks are kept when
 // the box holds them so, and given up for breaking by width when that makes them fit.
 FittedText FitToBox(const QStringList& parts, const FormBox& box);
-
-// The lines of a text cut at its line breaks (CR LF, and also a lone CR or LF). An empty text
-// gives one empty line; a text ending in a line break gives an empty last line.
-QStringList SplitLines(const QString& text);

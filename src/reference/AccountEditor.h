@@ -2,7 +2,7 @@
 
 #include "app/ChoiceRequest.h"
 #include "app/EditorWindow.h"
-#include "reference/Choosers.h"
+#include "orders/Choosers.h"
 
 class QLabel;
 class QLineEdit;

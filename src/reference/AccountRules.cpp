@@ -1,6 +1,6 @@
 #include "reference/AccountRules.h"
 
-#include "reference/ControlChecks.h"
+#include "orders/ControlChecks.h"
 
 EditorVerdict AccountRules::check(const QString& name, const QString& number,
                                   const QString& bankName, qint64 bankId, const QString& bik) {

@@ -1,6 +1,6 @@
 #include "reference/BankRules.h"
 
-#include "reference/ControlChecks.h"
+#include "orders/ControlChecks.h"
 
 EditorVerdict BankRules::check(const QStringList& fields) {
     EditorVerdict verdict;

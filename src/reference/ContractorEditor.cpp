@@ -8,11 +8,11 @@
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/RowKey.h"
+#include "orders/ControlChecks.h"
 #include "reference/AccountEditor.h"
 #include "reference/AccountRecords.h"
 #include "reference/ContractorRecords.h"
 #include "reference/ContractorRules.h"
-#include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/frmContractor.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/DbResult.h"
-#include "reference/Choosers.h"
+#include "orders/Choosers.h"
 
 #include <QVariantMap>
 

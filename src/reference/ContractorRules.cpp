@@ -1,6 +1,6 @@
 #include "reference/ContractorRules.h"
 
-#include "reference/ControlChecks.h"
+#include "orders/ControlChecks.h"
 
 EditorVerdict ContractorRules::check(const QString& name) {
     EditorVerdict verdict;

@@ -1,7 +1,7 @@
 #include "reference/Ed807Reader.h"
 
 #include "data/FileErrorText.h"
-#include "reference/ControlChecks.h"
+#include "orders/ControlChecks.h"
 #include "reference/StrictXmlStream.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "reference/NomenclatureRules.h"
 
-#include "payments/CalculatePrice.h"
+#include "orders/CalculatePrice.h"
 
 namespace NomenclatureRules {
 

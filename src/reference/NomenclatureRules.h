@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
-#include "reference/EditorVerdict.h"
+#include "orders/EditorVerdict.h"
 #include "reference/NomenclatureRecords.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "reference/OrgInfoRules.h"
 
-#include "reference/ControlChecks.h"
+#include "orders/ControlChecks.h"
 
 bool OrgInfoRules::isDigitBox(int index) {
     switch (index) {

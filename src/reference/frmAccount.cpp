@@ -8,9 +8,9 @@
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/RowKey.h"
+#include "orders/Choosers.h"
 #include "reference/AccountEditor.h"
 #include "reference/AccountRecords.h"
-#include "reference/Choosers.h"
 #include "reference/DatabaseFailure.h"
 
 namespace {

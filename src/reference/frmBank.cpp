@@ -4,8 +4,8 @@
 #include "app/Forms.h"
 #include "app/ListView.h"
 #include "app/Toolbar.h"
+#include "orders/Choosers.h"
 #include "reference/BicDirectoryCommands.h"
-#include "reference/Choosers.h"
 
 GroupedReferenceWindow::Book frmBank::bankBook() {
     Book book;

@@ -4,7 +4,7 @@
 #include "app/Forms.h"
 #include "app/ListView.h"
 #include "data/Database.h"
-#include "reference/Choosers.h"
+#include "orders/Choosers.h"
 #include "reference/ContractorEditor.h"
 #include "reference/ContractorRecords.h"
 #include "reference/DatabaseFailure.h"

@@ -2,7 +2,7 @@
 
 #include "app/EditorWindow.h"
 #include "app/ElidedLabel.h"
-#include "reference/Choosers.h"
+#include "orders/Choosers.h"
 #include "reference/OrgInfoRules.h"
 
 #include <optional>

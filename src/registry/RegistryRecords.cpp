@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/Money.h"
+#include "orders/LineBreaks.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -72,30 +73,8 @@ DbResult<QString> RegistryRecords::contractorName(Database& db, qint64 contracto
     return name.value().toString();
 }
 
-namespace {
-bool isLineBreak(char16_t u) {
-    return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
-}
-} // namespace
-
 QString RegistryRecords::detailsText(const QString& commenting) {
-    // Most purposes are one line already: those are only trimmed (which copies nothing when
-    // there is nothing to trim).
-    const auto breakAt = std::find_if(commenting.cbegin(), commenting.cend(),
-                                      [](QChar c) { return isLineBreak(c.unicode()); });
-    if (breakAt == commenting.cend())
-        return commenting.trimmed();
-    QString text(commenting.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < commenting.size(); ++i) {
-        const QChar c = commenting.at(i);
-        *out++ = isLineBreak(c.unicode()) ? QChar(u' ') : c;
-        // CR LF is one line break.
-        if (c == u'\r' && i + 1 < commenting.size() && commenting.at(i + 1) == u'\n')
-            ++i;
-    }
-    text.truncate(out - text.constData());
-    return text.trimmed();
+    return OneLine(commenting);
 }
 
 DbResult<void> RegistryRecords::payments(Database& db, const QDate& from, const QDate& to,

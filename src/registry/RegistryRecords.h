@@ -2,7 +2,7 @@
 
 #include "data/DbResult.h"
 #include "data/Money.h"
-#include "printing/RegistryRow.h"
+#include "orders/RegistryRow.h"
 
 #include <QDate>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "app/ChildWindow.h"
 #include "app/Forms.h"
 #include "app/ListModel.h"
-#include "printing/RegistryRow.h"
+#include "orders/RegistryRow.h"
 #include "registry/RegistryRecords.h"
 
 #include <QDate>

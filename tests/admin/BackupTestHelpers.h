@@ -3,7 +3,7 @@
 #include "DatabaseFiles.h"
 #include "admin/DatabaseBackup.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

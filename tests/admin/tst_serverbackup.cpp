@@ -9,8 +9,8 @@
 #include "admin/DatabaseRestore.h"
 #include "admin/ServerBackup.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
 #include "data/Schema.h"
+#include "orders/DatabaseMaker.h"
 
 #include <QFileInfo>
 #include <QProcess>

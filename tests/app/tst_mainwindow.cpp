@@ -5,7 +5,7 @@
 #include "app/ChildWindow.h"
 #include "app/ElidedLabel.h"
 #include "app/MainWindow.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 
 #include <QAction>
 #include <QCryptographicHash>

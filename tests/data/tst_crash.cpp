@@ -4,8 +4,8 @@
 // main account. ZELVANO_CRASH_KILLS sets the number of kills (10 by default; 100 by hand),
 // ZELVANO_CRASH_SEED the random moments.
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
-#include "payments/PaymentOrder.h"
+#include "orders/DatabaseMaker.h"
+#include "orders/PaymentOrder.h"
 #include "payments/PaymentRecords.h"
 #include "reference/OrgInfoRecords.h"
 

@@ -2,8 +2,8 @@
 #include "DatabaseFiles.h"
 #include "data/Database.h"
 #include "data/DatabaseFileLock.h"
-#include "data/DatabaseMaker.h"
 #include "data/Schema.h"
+#include "orders/DatabaseMaker.h"
 
 #include <QCryptographicHash>
 #include <QDir>

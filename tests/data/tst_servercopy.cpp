@@ -5,10 +5,10 @@
 #include "TestServer.h"
 #include "WindowlessRun.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
 #include "data/Money.h"
 #include "data/Schema.h"
 #include "data/ServerCopy.h"
+#include "orders/DatabaseMaker.h"
 
 #include <QProcess>
 #include <QSqlQuery>

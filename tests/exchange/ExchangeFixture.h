@@ -3,7 +3,7 @@
 // A database with the organisation, two own accounts, ordinary and budget payees and their
 // banks, for the export tests.
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 
 #include <QTemporaryDir>
 #include <QVariantMap>

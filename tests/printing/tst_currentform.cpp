@@ -4,7 +4,7 @@
 // the settings choose; the older layout of the same orders.
 #include "PdfCheck.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "payments/BudgetRecords.h"
 #include "printing/FormBox.h"
 #include "printing/LoadPaymentDocument.h"

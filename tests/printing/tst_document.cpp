@@ -1,7 +1,7 @@
 // The printable texts of a payment order: wrapping by width, cutting at line breaks, the
 // purpose with its tax sentence, and the assembly from the database.
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "printing/FormBox.h"
 #include "printing/LoadPaymentDocument.h"
 #include "printing/PurposeText.h"
@@ -275,25 +275,6 @@ private slots:
         const QString joined = BreakLines(text, 98, 11).join(u' ');
         QVERIFY(joined.contains("Оплата по"));
         QVERIFY(joined.contains("Итого всего"));
-    }
-
-    void splitLines_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("empty") << "" << QStringList{""};
-        QTest::newRow("one") << "ООО Ромашка" << QStringList{"ООО Ромашка"};
-        QTest::newRow("CR LF") << "раз\r\nдва\r\nтри" << QStringList{"раз", "два", "три"};
-        QTest::newRow("ends in a break") << "раз\r\n" << QStringList{"раз", ""};
-        QTest::newRow("only a break") << "\r\n" << QStringList{"", ""};
-        QTest::newRow("empty line inside") << "раз\r\n\r\nдва" << QStringList{"раз", "", "два"};
-        QTest::newRow("lone LF") << "раз\nдва" << QStringList{"раз", "два"};
-        QTest::newRow("lone CR keeps the next letter") << "раз\rдва" << QStringList{"раз", "два"};
-        QTest::newRow("spaces kept") << " раз \r\n два " << QStringList{" раз ", " два "};
-    }
-    void splitLines() {
-        QFETCH(QString, text);
-        QFETCH(QStringList, lines);
-        QCOMPARE(SplitLines(text), lines);
     }
 
     void taxSentence_data() {

@@ -4,7 +4,7 @@
 // against the rules around its box; a real PDF of hard cases is checked with pdftotext -bbox.
 #include "PdfCheck.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "printing/FormBox.h"
 #include "printing/LoadPaymentDocument.h"
 #include "printing/PdfFileJob.h"

@@ -4,10 +4,10 @@
 #include "ReferenceTestHelpers.h"
 #include "app/ListView.h"
 #include "app/WindowRegistry.h"
+#include "orders/Choosers.h"
+#include "orders/ControlChecks.h"
 #include "reference/AccountEditor.h"
 #include "reference/AccountRules.h"
-#include "reference/Choosers.h"
-#include "reference/ControlChecks.h"
 #include "reference/frmAccount.h"
 #include "reference/frmBank.h"
 

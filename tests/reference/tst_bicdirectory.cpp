@@ -2,7 +2,7 @@
 // database, and the command-line load.
 #include "TestDatabase.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "reference/BicDirectoryLoad.h"
 #include "reference/BicDirectoryRecords.h"
 #include "reference/Ed807Reader.h"

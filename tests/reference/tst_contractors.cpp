@@ -3,8 +3,8 @@
 // driven through the main window's menu.
 #include "ReferenceTestHelpers.h"
 #include "app/ListView.h"
+#include "orders/Choosers.h"
 #include "reference/AccountEditor.h"
-#include "reference/Choosers.h"
 #include "reference/ContractorEditor.h"
 #include "reference/frmBank.h"
 #include "reference/frmContractor.h"

@@ -2,7 +2,7 @@
 // another running copy of the program would.
 #include "HeldLock.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "reference/OrgInfoRecords.h"
 
 #include <QTemporaryDir>

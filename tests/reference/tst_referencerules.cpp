@@ -1,8 +1,8 @@
 // The checks of the bank and account editors: what stops a save and what is asked about.
+#include "orders/ControlChecks.h"
 #include "reference/AccountRules.h"
 #include "reference/BankRules.h"
 #include "reference/ContractorRules.h"
-#include "reference/ControlChecks.h"
 #include "reference/OrgInfoRules.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "TestServer.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 
 #include <QTemporaryDir>
 

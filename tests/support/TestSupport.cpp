@@ -3,7 +3,7 @@
 #include "TestServer.h"
 
 #include "app/MainWindow.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "program/Startup.h"
 #include "settings/DatabaseSettings.h"
 

@@ -9,7 +9,7 @@
 // "zelvano"), when it has none yet.
 
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "app/ProgramServices.h"
 #include "app/SilentDialogs.h"
 #include "data/Database.h"
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 #include "printing/QtPrinterSystem.h"
 #include "program/Startup.h"
 #include "settings/SettingsStore.h"

@@ -1,4 +1,4 @@
-#include "payments/CalculatePrice.h"
+#include "orders/CalculatePrice.h"
 
 CalculatePriceResult CalculatePrice(PriceInfo& info) {
     const double p = info.Price;

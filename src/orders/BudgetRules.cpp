@@ -1,6 +1,6 @@
-#include "payments/BudgetRules.h"
+#include "orders/BudgetRules.h"
 
-#include "reference/ControlChecks.h"
+#include "orders/ControlChecks.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -45,10 +45,6 @@ public:
     // already is left alone (Exists).
     static Result makeServer(const ServerConnection& server, const Options& options = {},
                              QString* error = nullptr);
-    // Makes the schema "zelvano" with its tables on an open PostgreSQL connection, inside the
-    // caller's transaction, and sets the transaction's search path to it. False with the
-    // reason in *error.
-    static bool makeServerSchema(QSqlDatabase& db, QString* error = nullptr);
 
     // Fills an open database made from the schema (and otherwise empty) with demo data in one
     // transaction.

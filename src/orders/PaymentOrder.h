@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
-#include "payments/BudgetRules.h"
+#include "orders/BudgetRules.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payments/PriceInfo.h"
+#include "orders/PriceInfo.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -2,7 +2,7 @@
 
 #include "data/DbResult.h"
 
-#include "payments/PaymentOrder.h"
+#include "orders/PaymentOrder.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 // The allowed forms of the budget fields of a payment order, without windows.
-#include "payments/BudgetRules.h"
+#include "orders/BudgetRules.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
-#include "data/DatabaseMaker.h"
+#include "orders/DatabaseMaker.h"
 
 #include "data/FileErrorText.h"
 
 #include "data/Database.h"
 #include "data/Schema.h"
-#include "payments/BudgetRules.h"
+#include "orders/BudgetRules.h"
 
 #include <QAtomicInteger>
 #include <QDate>
@@ -669,20 +669,6 @@ bool DatabaseMaker::fillDemoRows(QSqlDatabase& db, const Options& options, QStri
     return true;
 }
 
-bool DatabaseMaker::makeServerSchema(QSqlDatabase& db, QString* error) {
-    for (const QString& sql :
-         {QStringLiteral("CREATE SCHEMA ") + Database::ServerSchema,
-          QStringLiteral("SET LOCAL search_path TO ") + Database::ServerSchema}) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            qWarning().noquote() << "SQL failed:" << q.lastError().text() << "--" << sql;
-            setError(error, DatabaseErrorText(q.lastError()));
-            return false;
-        }
-    }
-    return Schema::run(db, Schema::serverStatements(), error);
-}
-
 DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
                                                 const Options& options, QString* error) {
     if (options.demo && options.payments < 0) {
@@ -717,7 +703,7 @@ DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
                 failure = DatabaseErrorText(db.lastError());
             } else {
                 // The schema, its tables and the demo rows appear together or not at all.
-                const bool made = makeServerSchema(db, &failure) &&
+                const bool made = Schema::makeServerSchema(db, &failure) &&
                                   (!options.demo || fillDemoRows(db, options, &failure));
                 if (made && db.commit()) {
                     result = Result::Created;

@@ -1,6 +1,6 @@
 // Price and tax arithmetic: the four inclusion modes and the refused one.
 #include "data/Money.h"
-#include "payments/CalculatePrice.h"
+#include "orders/CalculatePrice.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // The payment editors' arithmetic and texts, the money boxes' filter and the journal interval's
 // stored form, without windows.
 #include "data/Money.h"
+#include "orders/PaymentOrder.h"
+#include "orders/PaymentRules.h"
 #include "payments/JournalInterval.h"
 #include "payments/MoneyBoxValidator.h"
-#include "payments/PaymentOrder.h"
 #include "payments/PaymentPreview.h"
-#include "payments/PaymentRules.h"
 
 #include <QLocale>
 #include <QtTest>

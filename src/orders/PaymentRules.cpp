@@ -1,4 +1,4 @@
-#include "payments/PaymentRules.h"
+#include "orders/PaymentRules.h"
 
 EditorVerdict PaymentRules::check(bool payerChosen, bool payeeChosen, int payeeAccounts,
                                   bool accountChosen) {

@@ -1,4 +1,4 @@
-#include "reference/ControlChecks.h"
+#include "orders/ControlChecks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "payments/PaymentChecks.h"
+#include "orders/PaymentChecks.h"
 
 #include "data/Database.h"
-#include "reference/ControlChecks.h"
+#include "orders/ControlChecks.h"
 
 #include <QSqlQuery>
 

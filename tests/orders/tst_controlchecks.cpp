@@ -1,5 +1,5 @@
 // The control checks of BIKs, accounts, INNs and KPPs on real published numbers.
-#include "reference/ControlChecks.h"
+#include "orders/ControlChecks.h"
 
 #include <QtTest>
 

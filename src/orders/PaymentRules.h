@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reference/EditorVerdict.h"
+#include "orders/EditorVerdict.h"
 
 #include <QString>
 
