@@ -24,7 +24,7 @@
 #include "app/SilentDialogs.h"
 #include "data/Database.h"
 #include "orders/DatabaseMaker.h"
-#include "payments/JournalRecords.h"
+#include "orders/OrderRecords.h"
 #include "payments/frmPayment.h"
 #include "program/Startup.h"
 #include "settings/DatabaseSettings.h"
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
         timer.start();
         {
             Database db;
-            if (!db.open(location, dir.path()) || !JournalRecords::ensureCountIndex(db))
+            if (!db.open(location, dir.path()) || !OrderRecords::ensureCountIndex(db))
                 return 1;
             if (maintenance && !db.execute("VACUUM ANALYZE"))
                 return 1;

@@ -473,6 +473,11 @@ DbResult<void> Database::execute(const QString& sql, const QVariantList& params)
     return {};
 }
 
+QString Database::containsText(Backend backend, const QString& column) {
+    return backend == Backend::PostgreSQL ? QStringLiteral("strpos(%1, ?) > 0").arg(column)
+                                          : QStringLiteral("instr(%1, ?) > 0").arg(column);
+}
+
 DbResult<QVariant> Database::scalar(const QString& sql, const QVariantList& params) {
     DbResult<QSqlQuery> q = query(sql, params);
     if (!q)

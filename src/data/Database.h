@@ -124,6 +124,9 @@ public:
     DbResult<void> execute(const QString& sql, const QVariantList& params = {});
     // First column of the first row; an invalid QVariant when there is no row.
     DbResult<QVariant> scalar(const QString& sql, const QVariantList& params = {});
+    // The condition "the text column `column` holds the bound text ? somewhere", case and
+    // all, with no character of the text taken for a pattern, as the engine writes it.
+    static QString containsText(Backend backend, const QString& column);
 
     // Appends a row; columns not given take their defaults. The new row's id as SQLite
     // reports it.

@@ -205,7 +205,7 @@ QStringList Schema::serverStatements() {
             result << serverStatement(statement);
     }
     // The journal's covering index, which a file is given at the journal's first open
-    // (JournalRecords::ensureCountIndex): a server database has it from the start, so that a
+    // (OrderRecords::ensureCountIndex): a server database has it from the start, so that a
     // role with read rights only counts through it too.
     result << QStringLiteral(
         "CREATE INDEX payment_journal ON payment (data_plat, isdelete, id_org, id)");

@@ -8,8 +8,8 @@
 #include <QStringList>
 
 // One row of the payment table: a payment order as the editors write it and the journal, the
-// document assembly and the registry read it. Only ids are kept for the payer account, the payee
-// and the payee's account.
+// registry, the document assembly and the export read it (OrderRecords). Only ids are kept for
+// the payer account, the payee and the payee's account, with the payee's short name as read.
 struct PaymentOrder {
     qint64 id = 0;
     qint64 number = 0;
@@ -29,6 +29,8 @@ struct PaymentOrder {
     BudgetFields budget; // empty unless the order is to the budget
     // row_version as it was read: a save of the edited order names it.
     qint64 rowVersion = 0;
+    // contractor.name of the payee as read; empty when its row is missing. Not stored.
+    QString payeeName;
 };
 
 // The choices of the editors' two drop-down lists, in their order.

@@ -1,21 +1,25 @@
 #pragma once
 
 #include "app/ListSource.h"
+#include "orders/OrderPager.h"
 
 #include <QDate>
 #include <QHash>
 
 class Database;
 
-// The journal's rows for its list, read a page at a time from JournalRecords: the orders of one
-// interval in date order, each row as the journal shows it (number, short date, amount, payee,
-// purpose in one line with the whole purpose as its tool tip) under its key "id17".
+// The journal's rows for its list, read a page at a time by an OrderPager: the unmarked orders
+// of one interval whose payee row is there, in date order, each row as the journal shows it
+// (number, short date, amount, payee, purpose in one line with the whole purpose as its tool
+// tip) under its key "id17".
 class JournalSource : public ListSource {
 public:
     JournalSource(Database& db, const QDate& start, const QDate& end);
 
-    QDate start() const { return m_start; }
-    QDate end() const { return m_end; }
+    QDate start() const { return m_pager.filter().from; }
+    QDate end() const { return m_pager.filter().to; }
+    // The journal's orders: those of the interval whose payee row is there.
+    static OrderFilter filterOf(const QDate& start, const QDate& end);
 
     DbResult<int> count() override;
     DbResult<Page> read(const QVariant& from, bool forward, int skip, int limit) override;
@@ -25,9 +29,7 @@ public:
     static constexpr int PurposeColumn = 4;
 
 private:
-    Database& m_db;
-    QDate m_start;
-    QDate m_end;
+    OrderPager m_pager;
     // Date texts already made: orders of one day share one.
     QHash<QDate, QString> m_dateTexts;
 };

@@ -1,10 +1,10 @@
 #include "payments/PaymentRecords.h"
 
 #include "data/Database.h"
+#include "orders/OrderRecords.h"
 #include "reference/AccountRecords.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -57,38 +57,7 @@ DbResult<std::optional<qint64>> PaymentRecords::lastNumber(Database& db) {
 }
 
 DbResult<std::optional<PaymentOrder>> PaymentRecords::read(Database& db, qint64 id) {
-    DbResult<std::optional<QSqlRecord>> row = db.row(QStringLiteral("payment"), id);
-    if (!row)
-        return row.error();
-    if (!row.value())
-        return std::optional<PaymentOrder>();
-    const QSqlRecord* r = &*row.value();
-    PaymentOrder o;
-    o.id = r->value("id").toLongLong();
-    o.number = r->value("number").toLongLong();
-    o.myAccount = r->value("my_account").toLongLong();
-    o.idOrg = r->value("id_org").toLongLong();
-    o.orgAccount = r->value("org_account").toLongLong();
-    o.date = Database::toDate(r->value("data_plat"));
-    o.aspect = r->value("aspect").toString();
-    o.iskpp = r->value("iskpp").toInt() != 0;
-    o.queue = r->value("queue").toInt();
-    o.commenting = r->value("commenting").toString();
-    o.sum = Money::fromReal(r->value("sum").toDouble());
-    o.nds = r->value("nds").toInt();
-    o.ndsSum = Money::fromReal(r->value("nds_sum").toDouble());
-    o.autoText = r->value("auto").toString();
-    o.isDeleted = r->value("isdelete").toInt() != 0;
-    o.budget.status = r->value("status").toString();
-    o.budget.kbk = r->value("kbk").toString();
-    o.budget.oktmo = r->value("oktmo").toString();
-    o.budget.basis = r->value("basis").toString();
-    o.budget.period = r->value("period").toString();
-    o.budget.docNumber = r->value("docnumber").toString();
-    o.budget.docDate = r->value("docdate").toString();
-    o.budget.uin = r->value("uin").toString();
-    o.rowVersion = r->value("row_version").toLongLong();
-    return std::optional<PaymentOrder>(o);
+    return OrderRecords::read(db, id);
 }
 
 DbResult<std::optional<QString>> PaymentRecords::contractorName(Database& db, qint64 contractorId) {

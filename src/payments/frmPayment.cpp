@@ -11,8 +11,8 @@
 #include "data/Database.h"
 #include "data/Money.h"
 #include "data/RowKey.h"
+#include "orders/OrderRecords.h"
 #include "payments/JournalInterval.h"
-#include "payments/JournalRecords.h"
 #include "payments/JournalSource.h"
 #include "payments/PaymentEditor.h"
 #include "payments/frmBankExport.h"
@@ -113,7 +113,7 @@ void frmPayment::refresh(const QString& selectKey) {
         // The count reads an index alone when the file has it; an older file gets it here. A
         // file where it cannot be made is still listed, only slower.
         m_indexChecked = true;
-        (void)JournalRecords::ensureCountIndex(*m_ctx.db);
+        (void)OrderRecords::ensureCountIndex(*m_ctx.db);
     }
     ListModel* model = lvTable->listModel();
     auto* source = dynamic_cast<JournalSource*>(model->source());
@@ -195,7 +195,7 @@ void frmPayment::DeleteRecord() {
     if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
                                Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
         return;
-    if (const DbResult<void> marked = JournalRecords::markDeleted(*m_ctx.db, id); !marked)
+    if (const DbResult<void> marked = OrderRecords::markDeleted(*m_ctx.db, id); !marked)
         ReportDatabaseFailure(m_ctx, marked.error());
     ShowRecord();
 }

@@ -6,10 +6,12 @@
 #include <optional>
 
 class Database;
+struct OrderDocumentData;
 
 // Builds the printable texts of the payment order `paymentId` from the database: the order,
-// the own organisation, the payer's and the payee's accounts with their banks, and the payee.
-// Names, account numbers and bank details are looked up anew each time; rows marked for
+// the own organisation, the payer's and the payee's accounts with their banks, and the payee,
+// read together by OrderDocuments. Names, account numbers and bank details are looked up anew
+// each time; rows marked for
 // deletion are found all the same. A referenced account, bank, contractor or own-details row
 // that is missing, and a text column that is empty or NULL, leave the fields it would fill
 // empty; the document is still assembled. Nothing when there is no order with that id; the
@@ -19,6 +21,10 @@ class Database;
 // `layout` is the form the document is drawn on: the party texts and the boxes differ.
 DbResult<std::optional<PaymentDocument>> LoadPaymentDocument(Database& db, qint64 paymentId,
                                                              FormLayout layout = FormLayout::Older);
+
+// The printable texts of an order already read, in `layout`, broken for their boxes as
+// LoadPaymentDocument breaks them.
+PaymentDocument AssemblePaymentDocument(const OrderDocumentData& data, FormLayout layout);
 
 // The layout an order is printed and shown on when the settings choose `chosen`: today's form
 // for an order to the budget, whose fields 101, 104 to 109 and 22 the older layout has no place

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/BudgetRules.h"
+#include "orders/FormLayout.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,10 +11,6 @@
 // where a box of the form needs it, already broken into the lines of that box (CR LF between
 // lines) in the print font at the size given beside it: 11 points, or down to 8 where a text
 // needed a smaller size to fit.
-
-// The two layouts the program prints payment orders in: today's form 0401060 (with the budget
-// fields and the ИНН | КПП cells) and the program's older one.
-enum class FormLayout { Older, Current };
 
 // The text of a cell of today's form, broken for it (a UIN may take two lines of "Код (22)"),
 // and the size it fits its cell in.

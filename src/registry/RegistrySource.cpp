@@ -4,44 +4,25 @@
 #include "data/RowKey.h"
 #include "registry/RegistryRecords.h"
 
-#include <algorithm>
-
-namespace {
-
-QVariant placeOf(const RegistryRecords::Row& row) {
-    return QVariantList{row.date, row.id};
-}
-
-} // namespace
-
 RegistrySource::RegistrySource(Database& db, const QDate& from, const QDate& to,
                                qint64 contractorId)
-    : m_db(db), m_from(from), m_to(to), m_contractorId(contractorId) {}
+    : m_pager(db, RegistryRecords::filterOf(from, to, contractorId)) {}
 
 DbResult<int> RegistrySource::count() {
-    return RegistryRecords::count(m_db, m_from, m_to, m_contractorId);
+    return m_pager.count();
 }
 
 DbResult<ListSource::Page> RegistrySource::read(const QVariant& from, bool forward, int skip,
                                                 int limit) {
-    std::optional<RegistryRecords::Key> key;
-    if (from.isValid()) {
-        const QVariantList place = from.toList();
-        key = RegistryRecords::Key{place.value(0).toDate(), place.value(1).toLongLong()};
-    }
-    DbResult<QList<RegistryRecords::Row>> orders =
-        RegistryRecords::page(m_db, m_from, m_to, m_contractorId, key, forward, skip, limit);
+    DbResult<OrderPager::Page> orders = m_pager.read(from, forward, skip, limit);
     if (!orders)
         return orders.error();
-    QList<RegistryRecords::Row>& list = orders.value();
-    if (!forward)
-        std::reverse(list.begin(), list.end());
     Page page;
-    page.rows.reserve(list.size());
+    page.rows.reserve(orders.value().orders.size());
     // Rows come in date order, so one date text serves every order of the same day.
     QDate lastDate;
     QString dateText;
-    for (RegistryRecords::Row& order : list) {
+    for (PaymentOrder& order : orders.value().orders) {
         if (order.date != lastDate || dateText.isEmpty()) {
             lastDate = order.date;
             dateText = DateText::shortDate(order.date);
@@ -49,19 +30,14 @@ DbResult<ListSource::Page> RegistrySource::read(const QVariant& from, bool forwa
         page.rows.append(
             ListRow(RowKey::fromId(order.id),
                     {QString(), dateText, RegistryRecords::DocType, QString::number(order.number),
-                     order.sum.toScreen(), std::move(order.contractor),
+                     order.sum.toScreen(), std::move(order.payeeName),
                      RegistryRecords::detailsText(order.commenting)}));
     }
-    if (!list.isEmpty()) {
-        page.first = placeOf(list.first());
-        page.last = placeOf(list.last());
-    }
+    page.first = orders.value().first;
+    page.last = orders.value().last;
     return page;
 }
 
 DbResult<int> RegistrySource::position(const QString& key, int count) {
-    const qint64 id = RowKey::toId(key);
-    if (id == 0)
-        return -1;
-    return RegistryRecords::position(m_db, m_from, m_to, m_contractorId, id, count);
+    return m_pager.position(RowKey::toId(key), count);
 }

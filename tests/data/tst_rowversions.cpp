@@ -4,7 +4,7 @@
 // once.
 #include "SharedDatabase.h"
 #include "data/Database.h"
-#include "payments/JournalRecords.h"
+#include "orders/OrderRecords.h"
 #include "payments/PaymentRecords.h"
 #include "reference/AccountRecords.h"
 #include "reference/BankDirectoryCompare.h"
@@ -66,7 +66,7 @@ QList<Book> books() {
              order.commenting = value;
              return PaymentRecords::update(db, id, order, version);
          },
-         JournalRecords::markDeleted});
+         OrderRecords::markDeleted});
     list.append(
         {"bank", "name", bankRow,
          [](Database& db, qint64 id) {

@@ -2,8 +2,9 @@
 // interval with the dialog and the settings store, and the commands that open the editors,
 // hide the journal meanwhile and list the orders anew when the editor closes.
 #include "PaymentFixture.h"
+#include "orders/OrderRecords.h"
 #include "payments/JournalInterval.h"
-#include "payments/JournalRecords.h"
+#include "payments/JournalSource.h"
 #include "payments/frmRage.h"
 #include "settings/SettingsStore.h"
 
@@ -580,8 +581,8 @@ private slots:
         QVERIFY(j);
         QAbstractItemModelTester tester(control<ListView>(j, "lvTable")->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const QList<JournalRecords::Row> all =
-            JournalRecords::read(app.db, j->start(), j->end()).value();
+        const QList<PaymentOrder> all =
+            OrderRecords::list(app.db, JournalSource::filterOf(j->start(), j->end())).value();
         QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), all.size());
         QCOMPARE(control<ListView>(j, "lvTable")->selectedKey(), key(all.first().id));
         QVERIFY(reads(j) <= 3);
@@ -597,7 +598,7 @@ private slots:
             QCOMPARE(control<ListView>(j, "lvTable")->rowKey(row), key(all[row].id));
             QCOMPARE(control<ListView>(j, "lvTable")->text(row, 0),
                      QString::number(all[row].number));
-            QCOMPARE(control<ListView>(j, "lvTable")->toolTip(row, 4), all[row].purpose);
+            QCOMPARE(control<ListView>(j, "lvTable")->toolTip(row, 4), all[row].commenting);
         }
 
         // Edit an order in the middle: it stays selected and in view.

@@ -5,7 +5,7 @@
 #include "PaymentFixture.h"
 #include "app/ListWindow.h"
 #include "exchange/BankExportRecords.h"
-#include "payments/JournalRecords.h"
+#include "orders/OrderRecords.h"
 #include "payments/NumberReservation.h"
 #include "payments/PaymentPreview.h"
 #include "payments/PaymentRecords.h"
@@ -1101,7 +1101,7 @@ private slots:
         Database other;
         QVERIFY(other.open(app.location, app.folder()));
         if (marked) {
-            QVERIFY(JournalRecords::markDeleted(other, id));
+            QVERIFY(OrderRecords::markDeleted(other, id));
         } else {
             PaymentOrder order = *PaymentRecords::read(other, id).value();
             order.commenting = "Сохранено вторым";

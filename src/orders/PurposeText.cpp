@@ -1,6 +1,6 @@
-#include "printing/PurposeText.h"
+#include "orders/PurposeText.h"
 
-#include "printing/TextLines.h"
+#include "orders/LineBreaks.h"
 
 namespace PurposeText {
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+// Which payment orders a list, the registry, printing or the export reads: every field left
+// as it is lets every order through. Turned into SQL and bound parameters here, for both
+// engines; nothing a user typed becomes SQL text.
+struct OrderFilter {
+    enum class Marks { Unmarked, Marked, Any };
+
+    // The interval of order dates, both days included; an invalid date leaves that end open.
+    QDate from;
+    QDate to;
+    // The number (r_account) of the own account the orders are paid from.
+    QString ownAccount;
+    // The payee (contractor.id); 0 for every payee.
+    qint64 contractorId = 0;
+    // Only these orders; an empty list lets none through.
+    std::optional<QList<qint64>> ids;
+    std::optional<qint64> number;
+    // The amount range, both ends included.
+    std::optional<Money> sumFrom;
+    std::optional<Money> sumTo;
+    // A part of the purpose (commenting), exactly as typed; empty for any purpose.
+    QString purpose;
+    Marks marks = Marks::Unmarked;
+    // Only orders whose payee row is there (the journal lists no others).
+    bool payeeListed = false;
+
+    // The unmarked orders of an interval.
+    static OrderFilter interval(const QDate& from, const QDate& to);
+
+    // The condition on the table `payment` (and `contractor` when payeeListed), without
+    // "WHERE", its parameters appended to `params`.
+    QString condition(Database::Backend backend, QVariantList& params) const;
+    // "FROM payment" with the payee's row joined: INNER when payeeListed, else LEFT (an order
+    // whose payee row is missing is read with an empty name).
+    QString tables() const;
+    // "FROM payment", joined to the payee's row only when payeeListed needs it: what a count
+    // reads.
+    QString countedTables() const;
+};

@@ -1,0 +1,289 @@
+#include "orders/OrderRecords.h"
+
+#include "data/Database.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+
+QString orderBy(OrderRecords::Sort sort, bool forward = true) {
+    if (sort == OrderRecords::Sort::DateNumberAndId)
+        return QStringLiteral("ORDER BY payment.data_plat, payment.number, payment.id");
+    return forward ? QStringLiteral("ORDER BY payment.data_plat, payment.id")
+                   : QStringLiteral("ORDER BY payment.data_plat DESC, payment.id DESC");
+}
+
+DbResult<QList<PaymentOrder>> readAll(DbResult<QSqlQuery> q) {
+    if (!q)
+        return q.error();
+    QList<PaymentOrder> orders;
+    OrderRecords::RowReader read;
+    QSqlQuery& r = q.value();
+    while (r.next())
+        orders.append(read(r));
+    return orders;
+}
+
+bool before(OrderRecords::Sort sort, const PaymentOrder& a, const PaymentOrder& b) {
+    if (a.date != b.date)
+        return a.date < b.date;
+    if (sort == OrderRecords::Sort::DateNumberAndId && a.number != b.number)
+        return a.number < b.number;
+    return a.id < b.id;
+}
+
+// The filter's ids in batches a statement takes.
+QList<QList<qint64>> batches(const QList<qint64>& ids) {
+    QList<QList<qint64>> out;
+    for (qsizetype at = 0; at < ids.size(); at += OrderRecords::IdsPerRead)
+        out << ids.mid(at, OrderRecords::IdsPerRead);
+    return out;
+}
+
+} // namespace
+
+QString OrderRecords::columns() {
+    return QStringLiteral(
+        "payment.id, payment.number, payment.my_account, payment.id_org, payment.org_account, "
+        "payment.data_plat, payment.aspect, payment.iskpp, payment.queue, payment.commenting, "
+        "payment.sum, payment.nds, payment.nds_sum, payment.auto, payment.isdelete, "
+        "payment.status, payment.kbk, payment.oktmo, payment.basis, payment.period, "
+        "payment.docnumber, payment.docdate, payment.uin, payment.row_version, contractor.name");
+}
+
+PaymentOrder OrderRecords::RowReader::operator()(const QSqlQuery& q, int first) {
+    const auto v = [&q, first](int i) { return q.value(first + i); };
+    PaymentOrder o;
+    o.id = v(0).toLongLong();
+    o.number = v(1).toLongLong();
+    o.myAccount = v(2).toLongLong();
+    o.idOrg = v(3).toLongLong();
+    o.orgAccount = v(4).toLongLong();
+    // Rows mostly come in date order, so one date read serves every order of the same day.
+    const QVariant date = v(5);
+    const QString iso = date.toString();
+    if (iso != m_lastIso || iso.isEmpty()) {
+        m_lastIso = iso;
+        m_date = Database::toDate(date);
+    }
+    o.date = m_date;
+    o.aspect = v(6).toString();
+    o.iskpp = v(7).toInt() != 0;
+    o.queue = v(8).toInt();
+    o.commenting = v(9).toString();
+    o.sum = Money::fromReal(v(10).toDouble());
+    o.nds = v(11).toInt();
+    o.ndsSum = Money::fromReal(v(12).toDouble());
+    o.autoText = v(13).toString();
+    o.isDeleted = v(14).toInt() != 0;
+    o.budget.status = v(15).toString();
+    o.budget.kbk = v(16).toString();
+    o.budget.oktmo = v(17).toString();
+    o.budget.basis = v(18).toString();
+    o.budget.period = v(19).toString();
+    o.budget.docNumber = v(20).toString();
+    o.budget.docDate = v(21).toString();
+    o.budget.uin = v(22).toString();
+    o.rowVersion = v(23).toLongLong();
+    o.payeeName = v(24).toString();
+    return o;
+}
+
+DbResult<std::optional<PaymentOrder>> OrderRecords::read(Database& db, qint64 id) {
+    OrderFilter filter;
+    filter.marks = OrderFilter::Marks::Any;
+    filter.ids = QList<qint64>{id};
+    DbResult<QList<PaymentOrder>> orders = list(db, filter);
+    if (!orders)
+        return orders.error();
+    if (orders.value().isEmpty())
+        return std::optional<PaymentOrder>();
+    return std::optional<PaymentOrder>(std::move(orders.value().first()));
+}
+
+DbResult<void> OrderRecords::each(Database& db, const OrderFilter& filter, Sort sort,
+                                  const EachOrder& each) {
+    if (filter.ids && filter.ids->size() > IdsPerRead) {
+        // Too many ids for one statement: read in batches and handed on in the list's order.
+        DbResult<QList<PaymentOrder>> all = list(db, filter, sort);
+        if (!all)
+            return all.error();
+        for (PaymentOrder& o : all.value())
+            if (!each(std::move(o)))
+                break;
+        return {};
+    }
+    QVariantList params;
+    const QString where = filter.condition(db.backend(), params);
+    DbResult<QSqlQuery> q =
+        db.query(QStringLiteral("SELECT ") + columns() + u' ' + filter.tables() +
+                     QStringLiteral("WHERE ") + where + u' ' + orderBy(sort),
+                 params);
+    if (!q)
+        return q.error();
+    RowReader read;
+    QSqlQuery& r = q.value();
+    while (r.next())
+        if (!each(read(r)))
+            break;
+    return {};
+}
+
+DbResult<QList<PaymentOrder>> OrderRecords::list(Database& db, const OrderFilter& filter,
+                                                 Sort sort) {
+    if (filter.ids && filter.ids->size() > IdsPerRead) {
+        QList<PaymentOrder> all;
+        for (const QList<qint64>& batch : batches(*filter.ids)) {
+            OrderFilter part = filter;
+            part.ids = batch;
+            DbResult<QList<PaymentOrder>> read = list(db, part, sort);
+            if (!read)
+                return read.error();
+            all << read.value();
+        }
+        std::stable_sort(
+            all.begin(), all.end(),
+            [sort](const PaymentOrder& a, const PaymentOrder& b) { return before(sort, a, b); });
+        return all;
+    }
+    QVariantList params;
+    const QString where = filter.condition(db.backend(), params);
+    return readAll(db.query(QStringLiteral("SELECT ") + columns() + u' ' + filter.tables() +
+                                QStringLiteral("WHERE ") + where + u' ' + orderBy(sort),
+                            params));
+}
+
+DbResult<QList<qint64>> OrderRecords::ids(Database& db, const OrderFilter& filter) {
+    QVariantList params;
+    const QString where = filter.condition(db.backend(), params);
+    DbResult<QSqlQuery> q =
+        db.query(QStringLiteral("SELECT payment.id ") + filter.countedTables() +
+                     QStringLiteral("WHERE ") + where + u' ' + orderBy(Sort::DateAndId),
+                 params);
+    if (!q)
+        return q.error();
+    QList<qint64> ids;
+    QSqlQuery& r = q.value();
+    while (r.next())
+        ids.append(r.value(0).toLongLong());
+    return ids;
+}
+
+DbResult<QList<std::optional<PaymentOrder>>> OrderRecords::byIds(Database& db,
+                                                                 const QList<qint64>& ids) {
+    QHash<qint64, PaymentOrder> found;
+    found.reserve(ids.size());
+    for (const QList<qint64>& batch : batches(ids)) {
+        OrderFilter filter;
+        filter.marks = OrderFilter::Marks::Any;
+        filter.ids = batch;
+        DbResult<QList<PaymentOrder>> read = list(db, filter);
+        if (!read)
+            return read.error();
+        for (PaymentOrder& o : read.value())
+            found.insert(o.id, std::move(o));
+    }
+    QList<std::optional<PaymentOrder>> orders;
+    orders.reserve(ids.size());
+    for (const qint64 id : ids) {
+        const auto it = found.constFind(id);
+        orders.append(it == found.cend() ? std::optional<PaymentOrder>()
+                                         : std::optional<PaymentOrder>(*it));
+    }
+    return orders;
+}
+
+DbResult<int> OrderRecords::count(Database& db, const OrderFilter& filter) {
+    QVariantList params;
+    const QString where = filter.condition(db.backend(), params);
+    const DbResult<QVariant> n =
+        db.scalar(QStringLiteral("SELECT count(*) ") + filter.countedTables() +
+                      QStringLiteral("WHERE ") + where,
+                  params);
+    if (!n)
+        return n.error();
+    return n.value().toInt();
+}
+
+DbResult<QList<PaymentOrder>> OrderRecords::page(Database& db, const OrderFilter& filter,
+                                                 const std::optional<Key>& from, bool forward,
+                                                 int skip, int limit) {
+    // The place narrows the interval's range on the date index itself, so a page next to it
+    // reads at most the other orders of its day before its own rows; within that range the
+    // date and id compare as one pair.
+    OrderFilter narrowed = filter;
+    if (from) {
+        if (forward)
+            narrowed.from = filter.from.isValid() ? qMax(filter.from, from->date) : from->date;
+        else
+            narrowed.to = filter.to.isValid() ? qMin(filter.to, from->date) : from->date;
+    }
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT ") + columns() + u' ' + narrowed.tables() +
+                  QStringLiteral("WHERE ") + narrowed.condition(db.backend(), params);
+    if (from) {
+        sql += forward ? QStringLiteral(" AND (payment.data_plat > ? OR payment.id > ?)")
+                       : QStringLiteral(" AND (payment.data_plat < ? OR payment.id < ?)");
+        params << Database::isoDate(from->date) << from->id;
+    }
+    sql += u' ' + orderBy(Sort::DateAndId, forward) + QStringLiteral(" LIMIT ? OFFSET ?");
+    params << qMax(0, limit) << qMax(0, skip);
+    return readAll(db.query(sql, params));
+}
+
+DbResult<int> OrderRecords::position(Database& db, const OrderFilter& filter, qint64 id,
+                                     int count) {
+    // The order itself must be listed; then the listed orders on its nearer side give its place.
+    OrderFilter itself = filter;
+    if (itself.ids && !itself.ids->contains(id))
+        return -1;
+    itself.ids = QList<qint64>{id};
+    QVariantList params;
+    const QString where = itself.condition(db.backend(), params);
+    DbResult<QSqlQuery> q = db.query(QStringLiteral("SELECT payment.data_plat ") +
+                                         itself.countedTables() + QStringLiteral("WHERE ") + where,
+                                     params);
+    if (!q)
+        return q.error();
+    if (!q.value().next())
+        return -1;
+    const QDate date = Database::toDate(q.value().value(0));
+    const bool fromEnd = count >= 0 && filter.from.isValid() && filter.to.isValid() &&
+                         filter.from.daysTo(date) > date.daysTo(filter.to);
+    OrderFilter side = filter;
+    if (fromEnd)
+        side.from = date;
+    else
+        side.to = date;
+    params.clear();
+    QString sql = QStringLiteral("SELECT count(*) ") + side.countedTables() +
+                  QStringLiteral("WHERE ") + side.condition(db.backend(), params);
+    sql += fromEnd ? QStringLiteral(" AND (payment.data_plat > ? OR payment.id > ?)")
+                   : QStringLiteral(" AND (payment.data_plat < ? OR payment.id < ?)");
+    params << Database::isoDate(date) << id;
+    const DbResult<QVariant> n = db.scalar(sql, params);
+    if (!n)
+        return n.error();
+    return fromEnd ? count - 1 - n.value().toInt() : n.value().toInt();
+}
+
+DbResult<void> OrderRecords::ensureCountIndex(Database& db) {
+    // Looked up first, so that an open of a file that has it writes nothing.
+    const DbResult<bool> found = db.hasIndex(QStringLiteral("payment_journal"));
+    if (!found)
+        return found.error();
+    if (found.value())
+        return {};
+    // SQLite's index ends with the row id by itself; the server's is given it.
+    return db.execute(db.backend() == Database::Backend::PostgreSQL
+                          ? QStringLiteral("CREATE INDEX IF NOT EXISTS payment_journal ON payment "
+                                           "(data_plat, isdelete, id_org, id)")
+                          : QStringLiteral("CREATE INDEX IF NOT EXISTS payment_journal ON payment "
+                                           "(data_plat, isdelete, id_org)"));
+}
+
+DbResult<void> OrderRecords::markDeleted(Database& db, qint64 paymentId) {
+    return db.markDeleted(QStringLiteral("payment"), paymentId);
+}
