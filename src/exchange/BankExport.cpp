@@ -2,10 +2,8 @@
 
 #include "data/Database.h"
 #include "exchange/BankExportChecks.h"
-#include "exchange/ExchangeWriter.h"
+#include "exchange/ExchangeFileStream.h"
 #include "exchange/ExportTarget.h"
-
-#include <QSet>
 
 namespace {
 
@@ -55,27 +53,27 @@ BankExport::Plan BankExport::prepare(Database& db, const Request& request) {
         return plan;
     }
 
-    DbResult<QList<OrderToExport>> orders =
-        BankExportRecords::orders(db, request.from, request.to, request.account);
-    if (!orders) {
-        plan.problems << readFailure(orders.error());
-        return plan;
-    }
-    const QSet<qint64> only(request.onlyIds.cbegin(), request.onlyIds.cend());
-    for (OrderToExport& o : orders.value()) {
-        if (!only.isEmpty() && !only.contains(o.paymentId))
-            continue;
-        ++plan.found;
-        const QStringList problems = BankExportChecks::problems(o);
-        if (problems.isEmpty())
-            plan.passed << std::move(o);
-        else
-            plan.problems << problems;
+    const DbResult<void> read = BankExportRecords::each(
+        db, request.from, request.to, request.account, request.onlyIds, [&plan](OrderToExport&& o) {
+            ++plan.found;
+            const QStringList problems = BankExportChecks::problems(o);
+            if (problems.isEmpty()) {
+                ++plan.passed;
+                plan.passedSum += o.order.sum;
+            } else {
+                plan.problems << problems;
+            }
+            return true;
+        });
+    if (!read) {
+        plan.found = plan.passed = 0;
+        plan.passedSum = Money();
+        plan.problems << readFailure(read.error());
     }
     return plan;
 }
 
-ExchangeFile BankExport::file(const Request& request, const QList<OrderToExport>& orders) {
+QList<ExchangeField> BankExport::header(const Request& request) {
     ExchangeFile f;
     f.addHeader(QStringLiteral("ВерсияФормата"), Exchange::FormatVersion);
     f.addHeader(QStringLiteral("Кодировка"), QStringLiteral("Windows"));
@@ -88,38 +86,79 @@ ExchangeFile BankExport::file(const Request& request, const QList<OrderToExport>
     f.addHeader(QStringLiteral("ДатаКонца"), request.to.toString(DateFormat));
     f.addHeader(QStringLiteral("РасчСчет"), request.account);
     f.addHeader(QStringLiteral("Документ"), Exchange::PaymentOrderKind);
-    for (const OrderToExport& o : orders)
-        f.documents << o.order.toSection();
-    return f;
+    return f.header;
+}
+
+bool BankExport::writeTo(Database& db, const Request& request, ExportSink& sink, int expected,
+                         Written* written, QString* error) {
+    Written done;
+    QString failure;
+    if (!sink.begin(header(request), &failure)) {
+        if (error)
+            *error = failure;
+        return false;
+    }
+    bool sunk = true;
+    const DbResult<void> read = BankExportRecords::each(
+        db, request.from, request.to, request.account, request.onlyIds, [&](OrderToExport&& o) {
+            // Checked again: an order changed since the checks is not written as it is now
+            // unless it still passes.
+            const ExchangeSection section = o.order.toSection();
+            if (!BankExportChecks::problems(o, section).isEmpty())
+                return true;
+            if (!sink.document(section, &failure)) {
+                sunk = false;
+                return false;
+            }
+            ++done.orders;
+            done.sum += o.order.sum;
+            return true;
+        });
+    if (!read)
+        failure = readFailure(read.error());
+    // The orders the checks let through and no others: one changed meanwhile is not written
+    // in a file said to hold every order.
+    const bool asChecked = expected < 0 || done.orders == expected;
+    if (read && sunk && !asChecked)
+        failure = QStringLiteral("платежные поручения изменились во время выгрузки, повторите ее");
+    if (!read || !sunk || !asChecked || !sink.finish(&failure)) {
+        if (error)
+            *error = failure;
+        return false;
+    }
+    if (written)
+        *written = done;
+    return true;
 }
 
 QString BankExport::targetRefusal(const Database& db, const Request& request, const QString& path) {
     return ExportTarget::refusal(path, ExportTarget::guardedOf(db, request.programFolder));
 }
 
-bool BankExport::write(const Database& db, const QString& path, const Request& request,
-                       const QList<OrderToExport>& orders, QString* error) {
+bool BankExport::write(Database& db, const QString& path, const Request& request, Written* written,
+                       QString* error) {
     if (const QString refused = targetRefusal(db, request, path); !refused.isEmpty()) {
         if (error)
             *error = refused;
         return false;
     }
-    const QByteArray bytes = ExchangeWriter::write(file(request, orders), error);
-    if (bytes.isEmpty())
-        return false;
-    return ExchangeWriter::save(path, bytes, error);
+    ExchangeFileStream file(path);
+    return writeTo(db, request, file, -1, written, error);
 }
 
-QString BankExport::summary(const QList<OrderToExport>& orders) {
-    Money total;
-    for (const OrderToExport& o : orders)
-        total += o.order.sum;
+QString BankExport::summary(int orders, Money sum) {
     return QStringLiteral("Выгружено платежных поручений: %1, на сумму %2 руб.")
-        .arg(orders.size())
-        .arg(total.toScreen());
+        .arg(orders)
+        .arg(sum.toScreen());
 }
 
 BankExport::Outcome BankExport::run(Database& db, const Request& request, const QString& path) {
+    ExchangeFileStream file(path);
+    return run(db, request, path, file);
+}
+
+BankExport::Outcome BankExport::run(Database& db, const Request& request, const QString& path,
+                                    ExportSink& sink) {
     Outcome outcome;
     if (const QString refused = targetRefusal(db, request, path); !refused.isEmpty())
         outcome.problems << refused;
@@ -133,12 +172,13 @@ BankExport::Outcome BankExport::run(Database& db, const Request& request, const 
     if (!outcome.problems.isEmpty())
         return outcome;
     QString error;
-    if (!write(db, path, request, plan.passed, &error)) {
+    Written written;
+    if (!writeTo(db, request, sink, plan.passed, &written, &error)) {
         outcome.problems << QStringLiteral("Не удалось записать файл ") + path +
                                 QStringLiteral(": ") + error;
         return outcome;
     }
     outcome.written = true;
-    outcome.summary = summary(plan.passed);
+    outcome.summary = summary(written.orders, written.sum);
     return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include "exchange/BankExportRecords.h"
 #include "exchange/ExchangeFile.h"
+#include "exchange/ExportSink.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,9 +26,10 @@ public:
     };
 
     struct Plan {
-        int found = 0;               // orders of the period and account
-        QList<OrderToExport> passed; // those the bank will take
-        QStringList problems;        // every problem found, one a line
+        int found = 0;        // orders of the period and account
+        int passed = 0;       // those the bank will take
+        Money passedSum;      // their amount
+        QStringList problems; // every problem found, one a line
     };
 
     struct Outcome {
@@ -36,30 +38,46 @@ public:
         QString summary; // "Выгружено платежных поручений: 3, на сумму 1 234,50 руб."
     };
 
+    // What a write put into the file.
+    struct Written {
+        int orders = 0;
+        Money sum;
+    };
+
     // "Zelvano 1.0".
     static QString defaultSender();
 
-    // Reads the orders of the request and checks them. A request that cannot be met (an
-    // account that is not 20 digits or no own account, a period that ends before it starts)
-    // and a failed read give problems and no orders.
+    // Reads the orders of the request and checks them, keeping none: nothing of the file is
+    // made. A request that cannot be met (an account that is not 20 digits or no own account,
+    // a period that ends before it starts) and a failed read give problems and no orders.
     static Plan prepare(Database& db, const Request& request);
 
-    // The exchange file of the orders: header, one document section each.
-    static ExchangeFile file(const Request& request, const QList<OrderToExport>& orders);
+    // The header of the exchange file of the request.
+    static QList<ExchangeField> header(const Request& request);
+
+    // Reads the orders of the request a second time and hands those that pass the checks to
+    // `sink` as they are read: the header, their document sections, the end. False with the
+    // reason when a read or the sink failed, or when `expected` is not negative and another
+    // number of orders passed (they changed since the checks); the sink is then not finished.
+    static bool writeTo(Database& db, const Request& request, ExportSink& sink, int expected,
+                        Written* written, QString* error);
 
     // Why the file `path` may not be written from the open database (ExportTarget): the
     // message, or empty when it may.
     static QString targetRefusal(const Database& db, const Request& request, const QString& path);
 
-    // Writes the file of the orders to `path` (replacing an existing file, through a
-    // temporary one readable by its owner only); false with the reason when it could not or
-    // the target may not be written.
-    static bool write(const Database& db, const QString& path, const Request& request,
-                      const QList<OrderToExport>& orders, QString* error);
+    // Writes the file of the orders of the request that pass the checks to `path` (replacing
+    // an existing file, through a temporary one readable by its owner only, written as the
+    // orders are read); false with the reason when it could not or the target may not be
+    // written, `path` then left as it was.
+    static bool write(Database& db, const QString& path, const Request& request, Written* written,
+                      QString* error);
 
-    static QString summary(const QList<OrderToExport>& orders);
+    static QString summary(int orders, Money sum);
 
-    // The export without a window: writes `path` only when it may be written, there are orders
-    // and every one of them passes the checks; otherwise the problems and nothing written.
+    // The export without a window: checks every order first, and only when the file may be
+    // written, there are orders and every one of them passes writes `path` (into `sink`, when
+    // one is given instead); otherwise the problems and nothing written.
     static Outcome run(Database& db, const Request& request, const QString& path);
+    static Outcome run(Database& db, const Request& request, const QString& path, ExportSink& sink);
 };

@@ -86,15 +86,18 @@ void checkPriority(QStringList& out, const QString& priority) {
 
 // Characters the file cannot carry, each named with its field: a control character (a tab, a
 // NUL, a form feed; line breaks are spaces by now) and one the code page lacks.
-void checkCharacters(QStringList& out, const BankOrder& order) {
-    const ExchangeSection section = order.toSection();
+void checkCharacters(QStringList& out, const ExchangeSection& section) {
     for (const ExchangeField& f : section.fields) {
-        const QString field = QStringLiteral("в поле «") + BankOrder::fieldName(f.key) + u'»';
+        if (Windows1251::isPrintable(f.value))
+            continue;
+        const auto field = [&f] {
+            return QStringLiteral("в поле «") + BankOrder::fieldName(f.key) + u'»';
+        };
         if (const qsizetype at = CharacterName::firstControl(f.value); at >= 0)
-            out << field + QStringLiteral(" управляющий знак ") + CharacterName::of(f.value, at) +
+            out << field() + QStringLiteral(" управляющий знак ") + CharacterName::of(f.value, at) +
                        QStringLiteral(", которого не может быть в файле обмена");
         else if (const qsizetype missing = Windows1251::firstMissing(f.value); missing >= 0)
-            out << field + QStringLiteral(" знак ") + CharacterName::of(f.value, missing) +
+            out << field() + QStringLiteral(" знак ") + CharacterName::of(f.value, missing) +
                        QStringLiteral(", которого нет в кодировке Windows-1251");
     }
 }
@@ -123,6 +126,10 @@ bool BankExportChecks::isBudgetAccount(const QString& account) {
 }
 
 QStringList BankExportChecks::problems(const OrderToExport& o) {
+    return problems(o, o.order.toSection());
+}
+
+QStringList BankExportChecks::problems(const OrderToExport& o, const ExchangeSection& section) {
     const BankOrder& b = o.order;
     QStringList found;
     checkNumber(found, b.number);
@@ -140,8 +147,10 @@ QStringList BankExportChecks::problems(const OrderToExport& o) {
         found << QStringLiteral("назначение платежа с суммой и НДС длиннее %1 знаков (%2)")
                      .arg(PurposeLimit)
                      .arg(b.purpose.size());
-    checkCharacters(found, b);
+    checkCharacters(found, section);
 
+    if (found.isEmpty())
+        return found;
     const QString title = b.title() + QStringLiteral(": ");
     for (QString& problem : found)
         problem.prepend(title);

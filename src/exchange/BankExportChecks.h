@@ -13,6 +13,8 @@ public:
 
     // Every problem of one order; empty when the bank will take it.
     static QStringList problems(const OrderToExport& order);
+    // The same for an order whose document section (order.order.toSection()) is made already.
+    static QStringList problems(const OrderToExport& order, const ExchangeSection& section);
 
     // A payment to the budget: the payee's account is a treasury account (03…, or the old
     // 40101…), where the payee's INN is required.

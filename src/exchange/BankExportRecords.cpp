@@ -2,7 +2,8 @@
 
 #include "data/Database.h"
 #include "orders/LineBreaks.h"
-#include "printing/LoadPaymentDocument.h"
+#include "orders/OrderDocuments.h"
+#include "orders/OrderTexts.h"
 
 #include <QSqlQuery>
 
@@ -13,18 +14,18 @@ QString oneLine(const QString& text) {
     return JoinedLines(text);
 }
 
-BankParty partyOf(const PartyDetails& d, const QString& text, const QString& bankName,
-                  const QString& bankCity) {
+BankParty partyOf(const QString& text, const QString& inn, const QString& kpp, const QString& name,
+                  const DocumentAccount& account) {
     BankParty p;
     p.text = oneLine(text).trimmed();
-    p.inn = oneLine(d.Inn);
-    p.kpp = oneLine(d.Kpp);
-    p.name = oneLine(d.Name);
-    p.account = oneLine(d.Account);
-    p.bankName = oneLine(bankName);
-    p.bankCity = oneLine(bankCity);
-    p.bik = oneLine(d.Bank.Bik);
-    p.corrAccount = oneLine(d.Bank.CorrAccount);
+    p.inn = oneLine(inn);
+    p.kpp = oneLine(kpp);
+    p.name = oneLine(name);
+    p.account = oneLine(account.number);
+    p.bankName = oneLine(account.bankName);
+    p.bankCity = oneLine(account.bankCity);
+    p.bik = oneLine(account.bik);
+    p.corrAccount = oneLine(account.corrAccount);
     return p;
 }
 
@@ -55,61 +56,50 @@ DbResult<bool> BankExportRecords::isOwnAccount(Database& db, const QString& numb
     return n.value().toLongLong() > 0;
 }
 
+OrderToExport BankExportRecords::fromDocument(const OrderDocumentData& d) {
+    // The bank file carries the older layout's texts, unbroken: no box of the form is fitted.
+    constexpr FormLayout Layout = FormLayout::Older;
+    OrderToExport o;
+    o.paymentId = d.order.id;
+    o.ownPurpose = d.order.commenting;
+    BankOrder& b = o.order;
+    b.number = QString::number(d.order.number);
+    b.date = d.order.date;
+    b.sum = d.order.sum;
+    b.payer = partyOf(OrderTexts::payerText(d, Layout), d.organisation.inn, OrderTexts::payerKpp(d),
+                      d.organisation.name, d.payerAccount);
+    b.payee = partyOf(OrderTexts::payeeText(d, Layout), d.payee.inn, OrderTexts::payeeKpp(d),
+                      d.payee.fullName, d.payeeAccount);
+    b.kind = oneLine(d.order.aspect);
+    b.operationKind = QStringLiteral("01");
+    b.priority = QString::number(d.order.queue);
+    b.purpose = oneLine(OrderTexts::purposeWhole(d)).trimmed();
+    b.budget = d.order.budget;
+    return o;
+}
+
+DbResult<void> BankExportRecords::each(Database& db, const QDate& from, const QDate& to,
+                                       const QString& accountNumber, const QList<qint64>& onlyIds,
+                                       const EachOrder& each) {
+    OrderFilter filter = OrderFilter::interval(from, to);
+    filter.ownAccount = accountNumber;
+    if (!onlyIds.isEmpty())
+        filter.ids = onlyIds;
+    return OrderDocuments::each(db, filter, OrderRecords::Sort::DateNumberAndId,
+                                [&each](OrderDocumentData&& d) { return each(fromDocument(d)); });
+}
+
 DbResult<QList<OrderToExport>> BankExportRecords::orders(Database& db, const QDate& from,
                                                          const QDate& to,
-                                                         const QString& accountNumber) {
-    DbResult<QSqlQuery> read = db.query(
-        QStringLiteral("SELECT payment.id, payment.sum, payment.commenting, "
-                       "payer_bank.name, payer_bank.sity, payee_bank.name, payee_bank.sity "
-                       "FROM payment "
-                       "INNER JOIN account AS payer ON payer.id = payment.my_account "
-                       "LEFT JOIN bank AS payer_bank ON payer_bank.id = payer.id_bank "
-                       "LEFT JOIN account AS payee ON payee.id = payment.org_account "
-                       "LEFT JOIN bank AS payee_bank ON payee_bank.id = payee.id_bank "
-                       "WHERE payment.isdelete = 0 AND payment.data_plat >= ? "
-                       "AND payment.data_plat <= ? AND payer.id_org = 0 AND payer.r_account = ? "
-                       "ORDER BY payment.data_plat, payment.number, payment.id"),
-        {Database::isoDate(from), Database::isoDate(to), accountNumber});
+                                                         const QString& accountNumber,
+                                                         const QList<qint64>& onlyIds) {
+    QList<OrderToExport> orders;
+    const DbResult<void> read =
+        each(db, from, to, accountNumber, onlyIds, [&orders](OrderToExport&& o) {
+            orders.append(std::move(o));
+            return true;
+        });
     if (!read)
         return read.error();
-    QSqlQuery& q = read.value();
-
-    struct Row {
-        qint64 id;
-        Money sum;
-        QString commenting, payerBank, payerCity, payeeBank, payeeCity;
-    };
-    QList<Row> rows;
-    while (q.next())
-        rows.append({q.value(0).toLongLong(), Money::fromReal(q.value(1).toDouble()),
-                     q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
-                     q.value(5).toString(), q.value(6).toString()});
-
-    QList<OrderToExport> orders;
-    for (const Row& r : rows) {
-        // The texts the printed form shows come from the document assembly itself.
-        const DbResult<std::optional<PaymentDocument>> loaded = LoadPaymentDocument(db, r.id);
-        if (!loaded)
-            return loaded.error();
-        const std::optional<PaymentDocument>& doc = loaded.value();
-        if (!doc)
-            continue; // marked or gone between the two reads
-        OrderToExport o;
-        o.paymentId = r.id;
-        o.ownPurpose = r.commenting;
-        BankOrder& b = o.order;
-        b.number = QString::number(doc->Number);
-        b.date = QDate::fromString(doc->PaymentDate, QStringLiteral("dd.MM.yyyy"));
-        b.sum = r.sum;
-        b.payer = partyOf(doc->Payer, doc->PayerText, r.payerBank, r.payerCity);
-        b.payee = partyOf(doc->Payee, doc->PayeeText, r.payeeBank, r.payeeCity);
-        b.kind = oneLine(doc->PaymentKind);
-        b.operationKind = doc->OperationKind;
-        b.priority = oneLine(doc->Queue);
-        // The unbroken text: the form breaks a word wider than its box inside it.
-        b.purpose = oneLine(doc->PurposeWhole).trimmed();
-        b.budget = doc->Budget;
-        orders.append(std::move(o));
-    }
     return orders;
 }

@@ -7,18 +7,28 @@ namespace {
 
 const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 
-// The ten keys of a party, after the prefix "Плательщик" or "Получатель".
-void addParty(ExchangeSection& s, const QString& prefix, const BankParty& p) {
-    s.add(prefix + QStringLiteral("Счет"), p.account);
-    s.add(prefix, p.text);
-    s.add(prefix + QStringLiteral("ИНН"), p.inn);
-    s.add(prefix + QStringLiteral("КПП"), p.kpp);
-    s.add(prefix + QStringLiteral("1"), p.name);
-    s.add(prefix + QStringLiteral("РасчСчет"), p.account);
-    s.add(prefix + QStringLiteral("Банк1"), p.bankName);
-    s.add(prefix + QStringLiteral("Банк2"), p.bankCity);
-    s.add(prefix + QStringLiteral("БИК"), p.bik);
-    s.add(prefix + QStringLiteral("Корсчет"), p.corrAccount);
+// The ten keys of a party, after the prefix "Плательщик" or "Получатель", made once.
+struct PartyKeys {
+    QString account, text, inn, kpp, name, settlement, bank, city, bik, corr;
+    explicit PartyKeys(const QString& prefix)
+        : account(prefix + QStringLiteral("Счет")), text(prefix),
+          inn(prefix + QStringLiteral("ИНН")), kpp(prefix + QStringLiteral("КПП")),
+          name(prefix + QStringLiteral("1")), settlement(prefix + QStringLiteral("РасчСчет")),
+          bank(prefix + QStringLiteral("Банк1")), city(prefix + QStringLiteral("Банк2")),
+          bik(prefix + QStringLiteral("БИК")), corr(prefix + QStringLiteral("Корсчет")) {}
+};
+
+void addParty(ExchangeSection& s, const PartyKeys& k, const BankParty& p) {
+    s.add(k.account, p.account);
+    s.add(k.text, p.text);
+    s.add(k.inn, p.inn);
+    s.add(k.kpp, p.kpp);
+    s.add(k.name, p.name);
+    s.add(k.settlement, p.account);
+    s.add(k.bank, p.bankName);
+    s.add(k.city, p.bankCity);
+    s.add(k.bik, p.bik);
+    s.add(k.corr, p.corrAccount);
 }
 
 BankParty readParty(const ExchangeSection& s, const QString& prefix) {
@@ -35,6 +45,20 @@ BankParty readParty(const ExchangeSection& s, const QString& prefix) {
     p.bik = s.value(prefix + QStringLiteral("БИК"));
     p.corrAccount = s.value(prefix + QStringLiteral("Корсчет"));
     return p;
+}
+
+// "dd.MM.yyyy", empty for an invalid date: as QDate::toString(DateFormat) writes it for the
+// years of payment orders, without its calendar machinery (a bank file writes one a document).
+QString dateText(const QDate& date) {
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return date.toString(DateFormat);
+    const int d = date.day(), m = date.month(), y = date.year();
+    const char16_t text[10] = {
+        char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'.',
+        char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'.',
+        char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+        char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 int lineOf(const ExchangeSection& s, const QString& key) {
@@ -92,13 +116,16 @@ std::optional<Money> BankOrder::sumFromText(const QString& text) {
 }
 
 ExchangeSection BankOrder::toSection() const {
+    static const PartyKeys payerKeys(QStringLiteral("Плательщик"));
+    static const PartyKeys payeeKeys(QStringLiteral("Получатель"));
     ExchangeSection s;
     s.kind = Exchange::PaymentOrderKind;
+    s.fields.reserve(40);
     s.add(QStringLiteral("Номер"), number);
-    s.add(QStringLiteral("Дата"), date.toString(DateFormat));
+    s.add(QStringLiteral("Дата"), dateText(date));
     s.add(QStringLiteral("Сумма"), sumText(sum));
-    addParty(s, QStringLiteral("Плательщик"), payer);
-    addParty(s, QStringLiteral("Получатель"), payee);
+    addParty(s, payerKeys, payer);
+    addParty(s, payeeKeys, payee);
     s.add(QStringLiteral("ВидПлатежа"), kind);
     s.add(QStringLiteral("ВидОплаты"), operationKind);
     s.add(QStringLiteral("Очередность"), priority);

@@ -28,7 +28,9 @@ QString controlName(char16_t c) {
 } // namespace
 
 bool CharacterName::isControl(QChar c) {
-    return c.category() == QChar::Other_Control;
+    // The characters of category Cc: C0, DEL and C1.
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
 }
 
 qsizetype CharacterName::firstControl(const QString& text) {

@@ -1,8 +1,8 @@
 #include "exchange/ExchangeWriter.h"
 
+#include "data/FileErrorText.h"
 #include "exchange/CharacterName.h"
 #include "exchange/Windows1251.h"
-#include "data/FileErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +22,17 @@ bool hasLineBreak(const QString& s) {
 // Appends "key=value"; false with the reason when the line cannot be written as it stands.
 bool addLine(QByteArray& out, const QString& where, const QString& key, const QString& value,
              QString* error) {
+    // Nearly every line is printable as it stands: written at once; only a line that is not
+    // goes through the checks below, which name its fault.
+    const qsizetype start = out.size();
+    if (!key.isEmpty() && !key.contains(u'=') && Windows1251::appendPrintable(out, key)) {
+        out += '=';
+        if (Windows1251::appendPrintable(out, value)) {
+            out += Exchange::LineEnd;
+            return true;
+        }
+    }
+    out.truncate(start);
     const QString line = key + u'=' + value;
     if (hasLineBreak(key) || key.contains(u'=') || key.isEmpty()) {
         if (error)
@@ -59,12 +70,35 @@ void addWord(QByteArray& out, const QString& word) {
 
 } // namespace
 
+bool ExchangeWriter::appendHeader(QByteArray& out, const QList<ExchangeField>& header,
+                                  QString* error) {
+    addWord(out, Exchange::FirstLine);
+    for (const ExchangeField& f : header)
+        if (!addLine(out, QStringLiteral("Заголовок"), f.key, f.value, error))
+            return false;
+    return true;
+}
+
+bool ExchangeWriter::appendDocument(QByteArray& out, int n, const ExchangeSection& s,
+                                    QString* error) {
+    const QString where = QStringLiteral("Документ ") + QString::number(n);
+    if (!addLine(out, where, Exchange::DocumentStart, s.kind, error))
+        return false;
+    for (const ExchangeField& f : s.fields)
+        if (!addLine(out, where, f.key, f.value, error))
+            return false;
+    addWord(out, Exchange::DocumentEnd);
+    return true;
+}
+
+void ExchangeWriter::appendEnd(QByteArray& out) {
+    addWord(out, Exchange::FileEnd);
+}
+
 QByteArray ExchangeWriter::write(const ExchangeFile& file, QString* error) {
     QByteArray out;
-    addWord(out, Exchange::FirstLine);
-    for (const ExchangeField& f : file.header)
-        if (!addLine(out, QStringLiteral("Заголовок"), f.key, f.value, error))
-            return {};
+    if (!appendHeader(out, file.header, error))
+        return {};
     int n = 0;
     for (const ExchangeSection& s : file.accounts) {
         const QString where = QStringLiteral("Счет ") + QString::number(++n);
@@ -75,16 +109,10 @@ QByteArray ExchangeWriter::write(const ExchangeFile& file, QString* error) {
         addWord(out, Exchange::AccountEnd);
     }
     n = 0;
-    for (const ExchangeSection& s : file.documents) {
-        const QString where = QStringLiteral("Документ ") + QString::number(++n);
-        if (!addLine(out, where, Exchange::DocumentStart, s.kind, error))
+    for (const ExchangeSection& s : file.documents)
+        if (!appendDocument(out, ++n, s, error))
             return {};
-        for (const ExchangeField& f : s.fields)
-            if (!addLine(out, where, f.key, f.value, error))
-                return {};
-        addWord(out, Exchange::DocumentEnd);
-    }
-    addWord(out, Exchange::FileEnd);
+    appendEnd(out);
     return out;
 }
 

@@ -14,6 +14,13 @@ public:
     // NUL), a key with "=" or a line break, or a character that Windows-1251 lacks gives empty
     // bytes and the reason in `error`.
     static QByteArray write(const ExchangeFile& file, QString* error = nullptr);
+    // The same a part at a time, appended to `out`: the first line and the header; the
+    // document section `n` (1 for the first); the last line. False with the reason, as write().
+    static bool appendHeader(QByteArray& out, const QList<ExchangeField>& header,
+                             QString* error = nullptr);
+    static bool appendDocument(QByteArray& out, int n, const ExchangeSection& section,
+                               QString* error = nullptr);
+    static void appendEnd(QByteArray& out);
 
     // Writes bytes to `path` through a temporary file in the same folder, created readable and
     // writable by its owner only, that is renamed into place only when all of it is on disk, so

@@ -1,7 +1,5 @@
 #include "exchange/Windows1251.h"
 
-#include <QHash>
-
 namespace {
 
 // Unicode of the bytes 0x80 to 0xFF; 0 for 0x98, which the code page leaves unused.
@@ -24,21 +22,30 @@ constexpr char16_t High[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, //
 };
 
-const QHash<char16_t, char>& bytesOfHigh() {
-    static const QHash<char16_t, char> bytes = [] {
-        QHash<char16_t, char> map;
+// The byte of every UTF-16 unit below U+2200 (0 where the code page has none, and for NUL),
+// looked up directly: an export writes every character of its file through it.
+constexpr char16_t TableEnd = 0x2200;
+struct ByteTable {
+    unsigned char bytes[TableEnd] = {};
+    constexpr ByteTable() {
+        for (char16_t u = 0; u < 0x80; ++u)
+            bytes[u] = static_cast<unsigned char>(u);
         for (int i = 0; i < 128; ++i)
             if (High[i] != 0)
-                map.insert(High[i], char(0x80 + i));
-        return map;
-    }();
-    return bytes;
+                bytes[High[i]] = static_cast<unsigned char>(0x80 + i);
+    }
+};
+constexpr ByteTable Table;
+
+// The byte of `u`, 0 when the code page lacks it (NUL is its own byte 0).
+inline unsigned char byteOf(char16_t u) {
+    return u < TableEnd ? Table.bytes[u] : 0;
 }
 
 } // namespace
 
 bool Windows1251::contains(QChar c) {
-    return c.unicode() < 0x80 || bytesOfHigh().contains(c.unicode());
+    return c.unicode() == 0 || byteOf(c.unicode()) != 0;
 }
 
 qsizetype Windows1251::firstMissing(const QString& text) {
@@ -49,16 +56,40 @@ qsizetype Windows1251::firstMissing(const QString& text) {
 }
 
 QByteArray Windows1251::encode(const QString& text) {
-    const QHash<char16_t, char>& high = bytesOfHigh();
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            bytes += char(c.unicode());
-        else
-            bytes += high.value(c.unicode(), '?');
+        const char16_t u = c.unicode();
+        const unsigned char b = byteOf(u);
+        *out++ = b != 0 || u == 0 ? char(b) : '?';
     }
     return bytes;
+}
+
+bool Windows1251::appendPrintable(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* to = out.data() + start;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const unsigned char b = byteOf(u);
+        // C0 controls, DEL and C1 controls (which the table maps only for DEL and below 0x20).
+        if (b == 0 || u < 0x20 || (u >= 0x7F && u < 0xA0)) {
+            out.truncate(start);
+            return false;
+        }
+        *to++ = char(b);
+    }
+    return true;
+}
+
+bool Windows1251::isPrintable(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (byteOf(u) == 0 || u < 0x20 || (u >= 0x7F && u < 0xA0))
+            return false;
+    }
+    return true;
 }
 
 QString Windows1251::decode(const QByteArray& bytes) {

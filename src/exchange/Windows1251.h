@@ -13,6 +13,12 @@ public:
     static qsizetype firstMissing(const QString& text);
     // The bytes of a text; a character the code page lacks becomes '?' (check firstMissing first).
     static QByteArray encode(const QString& text);
+    // Whether every character of the text is in the code page and none is a control character
+    // (category Cc): what a line of an exchange file may hold. Appends its bytes to `out` when
+    // it is so; leaves `out` as it was otherwise.
+    static bool appendPrintable(QByteArray& out, QStringView text);
+    // The same check alone.
+    static bool isPrintable(QStringView text);
     // The text of bytes; the unused byte 0x98 becomes U+FFFD.
     static QString decode(const QByteArray& bytes);
 };

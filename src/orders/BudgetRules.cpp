@@ -7,20 +7,35 @@
 
 namespace {
 
-bool matches(const QString& pattern, const QString& value) {
-    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(value).hasMatch();
-}
+// A pattern that the whole value must match, compiled once: a bank export checks every order
+// to the budget with these.
+class Pattern {
+public:
+    explicit Pattern(const QString& pattern) : m_re(QRegularExpression::anchoredPattern(pattern)) {}
+    bool matches(const QString& value) const { return m_re.match(value).hasMatch(); }
+
+private:
+    QRegularExpression m_re;
+};
+
+const Pattern DateForm(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}"));
+const Pattern Zeros(QStringLiteral("0+"));
+const Pattern TwoDigits(QStringLiteral("\\d\\d"));
+const Pattern KbkForm(QStringLiteral("\\d{20}"));
+const Pattern OktmoForm(QStringLiteral("\\d{8}|\\d{11}"));
+const Pattern BasisForm(QStringLiteral("[А-ЯЁ]{2}"));
+const Pattern UinForm(QStringLiteral("[0-9A-Za-z]{20}|[0-9A-Za-z]{25}"));
 
 bool isDate(const QString& value) {
-    return matches(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}"), value) &&
+    return DateForm.matches(value) &&
            QDate::fromString(value, QStringLiteral("dd.MM.yyyy")).isValid();
 }
 
 // A tax period: МС and a month, КВ and a quarter, ПЛ and a half-year, ГД and 00, then the year;
 // or a date.
 bool isPeriod(const QString& value) {
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^(МС|КВ|ПЛ|ГД)\\.(\\d\\d)\\.(\\d{4})$")).match(value);
+    static const QRegularExpression form(QStringLiteral("^(МС|КВ|ПЛ|ГД)\\.(\\d\\d)\\.(\\d{4})$"));
+    const QRegularExpressionMatch m = form.match(value);
     if (!m.hasMatch())
         return isDate(value);
     const int part = m.captured(2).toInt();
@@ -35,7 +50,7 @@ bool isPeriod(const QString& value) {
 }
 
 bool allZeros(const QString& value) {
-    return matches(QStringLiteral("0+"), value);
+    return Zeros.matches(value);
 }
 
 } // namespace
@@ -55,19 +70,19 @@ QString BudgetRules::check(Field field, const QString& v) {
     const bool zero = v == QStringLiteral("0");
     switch (field) {
     case Status:
-        if (!matches(QStringLiteral("\\d\\d"), v))
+        if (!TwoDigits.matches(v))
             return QStringLiteral("Статус плательщика (поле 101) - две цифры, например 01.");
         return {};
     case Kbk:
-        if (!zero && (!matches(QStringLiteral("\\d{20}"), v) || allZeros(v)))
+        if (!zero && (!KbkForm.matches(v) || allZeros(v)))
             return QStringLiteral("КБК (поле 104) - 20 цифр или 0.");
         return {};
     case Oktmo:
-        if (!zero && (!matches(QStringLiteral("\\d{8}|\\d{11}"), v) || allZeros(v)))
+        if (!zero && (!OktmoForm.matches(v) || allZeros(v)))
             return QStringLiteral("Код ОКТМО (поле 105) - 8 или 11 цифр или 0.");
         return {};
     case Basis:
-        if (!zero && !matches(QStringLiteral("[А-ЯЁ]{2}"), v))
+        if (!zero && !BasisForm.matches(v))
             return QStringLiteral("Основание платежа (поле 106) - две заглавные буквы, например "
                                   "ТП, или 0.");
         return {};
@@ -85,8 +100,7 @@ QString BudgetRules::check(Field field, const QString& v) {
             return QStringLiteral("Дата документа (поле 109) - дата ДД.ММ.ГГГГ или 0.");
         return {};
     case Uin:
-        if (!zero &&
-            (!matches(QStringLiteral("[0-9A-Za-z]{20}|[0-9A-Za-z]{25}"), v) || allZeros(v)))
+        if (!zero && (!UinForm.matches(v) || allZeros(v)))
             return QStringLiteral("УИН (поле 22) - 20 или 25 знаков или 0.");
         return {};
     case PayerInn:

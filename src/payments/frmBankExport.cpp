@@ -217,7 +217,7 @@ bool frmBankExport::exportOrders() {
                                        QStringLiteral(" нет платежных поручений."));
         return false;
     }
-    if (plan.passed.isEmpty()) {
+    if (plan.passed == 0) {
         m_ctx.dialogs->critical(
             title, QStringLiteral("Ни одно платежное поручение не прошло проверку:\n") +
                        problemList(plan.problems));
@@ -227,10 +227,10 @@ bool frmBankExport::exportOrders() {
         m_ctx.dialogs->message(
             Dialogs::Icon::Warning, title,
             QStringLiteral("Не прошли проверку платежные поручения: %1 из %2.\n")
-                    .arg(plan.found - plan.passed.size())
+                    .arg(plan.found - plan.passed)
                     .arg(plan.found) +
                 problemList(plan.problems) +
-                QStringLiteral("\n\nВыгрузить прошедшие проверку (%1)?").arg(plan.passed.size()),
+                QStringLiteral("\n\nВыгрузить прошедшие проверку (%1)?").arg(plan.passed),
             Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
         return false;
 
@@ -239,7 +239,8 @@ bool frmBankExport::exportOrders() {
         return false;
 
     QString error;
-    if (!BankExport::write(*m_ctx.db, path, request, plan.passed, &error)) {
+    BankExport::Written written;
+    if (!BankExport::write(*m_ctx.db, path, request, &written, &error)) {
         m_ctx.dialogs->critical(title, QStringLiteral("Не удалось записать файл ") +
                                            QDir::toNativeSeparators(path) + QStringLiteral(":\n") +
                                            error);
@@ -247,7 +248,7 @@ bool frmBankExport::exportOrders() {
     }
     m_ctx.settings->setValue(SettingsPaths::Window, FormName, FolderKey, target.absolutePath());
     if (m_ctx.mainWindow)
-        m_ctx.mainWindow->showStatus(BankExport::summary(plan.passed));
+        m_ctx.mainWindow->showStatus(BankExport::summary(written.orders, written.sum));
     accept();
     return true;
 }

@@ -102,4 +102,59 @@ struct ExchangeFixture {
                            {"nds_sum", 0.0},
                            {"auto", "Не изменять текст"}});
     }
+
+    // Fourteen varied orders of the main account in January (long and multi-line purposes, a
+    // word wider than the form's box, each tax sentence, a payee without an INN, the budget,
+    // the largest amount, each kind of payment), and four that a January export of the main
+    // account leaves out (another account, marked, February, December). The long word.
+    QString addVariedPayments() {
+        const qint64 ip = add("contractor", {{"name", "Иванов"},
+                                             {"full_name", "ИП Иванов Иван Иванович «Ива»"},
+                                             {"inn", "231001234567"}});
+        const qint64 ipAccount = add("account", {{"name", "Счет"},
+                                                 {"r_account", "40802810100000000009"},
+                                                 {"id_bank", 2},
+                                                 {"id_org", ip}});
+        const QString longText =
+            QStringLiteral("Оплата по договору поставки № 17/2025-П от 15.12.2025 за бумагу "
+                           "офисную, папки и канцелярские принадлежности по счету\r\n"
+                           "№ 1043 от 05.01.2026\r\nбез замечаний");
+        addPayment();
+        addPayment({{"number", 2}, {"sum", 1500.0}, {"auto", "Только сумму платежа"}});
+        addPayment(
+            {{"number", 3}, {"auto", "Только сумму НДС"}, {"nds", 10}, {"nds_sum", 11188.82}});
+        addPayment({{"number", 4}, {"commenting", longText}});
+        addPayment({{"number", 5},
+                    {"id_org", ip},
+                    {"org_account", ipAccount},
+                    {"commenting", "Оплата \"Иве\" за «услуги»"},
+                    {"iskpp", 0}});
+        addBudgetPayment();
+        addPayment({{"number", 7}, {"sum", 9999999999999.99}, {"nds_sum", 1666666666666.67}});
+        addPayment({{"number", 8}, {"aspect", "Почтой"}, {"queue", 1}});
+        addPayment({{"number", 9}, {"aspect", "Телеграфом"}, {"data_plat", "2026-01-01"}});
+        addPayment({{"number", 10},
+                    {"commenting", "Аванс = 100%; НДС не облагается"},
+                    {"auto", "Не изменять текст"},
+                    {"nds", 0},
+                    {"nds_sum", 0.0}});
+        addPayment({{"number", 999999}, {"data_plat", "2026-01-31"}, {"sum", 0.5}});
+        addPayment({{"number", 11}, {"commenting", "Строка\nвторая\rтретья"}, {"sum", 10.1}});
+        // A word wider than the form's box, which the printed form breaks inside it.
+        const QString longWord = QStringLiteral("Щ").repeated(60);
+        addPayment({{"number", 14}, {"commenting", "Оплата по счету " + longWord + " за май"}});
+        // A payee without an INN is named alone, not "ИНН  name".
+        const qint64 noInn =
+            add("contractor", {{"name", "Без ИНН"}, {"full_name", "ООО «Без ИНН»"}});
+        const qint64 noInnAccount = add("account", {{"name", "Счет"},
+                                                    {"r_account", "40702810100000000077"},
+                                                    {"id_bank", 2},
+                                                    {"id_org", noInn}});
+        addPayment({{"number", 15}, {"id_org", noInn}, {"org_account", noInnAccount}});
+        addPayment({{"number", 90}, {"my_account", otherOwnAccount}});
+        addPayment({{"number", 91}, {"isdelete", 1}});
+        addPayment({{"number", 92}, {"data_plat", "2026-02-01"}});
+        addPayment({{"number", 93}, {"data_plat", "2025-12-31"}});
+        return longWord;
+    }
 };

@@ -4,6 +4,7 @@
 #include "ExchangeFixture.h"
 #include "exchange/BankExport.h"
 #include "exchange/BankExportChecks.h"
+#include "exchange/ExchangeFileStream.h"
 #include "exchange/ExchangeReader.h"
 #include "exchange/ExchangeWriter.h"
 #include "exchange/ExportTarget.h"
@@ -130,63 +131,23 @@ private slots:
     // account, marked ones and those outside the period stay out.
     void roundTrip() {
         ExchangeFixture f;
-        const qint64 ip = f.add("contractor", {{"name", "Иванов"},
-                                               {"full_name", "ИП Иванов Иван Иванович «Ива»"},
-                                               {"inn", "231001234567"}});
-        const qint64 ipAccount = f.add("account", {{"name", "Счет"},
-                                                   {"r_account", "40802810100000000009"},
-                                                   {"id_bank", 2},
-                                                   {"id_org", ip}});
-        const QString longText =
-            QStringLiteral("Оплата по договору поставки № 17/2025-П от 15.12.2025 за бумагу "
-                           "офисную, папки и канцелярские принадлежности по счету\r\n"
-                           "№ 1043 от 05.01.2026\r\nбез замечаний");
-        f.addPayment();
-        f.addPayment({{"number", 2}, {"sum", 1500.0}, {"auto", "Только сумму платежа"}});
-        f.addPayment(
-            {{"number", 3}, {"auto", "Только сумму НДС"}, {"nds", 10}, {"nds_sum", 11188.82}});
-        f.addPayment({{"number", 4}, {"commenting", longText}});
-        f.addPayment({{"number", 5},
-                      {"id_org", ip},
-                      {"org_account", ipAccount},
-                      {"commenting", "Оплата \"Иве\" за «услуги»"},
-                      {"iskpp", 0}});
-        f.addBudgetPayment();
-        f.addPayment({{"number", 7}, {"sum", 9999999999999.99}, {"nds_sum", 1666666666666.67}});
-        f.addPayment({{"number", 8}, {"aspect", "Почтой"}, {"queue", 1}});
-        f.addPayment({{"number", 9}, {"aspect", "Телеграфом"}, {"data_plat", "2026-01-01"}});
-        f.addPayment({{"number", 10},
-                      {"commenting", "Аванс = 100%; НДС не облагается"},
-                      {"auto", "Не изменять текст"},
-                      {"nds", 0},
-                      {"nds_sum", 0.0}});
-        f.addPayment({{"number", 999999}, {"data_plat", "2026-01-31"}, {"sum", 0.5}});
-        f.addPayment({{"number", 11}, {"commenting", "Строка\nвторая\rтретья"}, {"sum", 10.1}});
-        // A word wider than the form's box, which the printed form breaks inside it.
-        const QString longWord = QStringLiteral("Щ").repeated(60);
-        f.addPayment({{"number", 14}, {"commenting", "Оплата по счету " + longWord + " за май"}});
-        // A payee without an INN is named alone, not "ИНН  name".
-        const qint64 noInn =
-            f.add("contractor", {{"name", "Без ИНН"}, {"full_name", "ООО «Без ИНН»"}});
-        const qint64 noInnAccount = f.add("account", {{"name", "Счет"},
-                                                      {"r_account", "40702810100000000077"},
-                                                      {"id_bank", 2},
-                                                      {"id_org", noInn}});
-        f.addPayment({{"number", 15}, {"id_org", noInn}, {"org_account", noInnAccount}});
-        f.addPayment({{"number", 90}, {"my_account", f.otherOwnAccount}});
-        f.addPayment({{"number", 91}, {"isdelete", 1}});
-        f.addPayment({{"number", 92}, {"data_plat", "2026-02-01"}});
-        f.addPayment({{"number", 93}, {"data_plat", "2025-12-31"}});
+        const QString longWord = f.addVariedPayments();
 
         const BankExport::Request request = januaryRequest();
         const BankExport::Plan plan = BankExport::prepare(f.db, request);
         QVERIFY2(plan.problems.isEmpty(), qPrintable(plan.problems.join('\n')));
         QCOMPARE(plan.found, 14);
-        QCOMPARE(plan.passed.size(), 14);
+        QCOMPARE(plan.passed, 14);
+        const QList<OrderToExport> passed =
+            BankExportRecords::orders(f.db, request.from, request.to, request.account).value();
+        QCOMPARE(passed.size(), 14);
 
         const QString path = f.dir.filePath("to_bank.txt");
         QString error;
-        QVERIFY2(BankExport::write(f.db, path, request, plan.passed, &error), qPrintable(error));
+        BankExport::Written written;
+        QVERIFY2(BankExport::write(f.db, path, request, &written, &error), qPrintable(error));
+        QCOMPARE(written.orders, 14);
+        QCOMPARE(written.sum, plan.passedSum);
         const QByteArray bytes = readAll(path);
         QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
         QCOMPARE(bytes.count('\r'), bytes.count('\n'));
@@ -204,7 +165,7 @@ private slots:
             QStringList errors;
             const BankOrder back = BankOrder::fromSection(s, &errors);
             QVERIFY(errors.isEmpty());
-            QCOMPARE(back, plan.passed[i].order);
+            QCOMPARE(back, passed[i].order);
             byNumber.insert(back.number, back);
         }
 
@@ -245,7 +206,7 @@ private slots:
         QCOMPARE(sumOf("13"), QString("0.07"));
         QCOMPARE(sumOf("999999"), QString("0.50"));
         QCOMPARE(sumOf("12"), QString("123077.00"));
-        QCOMPARE(BankExport::summary(plan.passed),
+        QCOMPARE(BankExport::summary(written.orders, written.sum),
                  "Выгружено платежных поручений: 14, на сумму 10" + nb + "000" + nb + "001" + nb +
                      "109" + nb + "203,66 руб.");
     }
@@ -260,7 +221,7 @@ private slots:
         const BankExport::Plan plan = BankExport::prepare(f.db, request);
         QVERIFY2(plan.problems.isEmpty(), qPrintable(plan.problems.join('\n')));
         const QString path = f.dir.filePath("small.txt");
-        QVERIFY(BankExport::write(f.db, path, request, plan.passed, nullptr));
+        QVERIFY(BankExport::write(f.db, path, request, nullptr, nullptr));
         const QByteArray expected = readAll(QStringLiteral(FIXTURES "/small_export.txt"));
         QVERIFY(!expected.isEmpty());
         const QByteArray written = readAll(path);
@@ -271,6 +232,129 @@ private slots:
                 QVERIFY2(a[i] == b[i], qPrintable(QString("line %1").arg(i + 1)));
         }
         QCOMPARE(written, expected);
+    }
+
+    // The bytes of a varied export, as the program wrote them before it read the orders in
+    // one batch without fitting them to the form: every kind of order of roundTrip, an order to
+    // the budget with all its fields, and a payee whose name the form breaks over lines.
+    void variedExportBytes() {
+        ExchangeFixture f;
+        f.addVariedPayments();
+        const DbResult<BudgetRecords::SingleTaxPayee> payee = BudgetRecords::singleTaxPayee(f.db);
+        QVERIFY(payee);
+        const BudgetFields fields = BudgetRules::singleTaxPayment();
+        f.addPayment({{"number", 21},
+                      {"id_org", payee.value().contractor.id},
+                      {"org_account", payee.value().accountId},
+                      {"data_plat", "2026-01-20"},
+                      {"iskpp", 0},
+                      {"nds", 0},
+                      {"nds_sum", 0.0},
+                      {"auto", "Только сумму платежа"},
+                      {"commenting", "Единый налоговый платеж"},
+                      {"status", fields.status},
+                      {"kbk", fields.kbk},
+                      {"oktmo", "45000000"},
+                      {"basis", fields.basis},
+                      {"period", "МС.01.2026"},
+                      {"docnumber", fields.docNumber},
+                      {"docdate", fields.docDate},
+                      {"uin", "18209965260012345678"}});
+        const qint64 wide = f.add(
+            "contractor",
+            {{"name", "Длинное"},
+             {"full_name", "Общество с ограниченной ответственностью «Научно-производственное "
+                           "объединение строительных и отделочных материалов Северо-Запад»"},
+             {"inn", "7801234567"},
+             {"kpp", " 780101001 "}});
+        const qint64 wideAccount = f.add("account", {{"name", "Счет"},
+                                                     {"r_account", "40702810100000000088"},
+                                                     {"id_bank", 2},
+                                                     {"id_org", wide}});
+        f.addPayment({{"number", 22},
+                      {"id_org", wide},
+                      {"org_account", wideAccount},
+                      {"data_plat", "2026-01-21"}});
+        const QString path = f.dir.filePath("varied.txt");
+        const BankExport::Outcome outcome = BankExport::run(f.db, januaryRequest(), path);
+        QVERIFY2(outcome.written, qPrintable(outcome.problems.join('\n')));
+        const QByteArray expected = readAll(QStringLiteral(FIXTURES "/varied_export.txt"));
+        QVERIFY(!expected.isEmpty());
+        const QByteArray written = readAll(path);
+        if (written != expected) {
+            const QStringList a = Windows1251::decode(written).split("\r\n");
+            const QStringList b = Windows1251::decode(expected).split("\r\n");
+            for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+                QVERIFY2(a[i] == b[i], qPrintable(QString("line %1: %2").arg(i + 1).arg(a[i])));
+        }
+        QCOMPARE(written, expected);
+    }
+
+    // Every order is checked before any of the file is made: one number the bank refuses
+    // among many leaves the sink untouched, and the problem is named; without it every order
+    // is written once, in one pass after the checks.
+    void checksComeBeforeAnyDocument() {
+        struct CountingSink : ExportSink {
+            int begun = 0, documents = 0, finished = 0;
+            bool begin(const QList<ExchangeField>&, QString*) override { return ++begun; }
+            bool document(const ExchangeSection&, QString*) override { return ++documents; }
+            bool finish(QString*) override { return ++finished; }
+        };
+        ExchangeFixture f;
+        for (int i = 1; i <= 40; ++i)
+            f.addPayment({{"number", i}, {"data_plat", i % 2 ? "2026-01-08" : "2026-01-20"}});
+        const qint64 bad = f.addPayment({{"number", 1234567}, {"data_plat", "2026-01-31"}});
+        const QString path = f.dir.filePath("never.txt");
+        CountingSink refused;
+        BankExport::Outcome outcome = BankExport::run(f.db, januaryRequest(), path, refused);
+        QVERIFY(!outcome.written);
+        QCOMPARE(outcome.problems,
+                 QStringList{"Платежное поручение N 1234567 от 31.01.2026: номер «1234567» не "
+                             "принимается банком: нужно от 1 до 6 цифр"});
+        QCOMPARE(refused.begun + refused.documents + refused.finished, 0);
+        QVERIFY(!QFile::exists(path));
+
+        QVERIFY(f.db.update("payment", bad, {{"number", 41}}));
+        CountingSink taken;
+        outcome = BankExport::run(f.db, januaryRequest(), path, taken);
+        QVERIFY2(outcome.written, qPrintable(outcome.problems.join('\n')));
+        QCOMPARE(taken.begun, 1);
+        QCOMPARE(taken.documents, 41);
+        QCOMPARE(taken.finished, 1);
+    }
+
+    // A file that cannot be finished leaves nothing behind and the old file as it was.
+    void failedStreamLeavesTheOldFile() {
+        ExchangeFixture f;
+        f.addPayment();
+        const QString path = f.dir.filePath("old.txt");
+        writeFile(path, "old");
+        struct FailingSink : ExportSink {
+            bool begin(const QList<ExchangeField>&, QString*) override { return true; }
+            bool document(const ExchangeSection&, QString* error) override {
+                *error = "диск заполнен";
+                return false;
+            }
+            bool finish(QString*) override { return true; }
+        } failing;
+        const BankExport::Outcome outcome = BankExport::run(f.db, januaryRequest(), path, failing);
+        QVERIFY(!outcome.written);
+        QCOMPARE(outcome.problems,
+                 QStringList{"Не удалось записать файл " + path + ": диск заполнен"});
+        QCOMPARE(readAll(path), QByteArray("old"));
+        // The stream itself: a file never finished is taken away with it.
+        {
+            ExchangeFileStream stream(path);
+            QString error;
+            QVERIFY(stream.begin({{"ВерсияФормата", "1.03", 0}}, &error));
+            ExchangeSection s;
+            s.kind = "Платежное поручение";
+            s.add("Номер", "1");
+            QVERIFY(stream.document(s, &error));
+        }
+        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"my_database.mdb", "my_database.mdb.lock", "old.txt"}));
     }
 
     // Each check refuses its fault with its message; the order's other fields pass.
@@ -416,7 +500,7 @@ private slots:
 
         const BankExport::Plan plan = BankExport::prepare(f.db, request);
         QCOMPARE(plan.found, 3);
-        QCOMPARE(plan.passed.size(), 1);
+        QCOMPARE(plan.passed, 1);
         QCOMPARE(plan.problems,
                  QStringList({"Платежное поручение N 14 от 09.01.2026: Очередность 6 не "
                               "принимается банком, укажите 5",
@@ -435,7 +519,7 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("old"));
 
         BankExport::Request only = request;
-        only.onlyIds = {plan.passed.first().paymentId};
+        only.onlyIds = {1};
         outcome = BankExport::run(f.db, only, path);
         QVERIFY2(outcome.written, qPrintable(outcome.problems.join('\n')));
         QCOMPARE(outcome.summary,
@@ -647,7 +731,7 @@ private slots:
         BankExport::Request request = januaryRequest();
         request.programFolder = program.path();
         const BankExport::Plan plan = BankExport::prepare(f.db, request);
-        QCOMPARE(plan.passed.size(), 1);
+        QCOMPARE(plan.passed, 1);
         const auto everything = [&] {
             QStringList all;
             for (const QString& folder : {f.dir.path(), f.dir.filePath("backup"), program.path(),
@@ -665,7 +749,7 @@ private slots:
             QVERIFY2(!outcome.written, c.name);
             QCOMPARE(outcome.problems, QStringList{message});
             QString error;
-            QVERIFY2(!BankExport::write(f.db, c.path, request, plan.passed, &error), c.name);
+            QVERIFY2(!BankExport::write(f.db, c.path, request, nullptr, &error), c.name);
             QCOMPARE(error, message);
             QVERIFY2(everything() == before, c.name);
         }
@@ -688,7 +772,7 @@ private slots:
         QVERIFY(f.db.update("contractor", f.vector,
                             {{"full_name", QString("ООО \"Вектор\"") + QChar(0)}}));
         const BankExport::Plan plan = BankExport::prepare(f.db, januaryRequest());
-        QCOMPARE(plan.passed.size(), 0);
+        QCOMPARE(plan.passed, 0);
         const QString order = "Платежное поручение N 12 от 08.01.2026: ";
         const QString tail = ", которого не может быть в файле обмена";
         QCOMPARE(plan.problems,
