@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "orders/BudgetRules.h"
+#include "orders/PaymentOrder.h"
 
 #include <QAtomicInteger>
 #include <QDate>
@@ -556,7 +557,8 @@ bool DatabaseMaker::fillDemoRows(QSqlDatabase& db, const Options& options, QStri
             }
         }
 
-        // Payment orders, numbered in date order over the year.
+        // Payment orders, numbered in date order over the year, from 1 again after the six
+        // digits a bank takes.
         const QDate first(year, 1, 1);
         const int days = first.daysInYear();
         QList<int> offsets(options.payments);
@@ -632,7 +634,7 @@ bool DatabaseMaker::fillDemoRows(QSqlDatabase& db, const Options& options, QStri
             }
 
             // Taxes carry no VAT.
-            if (insert.add({i + 1,
+            if (insert.add({i % MaxOrderNumber + 1,
                             payer,
                             payee.id,
                             payeeAccount,

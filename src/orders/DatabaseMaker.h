@@ -12,7 +12,8 @@ struct DatabaseMakerOptions {
     // accounts (the first one the main account), contractors in groups with one or two
     // accounts each, a few units and goods, and `payments` payment orders.
     bool demo = false;
-    // Number of demo payment orders, spread over `year`, numbered from 1 in date order.
+    // Number of demo payment orders, spread over `year`, numbered from 1 in date order and
+    // from 1 again after 999 999, the most a bank takes.
     int payments = 200;
     // The same seed gives the same demo data.
     quint32 seed = 1;

@@ -33,6 +33,9 @@ struct PaymentOrder {
     QString payeeName;
 };
 
+// The highest number a bank takes on a payment order: six digits.
+inline constexpr qint64 MaxOrderNumber = 999999;
+
 // The choices of the editors' two drop-down lists, in their order.
 namespace PaymentChoices {
 // Kind of payment; the last item is empty.

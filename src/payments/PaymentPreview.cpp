@@ -2,6 +2,8 @@
 
 #include "orders/PaymentOrder.h"
 
+#include "orders/PaymentOrder.h"
+
 #include <limits>
 
 Money PaymentPreview::amountOf(const QString& text, bool* ok) {
@@ -33,15 +35,15 @@ int PaymentPreview::leadingNumber(const QString& text) {
 }
 
 qint64 PaymentPreview::nextNumber(qint64 last, bool* wrapped) {
-    const bool wraps = last < 0 || last >= MaxNumber;
+    const bool wraps = last < 0 || last >= MaxOrderNumber;
     if (wrapped)
         *wrapped = wraps;
     return wraps ? 1 : last + 1;
 }
 
 QString PaymentPreview::numberingRestarted(qint64 last) {
-    return QStringLiteral("Номер после %1 не помещается в поле номера: нумерация начата заново "
-                          "с 1.")
+    return QStringLiteral("Номер после %1 банк не примет (в номере не больше шести цифр): "
+                          "нумерация начата заново с 1.")
         .arg(last);
 }
 

@@ -46,9 +46,10 @@ public:
     // The number box holds nine digits, so every number typed fits the 32-bit column.
     static constexpr int NumberDigits = 9;
     static constexpr qint64 MaxNumber = 999999999;
-    // The number proposed after the last order's: the next one, or 1 when the next would not
-    // fit the box (or the last is not a positive number), as a new numbering begins; *wrapped
-    // then says so.
+    // The number proposed after the last order's: the next one, or 1 when the next would be
+    // more than the six digits a bank takes (MaxOrderNumber; a typed number may be longer, up
+    // to what the box holds) or the last is not a positive number, as a new numbering begins;
+    // *wrapped then says so.
     static qint64 nextNumber(qint64 last, bool* wrapped = nullptr);
     // The status line's note that the numbering began again after `last`.
     static QString numberingRestarted(qint64 last);

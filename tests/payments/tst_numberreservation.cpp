@@ -140,14 +140,15 @@ private slots:
             QTest::addRow("5 then 3, %s", where)
                 << QList<qint64>{5, 3} << one << qint64(4) << qint64(5) << qint64(0);
             QTest::addRow("the largest number but one, %s", where)
-                << QList<qint64>{999999998} << one << qint64(999999999) << qint64(1)
-                << qint64(999999999);
+                << QList<qint64>{999998} << one << qint64(999999) << qint64(1) << qint64(999999);
             QTest::addRow("after the largest number, %s", where)
-                << QList<qint64>{999999999} << one << qint64(1) << qint64(2) << qint64(999999999);
+                << QList<qint64>{999999} << one << qint64(1) << qint64(2) << qint64(999999);
+            QTest::addRow("after a longer typed number, %s", where)
+                << QList<qint64>{999999998} << one << qint64(1) << qint64(2) << qint64(999999998);
         }
     }
-    // The second editor is proposed the number after the one the first holds (past the largest
-    // that fits, 1); each proposal says whether the numbering started again.
+    // The second editor is proposed the number after the one the first holds (past the six
+    // digits a bank takes, 1); each proposal says whether the numbering started again.
     void twoEditorsAtOnce() {
         QFETCH(QList<qint64>, orders);
         QFETCH(bool, oneConnection);

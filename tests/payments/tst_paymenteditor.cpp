@@ -565,8 +565,8 @@ private slots:
     }
 
     // The number proposed: the last added order's number plus one, whatever the others are;
-    // a next number the nine-digit box cannot hold begins the numbering again at 1, and the
-    // status line says so.
+    // a next number of more than the six digits a bank takes begins the numbering again at 1,
+    // and the status line says so; a longer number typed into the box is stored as typed.
     void nextNumber_data() {
         QTest::addColumn<QList<qint64>>("numbers");
         QTest::addColumn<QList<qint64>>("marked");
@@ -579,11 +579,13 @@ private slots:
         QTest::newRow("last one marked")
             << QList<qint64>{7, 2} << QList<qint64>{2} << "3" << 3 << "";
         QTest::newRow("no leading zeros") << QList<qint64>{99} << none << "100" << 100 << "";
-        QTest::newRow("largest the box holds")
-            << QList<qint64>{999999998} << none << "999999999" << 999999999 << "";
-        const QString restarted = "Номер после %1 не помещается в поле номера: нумерация "
-                                  "начата заново с 1.";
-        QTest::newRow("after 999 999 999")
+        QTest::newRow("largest the bank takes")
+            << QList<qint64>{999998} << none << "999999" << 999999 << "";
+        const QString restarted = "Номер после %1 банк не примет (в номере не больше шести "
+                                  "цифр): нумерация начата заново с 1.";
+        QTest::newRow("after 999 999")
+            << QList<qint64>{999999} << none << "1" << 1 << restarted.arg(999999);
+        QTest::newRow("after a typed 999 999 999")
             << QList<qint64>{999999999} << none << "1" << 1 << restarted.arg(999999999);
         QTest::newRow("after the largest 32-bit number")
             << QList<qint64>{2147483647} << none << "1" << 1 << restarted.arg(2147483647);
@@ -609,6 +611,26 @@ private slots:
         e->receiveContractor(contractor(app, Sidorov));
         clickOk(e);
         QCOMPARE(payment(app, lastPaymentId(app)).value("number").toInt(), stored);
+    }
+
+    // The proposal keeps to the six digits a bank takes, but a number typed into the box keeps
+    // the box's nine digits, and the next proposal after it starts again at 1.
+    void typedNumberKeepsTheBoxLimit() {
+        TestApp app;
+        fill(app);
+        addPayment(app, 41, QDate(2026, 3, 1), 10, "x", Romashka, RomashkaFirst, 0);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), "42");
+        typeAndEnter(control<QLineEdit>(e, "txt(0)"), "1234567890");
+        QCOMPARE(control<QLineEdit>(e, "txt(0)")->text(), "123456789");
+        e->receiveContractor(contractor(app, Sidorov));
+        clickOk(e);
+        QCOMPARE(payment(app, lastPaymentId(app)).value("number").toLongLong(), 123456789);
+        PaymentEditor* next = newPayment(app);
+        QVERIFY(next);
+        QCOMPARE(control<QLineEdit>(next, "txt(0)")->text(), "1");
     }
 
     // The payer proposed: the main own account, else the first own one; never a
