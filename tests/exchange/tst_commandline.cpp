@@ -1,6 +1,6 @@
 // The program run as a command, as a script or a scheduled job runs it: no display, the
 // database given by --database, the exit code and the output telling what happened; a wrong
-// command line refused without harm.
+// command line, and a connection string that holds a password, refused without harm.
 #include "ExchangeFixture.h"
 #include "WindowlessRun.h"
 #include "exchange/ExchangeReader.h"
@@ -158,6 +158,55 @@ private slots:
         QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
         QVERIFY(!QFile::exists(paths["FILE"]));
         QVERIFY(!QFile::exists(paths["FILE2"]));
+    }
+
+    // A password in a connection string is refused in every form libpq knows, and neither the
+    // program nor makedb ever prints it back.
+    void passwordNeverPrinted_data() {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<bool>("namesThePassword"); // the refusal says a password was given
+        QTest::newRow("password=") << "host=localhost dbname=office password=Tz9secret" << true;
+        QTest::newRow("password = quoted")
+            << "dbname=office password = 'Tz9 secret' user=anna" << true;
+        QTest::newRow("password= before a bad port")
+            << "password=Tz9secret port=seventy dbname=office" << true;
+        QTest::newRow("password= unclosed") << "dbname=office password='Tz9secret" << false;
+        QTest::newRow("URI user:secret@") << "postgresql://anna:Tz9secret@localhost/office" << true;
+        QTest::newRow("URI postgres:// with a port")
+            << "postgres://anna:Tz9secret@localhost:5432/office?sslmode=require" << true;
+        QTest::newRow("URI ?password=")
+            << "postgresql://localhost/office?user=anna&password=Tz9secret" << true;
+        QTest::newRow("URI with capitals")
+            << "PostgreSQL://anna:Tz9secret@localhost/office" << true;
+        QTest::newRow("URI with spaces around")
+            << "  postgresql://anna:Tz9secret@db/office  " << true;
+        QTest::newRow("user:secret@ without the scheme")
+            << "anna:Tz9secret@localhost/office" << false;
+        QTest::newRow("user:secret@ after a key")
+            << "dbname=office anna:Tz9secret@localhost" << false;
+        QTest::newRow("a connection string as dbname")
+            << "dbname='postgresql://anna:Tz9secret@localhost/office'" << false;
+        QTest::newRow("key=value as dbname")
+            << "dbname='dbname=office password=Tz9secret'" << false;
+    }
+
+    void passwordNeverPrinted() {
+        QFETCH(QString, connection);
+        QFETCH(bool, namesThePassword);
+        ExchangeFixture f;
+        const Run copy = zelvano(
+            {"--copy-to-server", connection, "--database", f.dir.filePath(Database::FileName)});
+        const Run make = WindowlessRun::of(MAKEDB, {"--server", connection});
+        for (const Run* r : {&copy, &make}) {
+            QVERIFY2(r->code == 1 || r->code == 2, qPrintable(r->err));
+            QVERIFY(!r->err.isEmpty());
+            QVERIFY2(!r->err.contains("Tz9") && !r->out.contains("Tz9"), qPrintable(r->err));
+            if (namesThePassword)
+                QVERIFY2(r->err.contains("Пароль в строке подключения не принимается"),
+                         qPrintable(r->err));
+        }
+        QCOMPARE(copy.code, 1);
+        QCOMPARE(make.code, 2);
     }
 };
 
