@@ -338,6 +338,27 @@ private slots:
         QVERIFY(!app.openForms.isOpen("frmCalendar"));
     }
 
+    // Once the main window is gone with its workspace, what outlives it (the registry, the
+    // open-window flags, the context) answers that nothing is open instead of reaching into the
+    // deleted workspace.
+    void nothingIsOpenOnceTheMainWindowIsGone() {
+        TestApp app;
+        app.start();
+        app.menu("mnuToolsCalendar");
+        app.menu("mnuToolsCalculator");
+        QVERIFY(app.exit());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!app.main);
+        QVERIFY(!app.ctx.mainWindow);
+        QVERIFY(app.windows.openWindows().isEmpty());
+        for (const QString form : {"frmCalendar", "frmCalc", "frmBank"}) {
+            QVERIFY(!app.openForms.isOpen(form));
+            QVERIFY(!app.windows.find(form));
+            QVERIFY(!app.windows.show(form));
+            QVERIFY(!app.windows.create(form));
+        }
+    }
+
     void mainPlacementRestored() {
         TestApp app;
         app.settings->setValue("Zelvano\\Window", "frmMain", "X", "1500");
