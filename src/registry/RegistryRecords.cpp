@@ -97,31 +97,39 @@ DbResult<QList<RegistryRecords::Row>> RegistryRecords::rows(Database& db,
     result.reserve(ids.size());
     for (qsizetype first = 0; first < ids.size(); first += RowsPerRead) {
         const qsizetype count = qMin<qsizetype>(RowsPerRead, ids.size() - first);
-        QVariantList params;
-        params.reserve(count);
-        QString marks;
-        marks.reserve(count * 2);
+        // The ids are the program's own, read from the database: they are written into the
+        // statement, which spares binding hundreds of values.
+        QString list;
+        list.reserve(count * 8);
         for (qsizetype i = 0; i < count; ++i) {
-            marks += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-            params << ids.at(first + i);
+            if (i > 0)
+                list += QLatin1Char(',');
+            list += QString::number(ids.at(first + i));
         }
         DbResult<QSqlQuery> read = db.query(
             QStringLiteral("SELECT payment.id, payment.data_plat, payment.number, payment.sum, "
                            "contractor.name, payment.commenting FROM payment LEFT JOIN "
                            "contractor ON contractor.id = payment.id_org WHERE payment.id IN (") +
-                marks + QLatin1Char(')'),
-            params);
+            list + QLatin1Char(')'));
         if (!read)
             return read.error();
         // The rows come in any order: each goes to the place of its id.
         QHash<qint64, Row> found;
         found.reserve(count);
+        // Orders of one day mostly follow each other: one date read serves them all.
+        QString lastDay;
+        QDate date;
         QSqlQuery& q = read.value();
         while (q.next()) {
             Row r;
             r.id = q.value(0).toLongLong();
             r.present = true;
-            r.date = Database::toDate(q.value(1));
+            const QVariant day = q.value(1);
+            if (const QString text = day.toString(); text != lastDay || !date.isValid()) {
+                lastDay = text;
+                date = Database::toDate(day);
+            }
+            r.date = date;
             r.number = q.value(2).toLongLong();
             r.sum = Money::fromReal(q.value(3).toDouble());
             r.contractor = q.value(4).toString();
