@@ -749,6 +749,8 @@ private slots:
         QVERIFY(db.connect(dir.path()));
         for (const QString& table : Database::tableNames())
             QCOMPARE(db.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).value().toInt(), 0);
+        // The journal's covering index is there from the start: its first open builds nothing.
+        QVERIFY(db.hasIndex(Schema::JournalIndex).value());
     }
 
     void makerLeavesExistingFilesAlone_data() {
@@ -972,6 +974,7 @@ private slots:
             QCOMPARE(
                 db.scalar("SELECT MIN(substr(data_plat, 1, 4)) FROM payment").value().toString(),
                 QString("2025"));
+            QVERIFY(db.hasIndex(Schema::JournalIndex).value());
         }
         QVERIFY(!QFile::permissions(path).testAnyFlags(QFile::ReadGroup | QFile::WriteGroup |
                                                        QFile::ReadOther | QFile::WriteOther));

@@ -9,6 +9,9 @@
 #include "app/MainWindow.h"
 #include "app/OpenForms.h"
 #include "app/WindowRegistry.h"
+#include "data/RowKey.h"
+#include "payments/JournalRecords.h"
+#include "payments/PaymentRecords.h"
 #include "printing/QtPrinterSystem.h"
 #include "registry/frmRegistry.h"
 #include "registry/frmRegistrySet.h"
@@ -295,6 +298,81 @@ private slots:
         QCOMPARE(lv->selectedRow(), 503);
         QCOMPARE(column(lv, 0).last(), "1005");
         QVERIFY(r.app.dialogs.asked.isEmpty());
+    }
+
+    // The list is the period as it was listed: an order added and two marked meanwhile, by
+    // this program and by another one on the same database, change neither its count nor its
+    // rows, whichever of them were read already, and the print holds exactly the listed rows.
+    // The dialog run again lists the period as it now is.
+    void snapshotWhileOrdersChange() {
+        RegistryApp r;
+        r.app.printers.installed = {FakePrinterSystem::laser()};
+        usePrinter(r.app, "HP LaserJet 1020");
+        QVERIFY(r.app.db.transaction());
+        QStringList julyNumbers;
+        for (int i = 0; i < 300; ++i) {
+            addPayment(r.app, 1000 + i, Lyutik, "2026-07-01");
+            julyNumbers << QString::number(1000 + i);
+        }
+        QVERIFY(r.app.db.commit());
+        const QStringList listed = QStringList{"1", "5", "7", "6"} + julyNumbers + QStringList{"2"};
+        const auto idOfNumber = [&r](int number) {
+            return r.app.db.scalar("SELECT id FROM payment WHERE number = ?", {number})
+                .value()
+                .toLongLong();
+        };
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        ListView* lv = w->lvRegistry;
+        QApplication::processEvents();
+        QCOMPARE(lv->rowCount(), listed.size());
+        QCOMPARE(lv->text(0, 3), "1");
+
+        // An order early in the period and a mark through the program's own connection, as the
+        // journal makes them; another mark by a second program, further down the list.
+        PaymentOrder order;
+        order.number = 77;
+        order.idOrg = Romashka;
+        order.date = QDate(2026, 3, 1);
+        order.sum = Money::fromReal(5);
+        order.commenting = "Добавлено после";
+        QVERIFY(PaymentRecords::insert(r.app.db, order).ok());
+        QVERIFY(JournalRecords::markDeleted(r.app.db, idOfNumber(1100)).ok());
+        {
+            Database other;
+            QVERIFY(other.open(r.app.location, r.app.folder()).ok());
+            QVERIFY(JournalRecords::markDeleted(other, idOfNumber(1250)).ok());
+        }
+
+        QCOMPARE(lv->rowCount(), listed.size());
+        QCOMPARE(column(lv, 3), listed);
+        lv->selectLastAndScroll();
+        QApplication::processEvents();
+        QCOMPARE(rowTexts(lv, listed.size() - 1).mid(0, 4),
+                 (QStringList{QString::number(listed.size()), "31.12.2026", "Плат.п.", "2"}));
+        QVERIFY(lv->selectByKey(RowKey::fromId(idOfNumber(1250))));
+        QCOMPARE(lv->selectedRow(), 4 + 250);
+
+        clickPrint(w);
+        QVERIFY(r.app.dialogs.asked.isEmpty());
+        QCOMPARE(r.app.printers.jobs.size(), 1);
+        QVERIFY(r.app.printers.jobs.first()->finished);
+        // Each row's number follows its type.
+        const QStringList texts = r.app.printers.lastJobTexts();
+        QStringList printed;
+        for (qsizetype i = 0; i + 1 < texts.size(); ++i)
+            if (texts[i] == "Плат.п.")
+                printed << texts[i + 1];
+        QCOMPARE(printed, listed);
+        QVERIFY(texts.contains(QString::number(listed.size())));
+        QVERIFY(!texts.contains(QString::number(listed.size() + 1)));
+
+        w = list(r.app);
+        QStringList now = listed;
+        now.removeOne("1100");
+        now.removeOne("1250");
+        now.insert(1, "77");
+        QCOMPARE(column(w->lvRegistry, 3), now);
     }
 
     // Running the dialog again refills the open window with the new choice and caption.
