@@ -6,6 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "app/frmConnection.h"
 #include "data/Database.h"
+#include "program/FirstPaintExit.h"
 #include "program/ProgramWindows.h"
 #include "settings/DatabaseSettings.h"
 #include "settings/SettingsStore.h"
@@ -13,6 +14,7 @@
 #include "tools/frmSplash.h"
 
 #include <QApplication>
+#include <QCursor>
 
 namespace {
 
@@ -22,6 +24,25 @@ void reportFailure(AppContext& ctx, const DbError& error) {
     ctx.dialogs->message(Dialogs::Icon::Critical, "Критическая ошибка",
                          QString::number(error.number) + ": \r\n" + error.description +
                              " mMain.Main");
+}
+
+// A refusal of the database at start: the failure, then whom to ask.
+void reportRefusal(AppContext& ctx, const DbError& error) {
+    reportFailure(ctx, error);
+    ctx.dialogs->message(Dialogs::Icon::Information, "Информация пользователю",
+                         Startup::supportMessage(ctx));
+}
+
+// The file's check runs in the background once the window is up: a damaged file is refused
+// when it finishes, as at the open, and a save made before then waits for it.
+void watchTheCheck(AppContext& ctx) {
+    ctx.db->setCheckFailedHandler([&ctx](const DbError& error) { reportRefusal(ctx, error); });
+    ctx.db->setCheckWaitHook([](bool waiting) {
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 }
 
 } // namespace
@@ -58,8 +79,10 @@ MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
     // 3-5. The database the settings name; a failure is reported and the program goes on
     // without it. A server that cannot be opened may be set right in the connection dialog
     // straight away, and is then tried once more.
+    watchTheCheck(ctx);
+    constexpr auto check = Database::Check::InBackground;
     DatabaseLocation location = DatabaseSettings::load(*ctx.settings);
-    DbResult<void> opened = ctx.db->open(location, ctx.programFolder);
+    DbResult<void> opened = ctx.db->open(location, ctx.programFolder, check);
     if (!opened) {
         reportFailure(ctx, opened.error());
         // A busy server or one without the rights needed is not a matter of the settings.
@@ -69,16 +92,19 @@ MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
             ctx.dialogs->askYesNo(frmConnection::Title, ChangeConnectionQuestion) &&
             ShowDatabaseConnection(ctx, main, true)) {
             location = DatabaseSettings::load(*ctx.settings);
-            opened = ctx.db->open(location, ctx.programFolder);
+            opened = ctx.db->open(location, ctx.programFolder, check);
             if (!opened)
                 reportFailure(ctx, opened.error());
         }
         if (!opened)
             ctx.dialogs->message(Dialogs::Icon::Information, "Информация пользователю",
                                  supportMessage(ctx));
+    } else if (ctx.db->isReadOnly()) {
+        ctx.dialogs->message(Dialogs::Icon::Warning, "Внимание", ctx.db->readOnlyText());
     }
 
     // 6.
+    FirstPaintExit::installIfAsked(main);
     main->show();
     QApplication::processEvents();
     return main;
