@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QUrl>
 #include <unistd.h>
 
@@ -251,6 +252,14 @@ DbResult<void> Database::open(const DatabaseLocation& location, const QString& p
     if (location.driver == DatabaseDriver::PostgreSQL)
         return connectServer(location.server);
     return connect(programFolder, check);
+}
+
+void Database::preload() {
+    // Schema::tables() makes its description once, on whichever thread comes first; a caller
+    // that comes meanwhile waits for it.
+    QThread* thread = QThread::create([] { (void)Schema::tables(); });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 DbResult<void> Database::probe(const DatabaseLocation& location, const QString& programFolder) {

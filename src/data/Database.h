@@ -113,6 +113,9 @@ public:
     // Opens the database the settings name: the file in the program folder or the server.
     DbResult<void> open(const DatabaseLocation& location, const QString& programFolder,
                         Check check = Check::Now);
+    // Loads SQLite's driver and reads the description of the tables on a worker thread, so that
+    // a start that builds its windows meanwhile opens the file without waiting for them.
+    static void preload();
     // Opens the database of `location` on a connection of its own and closes it again: what
     // "Проверить подключение" reports.
     static DbResult<void> probe(const DatabaseLocation& location, const QString& programFolder);

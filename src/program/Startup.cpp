@@ -59,6 +59,9 @@ QString Startup::supportMessage(AppContext& ctx) {
 }
 
 MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
+    // 0. What opening the file needs first loads while the windows are built.
+    Database::preload();
+
     // 1. The splash paints while the rest loads; its own timer closes it.
     if (showSplash) {
         auto* splash = new frmSplash;
