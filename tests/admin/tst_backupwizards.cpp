@@ -232,8 +232,9 @@ private slots:
         const QByteArray goodHash = fileHash(good);
         QVERIFY(overwritePage(app.databasePath()));
 
+        // Refused once the file's check, which runs after the window shows, has ended.
         app.start();
-        QVERIFY(!app.db.isOpen());
+        QTRY_VERIFY(!app.db.isOpen());
         QVERIFY(app.dialogs.asked.value(0).text.contains("База данных повреждена: "));
         QVERIFY(app.dialogs.asked.value(0).text.contains(
             "«Файл» / «Администрирование» / «Восстановить базу данных из резервной копии»"));
