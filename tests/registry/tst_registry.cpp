@@ -33,7 +33,7 @@
 namespace {
 
 const QString nb = QString(QChar(0x00A0));
-const QString NotInstalled = QStringLiteral("На вашем компьютере указаный принтер недоступен\n"
+const QString NotInstalled = QStringLiteral("На вашем компьютере указанный принтер недоступен\n"
                                             "Воспользуйтесь командой Настройки.");
 const QString AllOf2026 = QStringLiteral("Реестр документов: Все организации с 1 января 2026 г. "
                                          "по 31 декабря 2026 г.");
@@ -442,6 +442,23 @@ private slots:
         QCOMPARE(texts.count("Плат.п."), 5);
     }
 
+    // With no printer chosen the registry goes to the built-in PDF printer (there is no default
+    // queue), and the status line names the file written.
+    void printsOnThePdfPrinterWhenNoneChosen() {
+        RegistryApp r;
+        r.app.printers.installed = {FakePrinterSystem::laser(), FakePrinterSystem::pdf()};
+        r.app.printers.pdfFile = "/home/buh/Документы/Реестр документов.pdf";
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        clickPrint(w);
+
+        QCOMPARE(r.app.dialogs.texts(), QStringList());
+        QCOMPARE(r.app.printers.jobs.size(), 1);
+        QCOMPARE(r.app.printers.jobs.first()->printer, 1);
+        QVERIFY(r.app.printers.jobs.first()->finished);
+        QCOMPARE(r.app.main->statusText(), "Сохранено: /home/buh/Документы/Реестр документов.pdf");
+    }
+
     // What stops a print, and what the user is told: nothing to print, no such printer, a
     // printer that refuses the job or fails at its end.
     void printRefusals_data() {
@@ -460,10 +477,13 @@ private slots:
                                                << ""
                                                << ""
                                                << "Внимание" << NotInstalled;
-        QTest::newRow("never chosen") << false << ""
-                                      << ""
-                                      << ""
-                                      << "Внимание" << NotInstalled;
+        // Neither a default queue nor the PDF printer to fall back on.
+        QTest::newRow("never chosen, nothing to print on")
+            << false << ""
+            << ""
+            << ""
+            << "Внимание"
+            << "На вашем компьютере нет доступного принтера";
         QTest::newRow("refused") << false << "HP LaserJet 1020"
                                  << "Принтер занят."
                                  << ""
