@@ -59,5 +59,5 @@ private:
     QHash<QString, Factory> m_factories;
     QSet<QString> m_dialogs;
     AppContext* m_ctx = nullptr;
-    QMdiArea* m_area = nullptr;
+    QPointer<QMdiArea> m_area; // gone with the main window
 };

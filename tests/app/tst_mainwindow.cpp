@@ -422,6 +422,20 @@ private slots:
         QVERIFY(!app.openForms.isOpen("frmCalendar"));
     }
 
+    // Once the main window is gone with its workspace, the registry knows no open window and
+    // opens none.
+    void registryOutlivesTheMainWindow() {
+        TestApp app;
+        app.start();
+        app.menu("mnuDirectoryBank");
+        QVERIFY(app.exit());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!app.main);
+        QVERIFY(app.windows.openWindows().isEmpty());
+        QVERIFY(!app.windows.isOpen("frmBank"));
+        QVERIFY(!app.windows.show("frmBank"));
+    }
+
     void mainPlacementRestored() {
         TestApp app;
         app.settings->setValue("Zelvano\\Window", "frmMain", "X", "1500");
