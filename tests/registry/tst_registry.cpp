@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QMdiArea>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -457,6 +458,36 @@ private slots:
         QCOMPARE(r.app.printers.jobs.first()->printer, 1);
         QVERIFY(r.app.printers.jobs.first()->finished);
         QCOMPARE(r.app.main->statusText(), "Сохранено: /home/buh/Документы/Реестр документов.pdf");
+    }
+
+    // The list at the keyboard: Ctrl+P prints as the button does, F5 reads the period again;
+    // the rows' menu offers both with their keys.
+    void keysAndMenu() {
+        RegistryApp r;
+        r.app.printers.installed = {FakePrinterSystem::pdf(), FakePrinterSystem::laser()};
+        usePrinter(r.app, "hp laserjet 1020");
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(r.app.main));
+        QCOMPARE(w->tbPrint->toolTip(), QString("Печать реестра (Ctrl+P)"));
+        ListView* rows = w->lvRegistry;
+        const int before = rows->rowCount();
+        rows->setFocus();
+        QTest::keyClick(rows, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(r.app.printers.jobs.size(), 1);
+        QVERIFY(r.app.printers.jobs.first()->finished);
+
+        addPayment(r.app, 8, Lyutik, "2026-07-01");
+        QTest::keyClick(rows, Qt::Key_F5);
+        QCOMPARE(rows->rowCount(), before + 1);
+        QVERIFY(column(rows, 3).contains("8"));
+
+        QMenu* menu = openListMenu(rows);
+        QVERIFY(menu);
+        QCOMPARE(menuEntries(menu), (QStringList{"Печать реестра (Ctrl+P)", "Обновить (F5)"}));
+        menuEntry(menu, "Печать реестра")->trigger();
+        QCOMPARE(r.app.printers.jobs.size(), 2);
+        menu->close();
     }
 
     // What stops a print, and what the user is told: nothing to print, no such printer, a
