@@ -51,6 +51,7 @@ public:
     void PrintRegistry();
 
 protected:
+    void fitFirstStart() override;
     void onLoad() override;
     void onUnload() override;
 

@@ -119,14 +119,16 @@ void SaveWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
     store.setNumber(path, formName, "dY", size.height() * TwipsPerPixel);
 }
 
-QList<int> LoadColumnWidths(SettingsStore& store, const QString& formName, int columnCount) {
+QList<int> LoadColumnWidths(SettingsStore& store, const QString& formName,
+                            const QList<int>& firstStartTwips) {
     const QString path = SettingsPaths::columns(formName);
     QList<int> widths;
-    for (int i = 0; i < columnCount; ++i) {
-        double twips = twipsValue(store, path, "ColumnWidth", QString::number(i + 1), 1000);
+    for (int i = 0; i < firstStartTwips.size(); ++i) {
+        const int missing = firstStartTwips[i];
+        double twips = twipsValue(store, path, "ColumnWidth", QString::number(i + 1), missing);
         // A negative width cannot be applied: it counts as missing.
         if (twips < 0)
-            twips = 1000;
+            twips = missing;
         widths.append(static_cast<int>(std::lround(twips)));
     }
     return widths;

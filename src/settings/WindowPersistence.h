@@ -30,7 +30,8 @@ void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
 void SaveWindowPlacement(SettingsStore& store, QWidget* window, const QString& formName);
 
 // Column widths under "Zelvano\Window\<form>", section "ColumnWidth", keys "1", "2", ...;
-// a missing key, or a negative width, gives 1000 twips. The widths of `columnCount` columns, in
-// twips.
-QList<int> LoadColumnWidths(SettingsStore& store, const QString& formName, int columnCount);
+// a missing key, or a negative width, gives the column's first-start width. The widths of as
+// many columns as `firstStartTwips` has, in twips.
+QList<int> LoadColumnWidths(SettingsStore& store, const QString& formName,
+                            const QList<int>& firstStartTwips);
 void SaveColumnWidths(SettingsStore& store, const QString& formName, const QList<int>& twips);

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(w.geometry(), QRect(0, qRound(200 / 15.0), 5400 / 15, qRound(4000 / 15.0)));
 
         store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "2", text);
-        QCOMPARE(LoadColumnWidths(*store, "frmAccount", 3).value(1), 1000);
+        QCOMPARE(LoadColumnWidths(*store, "frmAccount", {1200, 3000, 1800}).value(1), 3000);
     }
 
     // The store's file is its owner's alone, from the first write on and after each rewrite,
@@ -279,20 +279,24 @@ private slots:
         QCOMPARE(w->size(), keepSize ? stored.size() : QSize(5400 / 15, qRound(4000 / 15.0)));
     }
 
-    // A negative stored width counts as missing; zero and positive widths are kept.
+    // A negative stored width counts as missing (the column's first-start width); zero and
+    // positive widths are kept.
     void negativeColumnWidthCountsAsMissing() {
         store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "1", "-1");
         store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "2", "-3000");
         store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "3", "2400");
-        QCOMPARE(LoadColumnWidths(*store, "frmAccount", 3), QList<int>({1000, 1000, 2400}));
+        QCOMPARE(LoadColumnWidths(*store, "frmAccount", {1200, 3000, 1800}),
+                 QList<int>({1200, 3000, 2400}));
     }
 
+    // Each column without a stored width gets its own first-start width.
     void columnWidths() {
-        QCOMPARE(LoadColumnWidths(*store, "frmPayment", 5), QList<int>(5, 1000));
+        const QList<int> firstStart{700, 1600, 1700, 4000, 3500};
+        QCOMPARE(LoadColumnWidths(*store, "frmPayment", firstStart), firstStart);
         SaveColumnWidths(*store, "frmPayment", {1000, 1000, 3000, 1000, 1234});
         QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "3"), QString("3000"));
         QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "5"), QString("1234"));
-        QCOMPARE(LoadColumnWidths(*store, "frmPayment", 5),
+        QCOMPARE(LoadColumnWidths(*store, "frmPayment", firstStart),
                  (QList<int>{1000, 1000, 3000, 1000, 1234}));
         QVERIFY(!store->contains("Zelvano\\Window\\frmPayment", "ColumnWidth", "6"));
     }
