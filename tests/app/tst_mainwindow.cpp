@@ -335,6 +335,7 @@ private slots:
         QVERIFY(store->contains("Zelvano\\Window", "frmCalendar", "X"));
         QVERIFY(store->contains("Zelvano\\Window", "frmCalc", "X"));
         QVERIFY(store->contains("Zelvano\\Window", "frmMain", "WindowsState"));
+        // With the main window gone, its workspace is too: no window counts as open.
         QVERIFY(!app.openForms.isOpen("frmCalendar"));
     }
 
