@@ -41,10 +41,14 @@ QString OrderFilter::condition(Database::Backend backend, QVariantList& params) 
         if (ids->isEmpty()) {
             parts << QStringLiteral("1 = 0");
         } else {
+            // Ids are numbers, written into the statement as the program formats them: that
+            // spares binding hundreds of values.
             QString in = QStringLiteral("payment.id IN (");
+            in.reserve(in.size() + ids->size() * 8);
             for (qsizetype i = 0; i < ids->size(); ++i) {
-                in += i ? QStringLiteral(", ?") : QStringLiteral("?");
-                params << ids->at(i);
+                if (i)
+                    in += u',';
+                in += QString::number(ids->at(i));
             }
             parts << in + u')';
         }

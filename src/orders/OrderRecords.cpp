@@ -1,6 +1,7 @@
 #include "orders/OrderRecords.h"
 
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -158,10 +159,13 @@ DbResult<QList<PaymentOrder>> OrderRecords::list(Database& db, const OrderFilter
 DbResult<QList<qint64>> OrderRecords::ids(Database& db, const OrderFilter& filter) {
     QVariantList params;
     const QString where = filter.condition(db.backend(), params);
-    DbResult<QSqlQuery> q =
-        db.query(QStringLiteral("SELECT payment.id ") + filter.countedTables() +
-                     QStringLiteral("WHERE ") + where + u' ' + orderBy(Sort::DateAndId),
-                 params);
+    // The unary plus keeps the id out of the index choice: SQLite then reads the ids from the
+    // journal's covering index and sorts each day's few by id (ten times faster on a million
+    // orders than stepping the date index into the table); the order is the same.
+    DbResult<QSqlQuery> q = db.query(QStringLiteral("SELECT payment.id ") + filter.countedTables() +
+                                         QStringLiteral("WHERE ") + where +
+                                         QStringLiteral(" ORDER BY payment.data_plat, +payment.id"),
+                                     params);
     if (!q)
         return q.error();
     QList<qint64> ids;
@@ -271,17 +275,12 @@ DbResult<int> OrderRecords::position(Database& db, const OrderFilter& filter, qi
 
 DbResult<void> OrderRecords::ensureCountIndex(Database& db) {
     // Looked up first, so that an open of a file that has it writes nothing.
-    const DbResult<bool> found = db.hasIndex(QStringLiteral("payment_journal"));
+    const DbResult<bool> found = db.hasIndex(Schema::JournalIndex);
     if (!found)
         return found.error();
     if (found.value())
         return {};
-    // SQLite's index ends with the row id by itself; the server's is given it.
-    return db.execute(db.backend() == Database::Backend::PostgreSQL
-                          ? QStringLiteral("CREATE INDEX IF NOT EXISTS payment_journal ON payment "
-                                           "(data_plat, isdelete, id_org, id)")
-                          : QStringLiteral("CREATE INDEX IF NOT EXISTS payment_journal ON payment "
-                                           "(data_plat, isdelete, id_org)"));
+    return db.execute(Schema::journalIndexStatement(db.backend() == Database::Backend::PostgreSQL));
 }
 
 DbResult<void> OrderRecords::markDeleted(Database& db, qint64 paymentId) {

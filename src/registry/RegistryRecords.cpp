@@ -1,8 +1,6 @@
 #include "registry/RegistryRecords.h"
 
 #include "data/Database.h"
-#include "data/DateText.h"
-#include "data/Money.h"
 #include "orders/LineBreaks.h"
 #include "orders/OrderRecords.h"
 
@@ -39,27 +37,30 @@ OrderFilter RegistryRecords::filterOf(const QDate& from, const QDate& to, qint64
     return filter;
 }
 
-DbResult<void> RegistryRecords::payments(Database& db, const QDate& from, const QDate& to,
-                                         qint64 contractorId, const EachPayment& each) {
-    // Orders come in date order, so one date text serves every order of the same day.
-    QDate lastDate;
-    QString dateText;
-    int ordinal = 0;
-    return OrderRecords::each(db, filterOf(from, to, contractorId), OrderRecords::Sort::DateAndId,
-                              [&](PaymentOrder&& order) {
-                                  if (order.date != lastDate || dateText.isEmpty()) {
-                                      lastDate = order.date;
-                                      dateText = DateText::shortDate(order.date);
-                                  }
-                                  RegistryRow r;
-                                  r.Ordinal = QString::number(++ordinal);
-                                  r.DateText = dateText;
-                                  r.DocType = DocType;
-                                  r.DocNumber = QString::number(order.number);
-                                  r.SumText = order.sum.toScreen();
-                                  r.Contractor = std::move(order.payeeName);
-                                  r.Details = detailsText(order.commenting);
-                                  each(order.id, std::move(r));
-                                  return true;
-                              });
+DbResult<QList<qint64>> RegistryRecords::listedIds(Database& db, const QDate& from, const QDate& to,
+                                                   qint64 contractorId) {
+    return OrderRecords::ids(db, filterOf(from, to, contractorId));
+}
+
+DbResult<QList<RegistryRecords::Row>> RegistryRecords::rows(Database& db,
+                                                            const QList<qint64>& ids) {
+    DbResult<QList<std::optional<PaymentOrder>>> orders = OrderRecords::byIds(db, ids);
+    if (!orders)
+        return orders.error();
+    QList<Row> result;
+    result.reserve(ids.size());
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        Row r;
+        r.id = ids.at(i);
+        if (std::optional<PaymentOrder>& o = orders.value()[i]) {
+            r.present = true;
+            r.date = o->date;
+            r.number = o->number;
+            r.sum = o->sum;
+            r.contractor = std::move(o->payeeName);
+            r.commenting = std::move(o->commenting);
+        }
+        result.append(std::move(r));
+    }
+    return result;
 }

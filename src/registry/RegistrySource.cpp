@@ -1,43 +1,55 @@
 #include "registry/RegistrySource.h"
 
-#include "data/DateText.h"
 #include "data/RowKey.h"
-#include "registry/RegistryRecords.h"
 
 RegistrySource::RegistrySource(Database& db, const QDate& from, const QDate& to,
                                qint64 contractorId)
-    : m_pager(db, RegistryRecords::filterOf(from, to, contractorId)) {}
+    : m_snapshot(db, from, to, contractorId) {}
 
 DbResult<int> RegistrySource::count() {
-    return m_pager.count();
+    if (const DbResult<void> taken = m_snapshot.take(); !taken)
+        return taken.error();
+    return m_snapshot.count();
 }
 
 DbResult<ListSource::Page> RegistrySource::read(const QVariant& from, bool forward, int skip,
                                                 int limit) {
-    DbResult<OrderPager::Page> orders = m_pager.read(from, forward, skip, limit);
+    // A place is a row's number in the snapshot: the rows after it, or before it, are counted
+    // from there.
+    limit = qMax(0, limit);
+    skip = qMax(0, skip);
+    int first = 0;
+    if (forward) {
+        first = (from.isValid() ? from.toInt() + 1 : 0) + skip;
+    } else {
+        const int end = (from.isValid() ? from.toInt() : m_snapshot.count()) - skip;
+        first = qMax(0, end - limit);
+        limit = qMax(0, end - first);
+    }
+    DbResult<QList<RegistryRecords::Row>> orders = m_snapshot.rows(first, limit);
     if (!orders)
         return orders.error();
+    const QList<RegistryRecords::Row>& list = orders.value();
     Page page;
-    page.rows.reserve(orders.value().orders.size());
-    // Rows come in date order, so one date text serves every order of the same day.
-    QDate lastDate;
-    QString dateText;
-    for (PaymentOrder& order : orders.value().orders) {
-        if (order.date != lastDate || dateText.isEmpty()) {
-            lastDate = order.date;
-            dateText = DateText::shortDate(order.date);
-        }
+    page.rows.reserve(list.size());
+    RegistrySnapshot::RowTexts texts;
+    for (const RegistryRecords::Row& order : list) {
+        RegistryRow r = texts(order, QString());
         page.rows.append(
             ListRow(RowKey::fromId(order.id),
-                    {QString(), dateText, RegistryRecords::DocType, QString::number(order.number),
-                     order.sum.toScreen(), std::move(order.payeeName),
-                     RegistryRecords::detailsText(order.commenting)}));
+                    {QString(), std::move(r.DateText), std::move(r.DocType), std::move(r.DocNumber),
+                     std::move(r.SumText), std::move(r.Contractor), std::move(r.Details)}));
     }
-    page.first = orders.value().first;
-    page.last = orders.value().last;
+    if (!list.isEmpty()) {
+        page.first = first;
+        page.last = first + int(list.size()) - 1;
+    }
     return page;
 }
 
-DbResult<int> RegistrySource::position(const QString& key, int count) {
-    return m_pager.position(RowKey::toId(key), count);
+DbResult<int> RegistrySource::position(const QString& key, int) {
+    const qint64 id = RowKey::toId(key);
+    if (id == 0)
+        return -1;
+    return m_snapshot.position(id);
 }

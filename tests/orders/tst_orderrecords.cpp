@@ -3,6 +3,7 @@
 // either way from any place, passed-over rows, positions) against the whole read, for the
 // journal's and the registry's orders.
 #include "TestDatabase.h"
+#include "data/Schema.h"
 #include "orders/OrderPager.h"
 #include "orders/OrderRecords.h"
 
@@ -403,8 +404,13 @@ private slots:
         const QList<qint64> all = plainList(f, list, from, to, contractor);
         QCOMPARE(ids(pager.all().value()), all);
         const int n = all.size();
+        // A database made by the program has the covering index; an older one is counted
+        // without it until the journal gives it the index.
+        QVERIFY(f.db.hasIndex(Schema::JournalIndex).value());
+        f.run("DROP INDEX " + Schema::JournalIndex);
         QCOMPARE(pager.count().value(), n);
         QVERIFY(OrderRecords::ensureCountIndex(f.db).ok());
+        QVERIFY(f.db.hasIndex(Schema::JournalIndex).value());
         QCOMPARE(pager.count().value(), n);
         if (fill == "edges" && contractor == 0 && from < to)
             QCOMPARE(n, list == "journal" ? 7 : 8); // the registry lists the missing payee's

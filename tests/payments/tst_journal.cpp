@@ -526,9 +526,7 @@ private slots:
         QVERIFY(preview->unload());
         QApplication::processEvents();
         clickButton(control<Toolbar>(j, "tb"), 4);
-        QCOMPARE(app.dialogs.texts(),
-                 QStringList{"На вашем компьютере указаный принтер недоступен\n"
-                             "Воспользуйтесь командой Настройки."});
+        QCOMPARE(app.dialogs.texts(), QStringList{"На вашем компьютере нет доступного принтера"});
     }
 
     // Closing an editor without saving and leaving the interval as it was read nothing again.
@@ -661,12 +659,14 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
+        const int firstStart = control<ListView>(j, "lvTable")->firstStartWidthsTwips().at(0);
         control<ListView>(j, "lvTable")->setColumnWidthTwips(4, 3000);
         QVERIFY(j->unload());
         QApplication::processEvents();
         auto store = app.reopenSettings();
         QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "5"), "3000");
-        QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "1"), "1000");
+        QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "1"),
+                 QString::number(firstStart));
     }
 };
 

@@ -9,6 +9,9 @@
 #include "app/MainWindow.h"
 #include "app/OpenForms.h"
 #include "app/WindowRegistry.h"
+#include "data/RowKey.h"
+#include "orders/OrderRecords.h"
+#include "payments/PaymentRecords.h"
 #include "printing/QtPrinterSystem.h"
 #include "registry/frmRegistry.h"
 #include "registry/frmRegistrySet.h"
@@ -19,7 +22,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QMdiArea>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -30,7 +35,7 @@
 namespace {
 
 const QString nb = QString(QChar(0x00A0));
-const QString NotInstalled = QStringLiteral("На вашем компьютере указаный принтер недоступен\n"
+const QString NotInstalled = QStringLiteral("На вашем компьютере указанный принтер недоступен\n"
                                             "Воспользуйтесь командой Настройки.");
 const QString AllOf2026 = QStringLiteral("Реестр документов: Все организации с 1 января 2026 г. "
                                          "по 31 декабря 2026 г.");
@@ -297,6 +302,81 @@ private slots:
         QVERIFY(r.app.dialogs.asked.isEmpty());
     }
 
+    // The list is the period as it was listed: an order added and two marked meanwhile, by
+    // this program and by another one on the same database, change neither its count nor its
+    // rows, whichever of them were read already, and the print holds exactly the listed rows.
+    // The dialog run again lists the period as it now is.
+    void snapshotWhileOrdersChange() {
+        RegistryApp r;
+        r.app.printers.installed = {FakePrinterSystem::laser()};
+        usePrinter(r.app, "HP LaserJet 1020");
+        QVERIFY(r.app.db.transaction());
+        QStringList julyNumbers;
+        for (int i = 0; i < 300; ++i) {
+            addPayment(r.app, 1000 + i, Lyutik, "2026-07-01");
+            julyNumbers << QString::number(1000 + i);
+        }
+        QVERIFY(r.app.db.commit());
+        const QStringList listed = QStringList{"1", "5", "7", "6"} + julyNumbers + QStringList{"2"};
+        const auto idOfNumber = [&r](int number) {
+            return r.app.db.scalar("SELECT id FROM payment WHERE number = ?", {number})
+                .value()
+                .toLongLong();
+        };
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        ListView* lv = w->lvRegistry;
+        QApplication::processEvents();
+        QCOMPARE(lv->rowCount(), listed.size());
+        QCOMPARE(lv->text(0, 3), "1");
+
+        // An order early in the period and a mark through the program's own connection, as the
+        // journal makes them; another mark by a second program, further down the list.
+        PaymentOrder order;
+        order.number = 77;
+        order.idOrg = Romashka;
+        order.date = QDate(2026, 3, 1);
+        order.sum = Money::fromReal(5);
+        order.commenting = "Добавлено после";
+        QVERIFY(PaymentRecords::insert(r.app.db, order).ok());
+        QVERIFY(OrderRecords::markDeleted(r.app.db, idOfNumber(1100)).ok());
+        {
+            Database other;
+            QVERIFY(other.open(r.app.location, r.app.folder()).ok());
+            QVERIFY(OrderRecords::markDeleted(other, idOfNumber(1250)).ok());
+        }
+
+        QCOMPARE(lv->rowCount(), listed.size());
+        QCOMPARE(column(lv, 3), listed);
+        lv->selectLastAndScroll();
+        QApplication::processEvents();
+        QCOMPARE(rowTexts(lv, listed.size() - 1).mid(0, 4),
+                 (QStringList{QString::number(listed.size()), "31.12.2026", "Плат.п.", "2"}));
+        QVERIFY(lv->selectByKey(RowKey::fromId(idOfNumber(1250))));
+        QCOMPARE(lv->selectedRow(), 4 + 250);
+
+        clickPrint(w);
+        QVERIFY(r.app.dialogs.asked.isEmpty());
+        QCOMPARE(r.app.printers.jobs.size(), 1);
+        QVERIFY(r.app.printers.jobs.first()->finished);
+        // Each row's number follows its type.
+        const QStringList texts = r.app.printers.lastJobTexts();
+        QStringList printed;
+        for (qsizetype i = 0; i + 1 < texts.size(); ++i)
+            if (texts[i] == "Плат.п.")
+                printed << texts[i + 1];
+        QCOMPARE(printed, listed);
+        QVERIFY(texts.contains(QString::number(listed.size())));
+        QVERIFY(!texts.contains(QString::number(listed.size() + 1)));
+
+        w = list(r.app);
+        QStringList now = listed;
+        now.removeOne("1100");
+        now.removeOne("1250");
+        now.insert(1, "77");
+        QCOMPARE(column(w->lvRegistry, 3), now);
+    }
+
     // Running the dialog again refills the open window with the new choice and caption.
     void reuseAndRefill() {
         RegistryApp r;
@@ -309,14 +389,18 @@ private slots:
         QCOMPARE(r.app.main->workspace()->subWindowList().size(), 1);
     }
 
-    // A fresh installation shows every column 1000 twips wide; widths the user set come back the
-    // next time the window opens, and so does its placement.
+    // A fresh installation shows every column at its first-start width, its whole caption at
+    // least; widths the user set come back the next time the window opens, and so does its
+    // placement.
     void columnWidthsRestored() {
         RegistryApp r;
         frmRegistry* w = list(r.app);
         QVERIFY(w);
-        for (int c = 0; c < 7; ++c)
-            QCOMPARE(w->lvRegistry->columnWidthTwips(c), 1000);
+        for (int c = 0; c < 7; ++c) {
+            QCOMPARE(w->lvRegistry->columnWidthTwips(c),
+                     w->lvRegistry->firstStartWidthsTwips().at(c));
+            QVERIFY(w->lvRegistry->columnWidth(c) >= w->lvRegistry->header()->sectionSizeHint(c));
+        }
         const int widths[7] = {600, 1200, 900, 800, 1500, 3000, 6000};
         for (int c = 0; c < 7; ++c)
             w->lvRegistry->setColumnWidthTwips(c, widths[c]);
@@ -364,6 +448,53 @@ private slots:
         QCOMPARE(texts.count("Плат.п."), 5);
     }
 
+    // With no printer chosen the registry goes to the built-in PDF printer (there is no default
+    // queue), and the status line names the file written.
+    void printsOnThePdfPrinterWhenNoneChosen() {
+        RegistryApp r;
+        r.app.printers.installed = {FakePrinterSystem::laser(), FakePrinterSystem::pdf()};
+        r.app.printers.pdfFile = "/home/buh/Документы/Реестр документов.pdf";
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        clickPrint(w);
+
+        QCOMPARE(r.app.dialogs.texts(), QStringList());
+        QCOMPARE(r.app.printers.jobs.size(), 1);
+        QCOMPARE(r.app.printers.jobs.first()->printer, 1);
+        QVERIFY(r.app.printers.jobs.first()->finished);
+        QCOMPARE(r.app.main->statusText(), "Сохранено: /home/buh/Документы/Реестр документов.pdf");
+    }
+
+    // The list at the keyboard: Ctrl+P prints as the button does, F5 reads the period again;
+    // the rows' menu offers both with their keys.
+    void keysAndMenu() {
+        RegistryApp r;
+        r.app.printers.installed = {FakePrinterSystem::pdf(), FakePrinterSystem::laser()};
+        usePrinter(r.app, "hp laserjet 1020");
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(r.app.main));
+        QCOMPARE(w->tbPrint->toolTip(), QString("Печать реестра (Ctrl+P)"));
+        ListView* rows = w->lvRegistry;
+        const int before = rows->rowCount();
+        rows->setFocus();
+        QTest::keyClick(rows, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(r.app.printers.jobs.size(), 1);
+        QVERIFY(r.app.printers.jobs.first()->finished);
+
+        addPayment(r.app, 8, Lyutik, "2026-07-01");
+        QTest::keyClick(rows, Qt::Key_F5);
+        QCOMPARE(rows->rowCount(), before + 1);
+        QVERIFY(column(rows, 3).contains("8"));
+
+        QMenu* menu = openListMenu(rows);
+        QVERIFY(menu);
+        QCOMPARE(menuEntries(menu), (QStringList{"Печать реестра (Ctrl+P)", "Обновить (F5)"}));
+        menuEntry(menu, "Печать реестра")->trigger();
+        QCOMPARE(r.app.printers.jobs.size(), 2);
+        menu->close();
+    }
+
     // What stops a print, and what the user is told: nothing to print, no such printer, a
     // printer that refuses the job or fails at its end.
     void printRefusals_data() {
@@ -382,10 +513,13 @@ private slots:
                                                << ""
                                                << ""
                                                << "Внимание" << NotInstalled;
-        QTest::newRow("never chosen") << false << ""
-                                      << ""
-                                      << ""
-                                      << "Внимание" << NotInstalled;
+        // Neither a default queue nor the PDF printer to fall back on.
+        QTest::newRow("never chosen, nothing to print on")
+            << false << ""
+            << ""
+            << ""
+            << "Внимание"
+            << "На вашем компьютере нет доступного принтера";
         QTest::newRow("refused") << false << "HP LaserJet 1020"
                                  << "Принтер занят."
                                  << ""
