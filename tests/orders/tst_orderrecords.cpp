@@ -4,6 +4,7 @@
 // journal's and the registry's orders.
 #include "TestDatabase.h"
 #include "data/Schema.h"
+#include "orders/OrderDocuments.h"
 #include "orders/OrderPager.h"
 #include "orders/OrderRecords.h"
 
@@ -196,6 +197,74 @@ private slots:
                 return true;
             }).ok());
         QCOMPARE(streamed, inOrder);
+    }
+
+    // What a document needs of many orders, read in batches, is what the read of each order
+    // alone gives: the order, the organisation, both accounts with their banks, the payee.
+    void documentsOfManyOrders() {
+        TestDatabase database;
+        Database db;
+        QString why;
+        DatabaseMaker::Options demo;
+        demo.demo = true;
+        demo.payments = OrderRecords::IdsPerRead + 300;
+        demo.year = 2026;
+        QVERIFY2(database.make(db, demo, &why), qPrintable(why));
+        // An order whose payee, accounts and banks are gone is read with those parts empty.
+        QVERIFY(db.execute("UPDATE payment SET id_org = 9999, my_account = 9999, org_account = "
+                           "9999 WHERE id = 5"));
+        OrderFilter every;
+        every.marks = OrderFilter::Marks::Any;
+        const QList<qint64> all = OrderRecords::ids(db, every).value();
+        QCOMPARE(all.size(), demo.payments);
+        every.ids = all;
+        const QList<OrderDocumentData> batched =
+            OrderDocuments::list(db, every, OrderRecords::Sort::DateNumberAndId).value();
+        QCOMPARE(batched.size(), all.size());
+        int budget = 0;
+        for (qsizetype i = 0; i < batched.size(); ++i) {
+            const OrderDocumentData& d = batched[i];
+            if (i > 0) {
+                const PaymentOrder& p = batched[i - 1].order;
+                QVERIFY(p.date < d.order.date ||
+                        (p.date == d.order.date && p.number <= d.order.number));
+            }
+            const std::optional<OrderDocumentData> one =
+                OrderDocuments::read(db, d.order.id).value();
+            QVERIFY(one);
+            QCOMPARE(d.order.number, one->order.number);
+            QCOMPARE(d.order.commenting, one->order.commenting);
+            QCOMPARE(d.organisation.name, one->organisation.name);
+            QCOMPARE(d.organisation.kpp, one->organisation.kpp);
+            QCOMPARE(d.payerAccount.number, one->payerAccount.number);
+            QCOMPARE(d.payerAccount.bik, one->payerAccount.bik);
+            QCOMPARE(d.payeeAccount.bankName, one->payeeAccount.bankName);
+            QCOMPARE(d.payeeAccount.corrAccount, one->payeeAccount.corrAccount);
+            QCOMPARE(d.payee.fullName, one->payee.fullName);
+            QCOMPARE(d.payee.inn, one->payee.inn);
+            budget += d.order.budget.isBudget() ? 1 : 0;
+            if (d.order.id == 5) {
+                QVERIFY(d.payee.fullName.isEmpty() && d.payerAccount.number.isEmpty());
+                QVERIFY(!d.payeeAccount.hasBank);
+            } else {
+                QVERIFY(!d.payee.fullName.isEmpty() && d.payerAccount.hasBank);
+                QCOMPARE(d.payerAccount.bik.size(), 9);
+            }
+        }
+        QVERIFY(budget > 0);
+        // Streamed, the same orders in the same order.
+        QList<qint64> streamed;
+        OrderFilter year = OrderFilter::interval(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        QVERIFY(OrderDocuments::each(db, year, OrderRecords::Sort::DateNumberAndId,
+                                     [&](OrderDocumentData&& d) {
+                                         streamed << d.order.id;
+                                         return true;
+                                     })
+                    .ok());
+        QList<qint64> expected;
+        for (const OrderDocumentData& d : batched)
+            expected << d.order.id;
+        QCOMPARE(streamed, expected);
     }
 
     // Each field of the filter alone and several together give the orders a plain query of
