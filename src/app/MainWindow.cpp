@@ -292,6 +292,12 @@ void MainWindow::fillWindowMenu() {
     }
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_ctx.db)
+        m_ctx.db->pollOtherPrograms();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Every child unloads first and saves its own settings. One that refuses (it chooses for
     // another window) keeps the program running; it is asked before any child closes, so the

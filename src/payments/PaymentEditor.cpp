@@ -16,7 +16,6 @@
 #include "payments/PaymentPreview.h"
 #include "payments/PaymentRecords.h"
 #include "payments/PaymentRules.h"
-#include "payments/frmPayment.h"
 #include "printing/PurposeText.h"
 #include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
@@ -852,22 +851,18 @@ bool PaymentEditor::saveChanges() {
     // The stored order is now the last one: the next proposal follows it.
     if (m_number)
         m_number->release();
-    m_savedId = savedId;
     return true;
 }
 
 void PaymentEditor::onUnload() {
     if (m_number)
         m_number->release();
-    // The journal that opened this window waits hidden and comes back; it lists the orders anew
-    // only when one was saved, showing that one selected. A view or a cancel reads nothing.
-    frmPayment* journal = m_ctx.openForms->isOpen(Forms::frmPayment)
-                              ? m_ctx.windows->find<frmPayment>(Forms::frmPayment)
-                              : nullptr;
-    if (!journal)
-        return;
-    if (m_mode == Mode::Edit || m_openedByJournal)
+    // The journal that opened this window waits hidden and comes back; an order saved here
+    // meanwhile is listed then (by the change the save announced), shown selected. A view or a
+    // cancel reads nothing.
+    ChildWindow* journal = m_ctx.openForms->isOpen(Forms::frmPayment)
+                               ? m_ctx.windows->find(Forms::frmPayment)
+                               : nullptr;
+    if (journal && (m_mode == Mode::Edit || m_openedByJournal))
         journal->showWindow();
-    if (m_savedId)
-        journal->showSaved(m_savedId);
 }
