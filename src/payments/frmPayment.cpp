@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "data/Money.h"
 #include "data/RowKey.h"
+#include "orders/OrderService.h"
 #include "payments/JournalInterval.h"
 #include "payments/JournalRecords.h"
 #include "payments/JournalSource.h"
@@ -205,7 +206,7 @@ void frmPayment::DeleteRecord() {
                                Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
         return;
     // A marked order is listed anew by the change it announces.
-    if (const DbResult<void> marked = JournalRecords::markDeleted(*m_ctx.db, id); !marked) {
+    if (const DbResult<void> marked = OrderService(*m_ctx.db).mark(id); !marked) {
         ReportDatabaseFailure(m_ctx, marked.error());
         ShowRecord();
     }
