@@ -1,9 +1,11 @@
 // Opening the payment order journal on 100 000 and on 1 000 000 orders of its interval, each
-// first open in a fresh process, against the bare query of the interval in a fresh process.
+// first open in a fresh process, against two floors, each in a fresh process too.
 //
-// Floor: the journal's query (the orders of the interval joined with their payee, in date and
+// Floors: the journal's query (the orders of the interval joined with their payee, in date and
 // id order) stepped to its end with a QSqlQuery on the connection, each row's six values read
-// (no formatting), as a list that reads every row would have to.
+// (no formatting), as a list that reads every row would have to; and the least a list read in
+// pages must do: the count of the interval and its first page (the same query with a LIMIT of
+// one page), by the bare queries.
 // Measured, in a process that has only started the program (main window shown): the menu
 // command that opens the journal until its list is laid out and painted with its first row
 // selected; a refresh of the open journal (ShowRecord); "select the last row and scroll" until
@@ -18,13 +20,14 @@
 #include "BenchSupport.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
+#include "app/ListModel.h"
 #include "app/ListView.h"
 #include "app/MainWindow.h"
 #include "app/ProgramServices.h"
 #include "app/SilentDialogs.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
-#include "payments/JournalRecords.h"
+#include "data/Schema.h"
 #include "payments/frmPayment.h"
 #include "program/Startup.h"
 #include "settings/DatabaseSettings.h"
@@ -90,22 +93,38 @@ std::optional<ServerConnection> freshServerDatabase(const ServerConnection& main
     return ok ? std::optional<ServerConnection>(target) : std::nullopt;
 }
 
-// Child: the bare query. Prints "<ms> <rows>".
-int runFloor(const QString& folder) {
+const char* const Joined = "FROM payment INNER JOIN contractor ON payment.id_org = contractor.id "
+                           "WHERE payment.isdelete = 0 AND payment.data_plat >= ? AND "
+                           "payment.data_plat <= ? ";
+
+// Child: a floor, the bare query stepping every row or (`paged`) the count of the interval and
+// its first page. Prints "<ms> <rows>", the rows being those of the interval.
+int runFloor(const QString& folder, bool paged) {
     Database db;
     if (!db.open(locationOf(folder), folder))
         return 1;
     QElapsedTimer timer;
     timer.start();
+    int count = -1;
+    if (paged) {
+        QSqlQuery n(db.connection());
+        n.prepare(QStringLiteral("SELECT count(*) ") + Joined);
+        n.addBindValue(QStringLiteral("2026-01-01"));
+        n.addBindValue(QStringLiteral("2026-12-31"));
+        if (!n.exec() || !n.next())
+            return 1;
+        count = n.value(0).toInt();
+    }
     QSqlQuery q(db.connection());
     q.setForwardOnly(true);
-    q.prepare("SELECT payment.id, payment.number, payment.data_plat, payment.sum, contractor.name, "
-              "payment.commenting FROM payment INNER JOIN contractor ON payment.id_org = "
-              "contractor.id WHERE payment.isdelete = 0 AND payment.data_plat >= ? AND "
-              "payment.data_plat <= ? ORDER BY payment.data_plat, payment.id");
+    q.prepare(QStringLiteral("SELECT payment.id, payment.number, payment.data_plat, payment.sum, "
+                             "contractor.name, payment.commenting ") +
+              Joined + QStringLiteral("ORDER BY payment.data_plat, payment.id") +
+              (paged ? QStringLiteral(" LIMIT %1").arg(ListModel::PageRows) : QString()));
     q.addBindValue(QStringLiteral("2026-01-01"));
     q.addBindValue(QStringLiteral("2026-12-31"));
-    q.exec();
+    if (!q.exec())
+        return 1;
     int rows = 0;
     qint64 sink = 0;
     while (q.next()) {
@@ -116,7 +135,7 @@ int runFloor(const QString& folder) {
         ++rows;
     }
     const double ms = timer.nsecsElapsed() / 1e6;
-    std::printf("%.2f %d %lld\n", ms, rows, static_cast<long long>(sink % 7));
+    std::printf("%.2f %d %lld\n", ms, paged ? count : rows, static_cast<long long>(sink % 7));
     return 0;
 }
 
@@ -180,7 +199,9 @@ QList<double> child(const QStringList& args) {
 int main(int argc, char** argv) {
     bench::useOffscreenByDefault();
     if (argc >= 3 && qstrcmp(argv[1], "--floor") == 0)
-        return runFloor(QString::fromLocal8Bit(argv[2]));
+        return runFloor(QString::fromLocal8Bit(argv[2]), false);
+    if (argc >= 3 && qstrcmp(argv[1], "--paged-floor") == 0)
+        return runFloor(QString::fromLocal8Bit(argv[2]), true);
     if (argc >= 3 && qstrcmp(argv[1], "--journal") == 0)
         return runJournal(argc, argv, QString::fromLocal8Bit(argv[2]));
 
@@ -232,26 +253,34 @@ int main(int argc, char** argv) {
             settings.sync();
         }
         const double making = timer.nsecsElapsed() / 1e6;
-        // The index the journal makes at its first open on an older file, made once here; the
-        // server's statistics and visibility map brought up to date as its autovacuum would.
-        timer.start();
+        // The made database has the journal's covering index, so the first open builds
+        // nothing; the server's statistics and visibility map brought up to date as its
+        // autovacuum would.
         {
             Database db;
-            if (!db.open(location, dir.path()) || !JournalRecords::ensureCountIndex(db))
+            if (!db.open(location, dir.path()))
                 return 1;
+            const DbResult<bool> indexed = db.hasIndex(Schema::JournalIndex);
+            if (!indexed || !indexed.value()) {
+                std::fprintf(stderr, "bench_journal: the made database lacks the journal's "
+                                     "index\n");
+                return 1;
+            }
             if (maintenance && !db.execute("VACUUM ANALYZE"))
                 return 1;
         }
-        const double indexing = timer.nsecsElapsed() / 1e6;
         // Once untimed, so that the file's pages are in the system's cache for every run alike.
         child({"--floor", dir.path()});
 
-        QVector<double> floors, opens, refreshes, ends, peaks;
-        int listed = 0, read = 0;
+        QVector<double> floors, pagedFloors, opens, refreshes, ends, peaks;
+        int listed = 0, read = 0, counted = 0;
         for (int round = 0; round < Rounds; ++round) {
             const QList<double> f = child({"--floor", dir.path()});
             floors << f.value(0);
             read = int(f.value(1));
+            const QList<double> p = child({"--paged-floor", dir.path()});
+            pagedFloors << p.value(0);
+            counted = int(p.value(1));
             const QList<double> j = child({"--journal", dir.path()});
             opens << j.value(0);
             refreshes << j.value(1);
@@ -259,20 +288,26 @@ int main(int argc, char** argv) {
             listed = int(j.value(3));
             peaks << j.value(4) / 1024;
         }
-        if (listed != read || read != count) {
-            std::fprintf(stderr, "bench_journal: %d rows listed, %d read by the floor\n", listed,
-                         read);
+        if (listed != read || read != count || counted != count) {
+            std::fprintf(stderr,
+                         "bench_journal: %d rows listed, %d read and %d counted by the floors\n",
+                         listed, read, counted);
             return 1;
         }
         const double floor = bench::median(floors);
+        const double pagedFloor = bench::median(pagedFloors);
+        const double open = bench::median(opens);
+        const double refresh = bench::median(refreshes);
         std::printf("bench_journal: %d orders in the interval%s, median of %d fresh processes "
-                    "(demo database made in %.0f ms, count index in %.0f ms)\n",
-                    count, maintenance ? " on PostgreSQL" : "", Rounds, making, indexing);
+                    "(demo database made in %.0f ms)\n",
+                    count, maintenance ? " on PostgreSQL" : "", Rounds, making);
         std::printf("  floor (bare query stepping every row):  %9.1f ms\n", floor);
-        std::printf("  first open, shown and painted:          %9.1f ms  ratio %.3f\n",
-                    bench::median(opens), bench::median(opens) / floor);
-        std::printf("  refresh of the open journal:            %9.1f ms  ratio %.3f\n",
-                    bench::median(refreshes), bench::median(refreshes) / floor);
+        std::printf("  floor (count and first page of %d):    %9.1f ms\n", ListModel::PageRows,
+                    pagedFloor);
+        std::printf("  first open, shown and painted:          %9.1f ms  ratio %.3f / %.2f\n", open,
+                    open / floor, open / pagedFloor);
+        std::printf("  refresh of the open journal:            %9.1f ms  ratio %.3f / %.2f\n",
+                    refresh, refresh / floor, refresh / pagedFloor);
         std::printf("  select the last row and scroll:         %9.1f ms\n", bench::median(ends));
         std::printf("  peak resident memory above the window:  %9.1f MB\n", bench::median(peaks));
     }

@@ -1,10 +1,14 @@
-// The registry of payment orders on 10 000 orders: listing them in the registry window, and
-// printing them to a PDF file through the built-in PDF printer, each against its floor.
+// The registry of payment orders on 10 000 orders (or as many as the argument says): listing
+// them in the registry window, and printing them to a PDF file through the built-in PDF
+// printer, each against its floor; medians of the rounds.
 //
-// Listing floor: the registry's query (the orders of the year with their payee's name, in date
-// order) stepped on the connection with every value read, nothing formatted. Measured:
-// ShowRegistry for the whole year, until the window is laid out and painted (its list counts the
-// orders and reads the pages it shows).
+// Listing floors: the registry's query (the orders of the year with their payee's name, in date
+// order) stepped on the connection with every value read, nothing formatted; and the least a
+// list read in pages must do: the count of the orders and their first page (the same query with
+// a LIMIT of one page), by the bare queries. Measured: ShowRegistry for the whole year, until
+// the window is laid out and painted (its list takes its snapshot of the orders' ids and reads
+// the pages it shows); and reading the listed rows for printing (CollectRegistryRows, the rows
+// not shown yet read by their ids).
 //
 // Printing floor: bare QPdfWriter drawing of the same rules and texts (the texts already cut to
 // their columns) in the same font and at the same resolution, each text placed with the
@@ -14,6 +18,7 @@
 #include "ScriptedFileChooser.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
+#include "app/ListModel.h"
 #include "app/ListView.h"
 #include "app/MainWindow.h"
 #include "app/ProgramServices.h"
@@ -45,18 +50,34 @@
 
 namespace {
 
-constexpr int OrderCount = 10000;
+constexpr int DefaultOrders = 10000;
 constexpr int Rounds = 7;
 const QDate From(2026, 1, 1);
 const QDate To(2026, 12, 31);
 
-int listingFloor(Database& db) {
+const char* const Listed = "WHERE payment.isdelete = 0 AND payment.data_plat >= ? AND "
+                           "payment.data_plat <= ? ";
+
+// The registry's query stepped to its end, or (`paged`) the count of the orders and their
+// first page; the number of the orders either way.
+int listingFloor(Database& db, bool paged) {
+    int count = -1;
+    if (paged) {
+        QSqlQuery n(db.connection());
+        n.prepare(QStringLiteral("SELECT count(*) FROM payment ") + Listed);
+        n.addBindValue(Database::isoDate(From));
+        n.addBindValue(Database::isoDate(To));
+        if (!n.exec() || !n.next())
+            return -1;
+        count = n.value(0).toInt();
+    }
     QSqlQuery q(db.connection());
     q.setForwardOnly(true);
-    q.prepare("SELECT payment.id, payment.data_plat, payment.number, payment.sum, contractor.name, "
-              "payment.commenting FROM payment LEFT JOIN contractor ON contractor.id = "
-              "payment.id_org WHERE payment.isdelete = 0 AND payment.data_plat >= ? AND "
-              "payment.data_plat <= ? ORDER BY payment.data_plat, payment.id");
+    q.prepare(QStringLiteral("SELECT payment.id, payment.data_plat, payment.number, payment.sum, "
+                             "contractor.name, payment.commenting FROM payment LEFT JOIN "
+                             "contractor ON contractor.id = payment.id_org ") +
+              Listed + QStringLiteral("ORDER BY payment.data_plat, payment.id") +
+              (paged ? QStringLiteral(" LIMIT %1").arg(ListModel::PageRows) : QString()));
     q.addBindValue(Database::isoDate(From));
     q.addBindValue(Database::isoDate(To));
     q.exec();
@@ -66,7 +87,7 @@ int listingFloor(Database& db) {
             q.value(c);
         ++rows;
     }
-    return rows;
+    return paged ? count : rows;
 }
 
 // The same sheet drawn straight on a QPdfWriter: fonts set once per change, every text placed
@@ -146,8 +167,13 @@ int main(int argc, char** argv) {
     bench::useOffscreenByDefault();
     QApplication app(argc, argv);
 
+    const int orderCount = argc > 1 ? QByteArray(argv[1]).toInt() : DefaultOrders;
+    if (orderCount <= 0) {
+        std::fprintf(stderr, "bench_registry: the number of orders must be positive\n");
+        return 2;
+    }
     QTemporaryDir dir;
-    if (!bench::makeDemoDatabase("bench_registry", dir.path(), OrderCount, 2026))
+    if (!bench::makeDemoDatabase("bench_registry", dir.path(), orderCount, 2026))
         return 1;
 
     SettingsStore settings(dir.filePath("settings.ini"));
@@ -164,13 +190,16 @@ int main(int argc, char** argv) {
     bench::settle(main);
     const PrinterInfo pdfPrinter = printers.printers().last();
 
-    QVector<double> listFloors, listings, printFloors, prints;
-    listingFloor(program.db); // once untimed, so the file's pages are in the cache alike
+    QVector<double> listFloors, pagedFloors, listings, collects, printFloors, prints;
+    listingFloor(program.db, false); // once untimed, so the file's pages are in the cache alike
     QElapsedTimer timer;
     for (int round = 0; round < Rounds; ++round) {
         timer.start();
-        const int floorCount = listingFloor(program.db);
+        const int floorCount = listingFloor(program.db, false);
         listFloors << timer.nsecsElapsed() / 1e6;
+        timer.start();
+        const int pagedCount = listingFloor(program.db, true);
+        pagedFloors << timer.nsecsElapsed() / 1e6;
 
         timer.start();
         ShowRegistry(ctx, From, To, 0);
@@ -181,14 +210,18 @@ int main(int argc, char** argv) {
         }
         bench::settle(registry->lvRegistry);
         listings << timer.nsecsElapsed() / 1e6;
-        if (registry->lvRegistry->rowCount() != floorCount || floorCount != OrderCount) {
-            std::fprintf(stderr, "bench_registry: %d rows listed, %d read by the floor\n",
-                         registry->lvRegistry->rowCount(), floorCount);
+        if (registry->lvRegistry->rowCount() != floorCount || floorCount != orderCount ||
+            pagedCount != orderCount) {
+            std::fprintf(stderr,
+                         "bench_registry: %d rows listed, %d read and %d counted by the floors\n",
+                         registry->lvRegistry->rowCount(), floorCount, pagedCount);
             return 1;
         }
 
+        timer.start();
         const DbResult<QVector<RegistryRow>> collected = registry->CollectRegistryRows();
-        if (!collected || collected.value().size() != OrderCount) {
+        collects << timer.nsecsElapsed() / 1e6;
+        if (!collected || collected.value().size() != orderCount) {
             std::fprintf(stderr, "bench_registry: the rows to print were not read\n");
             return 1;
         }
@@ -218,15 +251,20 @@ int main(int argc, char** argv) {
         registry->unload();
         QApplication::processEvents();
     }
-    const double listFloor = bench::best(listFloors);
-    const double listing = bench::best(listings);
-    const double printFloor = bench::best(printFloors);
-    const double print = bench::best(prints);
-    std::printf("bench_registry: %d orders, %d pages, best of %d rounds\n", OrderCount,
-                mOutput::RegistryPageCount(OrderCount, 0), Rounds);
+    const double listFloor = bench::median(listFloors);
+    const double pagedFloor = bench::median(pagedFloors);
+    const double listing = bench::median(listings);
+    const double collect = bench::median(collects);
+    const double printFloor = bench::median(printFloors);
+    const double print = bench::median(prints);
+    std::printf("bench_registry: %d orders, %d pages, median of %d rounds\n", orderCount,
+                mOutput::RegistryPageCount(orderCount, 0), Rounds);
     std::printf("  listing floor (query stepping the rows): %9.1f ms\n", listFloor);
-    std::printf("  listing in the registry window:          %9.1f ms  ratio %.2f\n", listing,
-                listing / listFloor);
+    std::printf("  listing floor (count and first page):    %9.1f ms\n", pagedFloor);
+    std::printf("  listing in the registry window:          %9.1f ms  ratio %.2f / %.2f\n", listing,
+                listing / listFloor, listing / pagedFloor);
+    std::printf("  reading the listed rows for printing:    %9.1f ms  ratio %.2f\n", collect,
+                collect / listFloor);
     std::printf("  printing floor (bare QPdfWriter):        %9.1f ms\n", printFloor);
     std::printf("  printing to PDF through the program:     %9.1f ms  ratio %.2f\n", print,
                 print / printFloor);

@@ -140,6 +140,47 @@ int copyToServer(const QCommandLineParser& parser, const Options& o) {
     return result.ok ? 0 : 1;
 }
 
+// A wrong command line: what is wrong, then the usage, on stderr; exit code 2.
+int wrongCommandLine(const QCommandLineParser& parser, const QString& why) {
+    print(stderr, why + "\n\n" + parser.helpText());
+    return 2;
+}
+
+// What is wrong with the options given, or an empty text: every option at most once, every
+// value given, one task, and the options of the export only with it and all of them.
+QString commandLineProblem(const QCommandLineParser& parser, const Options& o) {
+    const QStringList given = parser.optionNames();
+    for (const QCommandLineOption& option : o.all()) {
+        qsizetype times = 0;
+        for (const QString& name : option.names())
+            times += given.count(name);
+        const QString dashed = "--" + option.names().constLast();
+        if (times > 1)
+            return QStringLiteral("Параметр %1 указан больше одного раза.").arg(dashed);
+        if (times == 1 && !option.valueName().isEmpty() && parser.value(option).isEmpty())
+            return QStringLiteral("У параметра %1 пустое значение.").arg(dashed);
+    }
+    const int tasks = int(parser.isSet(o.exportBank)) + int(parser.isSet(o.loadBic)) +
+                      int(parser.isSet(o.copyToServer));
+    if (tasks > 1)
+        return QStringLiteral("--export-bank, --load-bic и --copy-to-server выполняются по "
+                              "отдельности.");
+    if (tasks == 0)
+        return QStringLiteral("--database действует только вместе с --export-bank, --load-bic "
+                              "или --copy-to-server.");
+    QStringList missing;
+    for (const QCommandLineOption* option : {&o.from, &o.to, &o.account})
+        if (parser.isSet(o.exportBank) && !parser.isSet(*option))
+            missing << "--" + option->names().constFirst();
+    if (!missing.isEmpty())
+        return QStringLiteral("Для --export-bank не указано: %1.").arg(missing.join(", "));
+    if (!parser.isSet(o.exportBank) &&
+        (parser.isSet(o.from) || parser.isSet(o.to) || parser.isSet(o.account)))
+        return QStringLiteral("--from, --to и --account действуют только вместе с "
+                              "--export-bank.");
+    return {};
+}
+
 int runCommandLine(int argc, char* argv[], const Options& options) {
     // The document texts are measured in a font, so a GUI application without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -151,40 +192,35 @@ int runCommandLine(int argc, char* argv[], const Options& options) {
             print(stderr, text);
     });
     QGuiApplication app(argc, argv);
+    // The parser's own texts (the usage line, an unknown option) in Russian too.
+    InstallQtTranslations(app);
     QCommandLineParser parser;
     parser.setApplicationDescription("Zelvano: платежные поручения небольшой организации. "
                                      "Без параметров открывает главное окно.");
     parser.addOptions(options.all());
-    if (!parser.parse(app.arguments()) || !parser.positionalArguments().isEmpty()) {
-        print(stderr, parser.positionalArguments().isEmpty()
-                          ? parser.errorText()
-                          : "Лишние параметры: " + parser.positionalArguments().join(' '));
-        return 2;
-    }
+    if (!parser.parse(app.arguments()))
+        return wrongCommandLine(parser, parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return wrongCommandLine(parser,
+                                "Лишние параметры: " + parser.positionalArguments().join(' '));
     if (parser.isSet(options.help)) {
         print(stdout, parser.helpText());
         return 0;
     }
-    const int tasks = int(parser.isSet(options.exportBank)) + int(parser.isSet(options.loadBic)) +
-                      int(parser.isSet(options.copyToServer));
-    if (tasks > 1) {
-        print(stderr, "--export-bank, --load-bic и --copy-to-server выполняются по отдельности.");
-        return 2;
-    }
+    if (const QString problem = commandLineProblem(parser, options); !problem.isEmpty())
+        return wrongCommandLine(parser, problem);
     if (parser.isSet(options.exportBank))
         return exportToBank(parser, options);
     if (parser.isSet(options.loadBic))
         return loadBic(parser, options);
-    if (parser.isSet(options.copyToServer))
-        return copyToServer(parser, options);
-    print(stderr, "--database действует только вместе с --export-bank, --load-bic или "
-                  "--copy-to-server.");
-    return 2;
+    return copyToServer(parser, options);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything asks for a locale: Qt's own widgets format dates with the system locale.
+    UseRussianSystemLocale();
     QApplication::setApplicationName("Zelvano");
     QApplication::setOrganizationName("Zelvano");
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 class Database;
@@ -23,6 +24,6 @@ struct AppContext {
     FileChooser* files = nullptr; // the save dialog
     OpenForms* openForms = nullptr;
     WindowRegistry* windows = nullptr;
-    MainWindow* mainWindow = nullptr;
+    QPointer<MainWindow> mainWindow; // empty once the main window has closed
     QString programFolder;
 };

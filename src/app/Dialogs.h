@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 // Every message box and input box of the program goes through this layer, so tests can answer
 // them from a script.
@@ -40,5 +40,5 @@ public:
     void setParentWidget(QWidget* parent) { m_parent = parent; }
 
 protected:
-    QWidget* m_parent = nullptr;
+    QPointer<QWidget> m_parent; // the main window, which may close before the dialogs go
 };

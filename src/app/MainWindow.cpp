@@ -287,7 +287,10 @@ void MainWindow::fillWindowMenu() {
         QAction* a = m_windowMenu->addAction(QString("&%1 %2").arg(n).arg(sub->windowTitle()));
         a->setCheckable(true);
         a->setChecked(sub == m_area->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, sub] { m_area->setActiveSubWindow(sub); });
+        connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub)
+                m_area->setActiveSubWindow(sub);
+        });
         m_windowListActions << a;
     }
 }

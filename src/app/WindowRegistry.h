@@ -52,5 +52,6 @@ private:
     QHash<QString, Factory> m_factories;
     QSet<QString> m_dialogs;
     AppContext* m_ctx = nullptr;
-    QMdiArea* m_area = nullptr;
+    // The main window's workspace, which goes with the main window; the registry may outlive it.
+    QPointer<QMdiArea> m_area;
 };

@@ -1,7 +1,7 @@
 #include "data/Database.h"
 
 #include "data/FileErrorText.h"
-
+#include "data/QuickCheck.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 
@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QUrl>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -50,14 +53,15 @@ QString Database::pathIn(const QString& programFolder) {
     return programFolder + QLatin1Char('/') + FileName;
 }
 
-DbResult<void> Database::connect(const QString& programFolder) {
-    return connectFile(pathIn(programFolder));
+DbResult<void> Database::connect(const QString& programFolder, Check check) {
+    return connectFile(pathIn(programFolder), check);
 }
 
-DbResult<void> Database::connectFile(const QString& path) {
+DbResult<void> Database::connectFile(const QString& path, Check check) {
     disconnect();
     m_backend = Backend::SQLite;
     m_path = path;
+    m_readOnly = false;
 
     // Every check that can be made without SQLite comes first, so that a file that is not
     // ours is never handed to it, and SQLite is never allowed to create a missing file.
@@ -85,6 +89,10 @@ DbResult<void> Database::connectFile(const QString& path) {
                                                "доступен только для чтения.")
                                     .arg(nativePath(path)));
 
+    // Without a writable folder SQLite cannot keep its journal, so no write could succeed:
+    // the file is opened for reading only, and writes are refused as such from the start.
+    m_readOnly = !canWriteFolder(info.absolutePath());
+
     // The file is held shared for as long as it is open, so that a restore never replaces it
     // under this program. A lock file that cannot be made (a folder only to be read, where no
     // restore can replace the file either) does not keep the file from opening.
@@ -94,9 +102,10 @@ DbResult<void> Database::connectFile(const QString& path) {
 
     // mode=rw opens an existing file for reading and writing and fails instead of creating.
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    m_db.setConnectOptions(m_readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
+                                      : QStringLiteral("QSQLITE_OPEN_URI"));
     m_db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                         QStringLiteral("?mode=rw"));
+                         (m_readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
         m_fileLock.abandon();
@@ -105,7 +114,99 @@ DbResult<void> Database::connectFile(const QString& path) {
                               QStringLiteral("Не удается открыть файл '%1': %2")
                                   .arg(nativePath(path), DatabaseErrorText(error)));
     }
-    return finishOpen(checkIntegrity());
+    return finishFileOpen(check);
+}
+
+bool Database::canWriteFolder(const QString& folder) {
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return false;
+    // The superuser passes access() whatever the bits say, and a read-only mount or an
+    // immutable folder stops even him: only a file made there and removed again tells.
+    QTemporaryFile probe(folder + QStringLiteral("/.zelvano-write-XXXXXX"));
+    return probe.open();
+}
+
+QString Database::readOnlyText() const {
+    return QStringLiteral("Папка базы данных доступна только для чтения: '%1'. База данных "
+                          "открыта только для просмотра и печати; изменения в ней сохранить "
+                          "нельзя.")
+        .arg(nativePath(QFileInfo(m_path).absolutePath()));
+}
+
+DbResult<void> Database::finishFileOpen(Check check) {
+    const DbResult<int> stored = storedVersion();
+    const bool older = stored && stored.value() >= 1 && stored.value() < SchemaVersion;
+    if (check == Check::Now || older || !stored)
+        return finishOpen(checkIntegrity(m_db, m_path));
+    // A file of the program's version is only read by its open: the window may read it while
+    // the check runs on a connection of its own.
+    if (DbResult<void> verified = verifySchema(); !verified) {
+        // Damage, when the check finds some, is what the refusal says.
+        if (DbResult<void> checked = checkIntegrity(m_db, m_path); !checked)
+            verified = checked;
+        m_fileLock.abandon();
+        disconnect();
+        return verified;
+    }
+    m_dataVersion = dataVersion();
+    startCheck();
+    return {};
+}
+
+void Database::startCheck() {
+    // SQLite itself refuses every write on the connection until the check has passed, even one
+    // that does not come through the waits of beforeWrite().
+    if (!m_readOnly)
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA query_only = 1"));
+    const QString path = m_path;
+    m_check = std::make_unique<QuickCheck>(
+        path, m_connectionName + QStringLiteral("-check"),
+        [path](QSqlDatabase& connection) { return checkIntegrity(connection, path); },
+        [this] { settleCheck(); });
+}
+
+DbResult<void> Database::waitForCheck() {
+    if (!m_check)
+        return {};
+    if (!m_check->isFinished() && m_onCheckWait) {
+        m_onCheckWait(true);
+        (void)m_check->wait();
+        m_onCheckWait(false);
+    }
+    const DbResult<void> checked = m_check->wait();
+    if (checked) {
+        allowWrites();
+        // Its delivery of the result, still queued, goes with it.
+        m_check.reset();
+    }
+    return checked;
+}
+
+void Database::settleCheck() {
+    if (!m_check)
+        return;
+    const DbResult<void> checked = m_check->wait();
+    // This runs inside the check's own delivery: it is deleted once that has returned.
+    m_check.release()->deleteLater();
+    if (checked) {
+        allowWrites();
+        return;
+    }
+    m_fileLock.abandon();
+    disconnect();
+    if (m_onCheckFailed)
+        m_onCheckFailed(checked.error());
+}
+
+void Database::allowWrites() {
+    if (!m_readOnly)
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA query_only = 0"));
+}
+
+DbResult<void> Database::beforeWrite() {
+    if (auto open = checkOpen(); !open)
+        return open;
+    return waitForCheck();
 }
 
 DbResult<void> Database::finishOpen(DbResult<void> opened) {
@@ -128,6 +229,7 @@ DbResult<void> Database::finishOpen(DbResult<void> opened) {
 DbResult<void> Database::connectServer(const ServerConnection& server) {
     disconnect();
     m_backend = Backend::PostgreSQL;
+    m_readOnly = false;
     m_server = server;
     m_path = server.description();
     if (server.name.isEmpty())
@@ -166,10 +268,19 @@ DbResult<void> Database::connectServer(const ServerConnection& server) {
     return finishOpen(opened);
 }
 
-DbResult<void> Database::open(const DatabaseLocation& location, const QString& programFolder) {
+DbResult<void> Database::open(const DatabaseLocation& location, const QString& programFolder,
+                              Check check) {
     if (location.driver == DatabaseDriver::PostgreSQL)
         return connectServer(location.server);
-    return connect(programFolder);
+    return connect(programFolder, check);
+}
+
+void Database::preload() {
+    // Schema::tables() makes its description once, on whichever thread comes first; a caller
+    // that comes meanwhile waits for it.
+    QThread* thread = QThread::create([] { (void)Schema::tables(); });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 DbResult<void> Database::probe(const DatabaseLocation& location, const QString& programFolder) {
@@ -177,12 +288,14 @@ DbResult<void> Database::probe(const DatabaseLocation& location, const QString& 
     return db.open(location, programFolder);
 }
 
-DbResult<void> Database::checkIntegrity() {
-    if (m_backend == Backend::PostgreSQL)
-        return {}; // the server keeps its own files whole
+DbResult<void> Database::checkIntegrity(QSqlDatabase& connection, const QString& path) {
+    if (!connection.isOpen())
+        return failUnlessBusy(connection.lastError(), CannotOpen,
+                              QStringLiteral("Не удается открыть файл '%1': %2")
+                                  .arg(nativePath(path), connection.lastError().databaseText()));
     QStringList problems;
     {
-        QSqlQuery q(m_db);
+        QSqlQuery q(connection);
         if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
             // Only SQLITE_CORRUPT says the file is damaged. SQLITE_NOTADB: it is no database
             // at all; anything else (a lock of another program, a read error) is a failure to
@@ -191,12 +304,12 @@ DbResult<void> Database::checkIntegrity() {
             if (code == QLatin1String("26"))
                 return fail(NotADatabase, QStringLiteral("Нераспознаваемый формат базы данных "
                                                          "'%1'.")
-                                              .arg(nativePath(m_path)));
+                                              .arg(nativePath(path)));
             if (code != QLatin1String("11"))
                 return failUnlessBusy(
                     q.lastError(), CannotOpen,
                     QStringLiteral("Не удается открыть файл '%1': %2")
-                        .arg(nativePath(m_path), DatabaseErrorText(q.lastError())));
+                        .arg(nativePath(path), DatabaseErrorText(q.lastError())));
             problems << q.lastError().databaseText();
         }
         while (q.isActive() && q.next()) {
@@ -216,7 +329,7 @@ DbResult<void> Database::checkIntegrity() {
                                         "невозможна; восстановите ее из резервной копии: "
                                         "«Файл» / «Администрирование» / «Восстановить базу "
                                         "данных из резервной копии».")
-                             .arg(nativePath(m_path), reason));
+                             .arg(nativePath(path), reason));
 }
 
 DbResult<int> Database::storedVersion() {
@@ -365,6 +478,8 @@ DbResult<void> Database::verifySchema() {
 }
 
 void Database::disconnect() {
+    // A check still running ends first: its connection reads the same file.
+    m_check.reset();
     m_columns.clear();
     m_inTransaction = false;
     m_pendingChanges.clear();
@@ -401,6 +516,9 @@ DbError Database::failUnlessBusy(const QSqlError& error, int number, const QStri
     const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
     if (ok && (code == 5 || code == 6))
         return fail(Busy, BusyText);
+    // 8 SQLITE_READONLY: a file opened for reading only, as a server role without the right.
+    if (ok && code == 8)
+        return fail(PermissionDenied, PermissionDeniedText);
     return fail(number, description);
 }
 
@@ -476,6 +594,8 @@ DbResult<QSqlQuery> Database::query(const QString& sql, const QVariantList& para
 }
 
 DbResult<void> Database::execute(const QString& sql, const QVariantList& params) {
+    if (auto ready = beforeWrite(); !ready)
+        return ready;
     DbResult<QSqlQuery> q = query(sql, params);
     if (!q)
         return q.error();
@@ -569,7 +689,7 @@ DbResult<qint64> Database::insert(const QString& table, const QVariantMap& value
 }
 
 DbResult<qint64> Database::insertRow(const QString& table, const QVariantMap& values) {
-    if (auto checked = checkOpen(); !checked)
+    if (auto checked = beforeWrite(); !checked)
         return checked.error();
     if (auto checked = checkTable(table); !checked)
         return checked.error();
@@ -625,7 +745,7 @@ DbResult<void> Database::updateAndNote(const QString& table, qint64 id, const QV
 
 DbResult<void> Database::updateRow(const QString& table, qint64 id, const QVariantMap& values,
                                    std::optional<qint64> readVersion) {
-    if (auto checked = checkOpen(); !checked)
+    if (auto checked = beforeWrite(); !checked)
         return checked;
     if (auto checked = checkTable(table); !checked)
         return checked;
@@ -696,7 +816,7 @@ DbResult<void> Database::markDeleted(const QString& table, qint64 id) {
 }
 
 DbResult<void> Database::markRow(const QString& table, qint64 id) {
-    if (auto checked = checkOpen(); !checked)
+    if (auto checked = beforeWrite(); !checked)
         return checked;
     if (auto checked = checkTable(table); !checked)
         return checked;
@@ -747,6 +867,8 @@ DbResult<void> Database::transactionStep(bool (QSqlDatabase::*step)(), const QSt
 }
 
 DbResult<void> Database::transaction(Lock lock) {
+    if (auto ready = beforeWrite(); !ready)
+        return ready;
     if (lock == Lock::Immediate && m_backend == Backend::PostgreSQL) {
         // One lock for the whole transaction that every immediate transaction takes: writers
         // that read before they write follow one another, as on SQLite.

@@ -15,14 +15,22 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QuickCheck;
 
 // The program's one database: the SQLite file my_database.mdb in the program folder.
 //
 // Opening never creates the file: a missing file, a file that is not an SQLite database, a
 // damaged one (it fails SQLite's integrity check), one that lacks the tables and columns of
 // schema.sql (in their order) and one made by a newer version of the program are all refused,
-// and nothing is written to a file that was refused. A file of an older schema version is
+// and nothing is written to a file that was refused. The integrity check may run in the
+// background while the database is already read (Check::InBackground); no write goes through
+// before it has passed. A file in a folder the program cannot write is opened read-only: it
+// can be read and printed, and every write is refused as a server role without the right to
+// write is (PermissionDenied). A file of an older schema version is
 // upgraded as it is opened (SchemaUpgrade): a copy is kept beside it first, and a failed upgrade
 // leaves the file as it was and says why.
 //
@@ -94,14 +102,25 @@ public:
     // The database of a program folder: folder + "/my_database.mdb".
     static QString pathIn(const QString& programFolder);
 
+    // When a file's integrity check runs. Now: the open waits for it and a damaged file is
+    // refused by the open. InBackground: on a second, read-only connection of a worker thread,
+    // while the database is read already; a write that comes before the check has passed waits
+    // for it, and a failure closes the database (see setCheckFailedHandler). A file of an older
+    // version, which its upgrade writes to, is always checked at once.
+    enum class Check { Now, InBackground };
+
     // Opens pathIn(programFolder) for reading and writing. An open database is closed first.
-    DbResult<void> connect(const QString& programFolder);
+    DbResult<void> connect(const QString& programFolder, Check check = Check::Now);
     // The same for a file given by its full path.
-    DbResult<void> connectFile(const QString& path);
+    DbResult<void> connectFile(const QString& path, Check check = Check::Now);
     // Opens a database on a PostgreSQL server (its tables in the schema "zelvano").
     DbResult<void> connectServer(const ServerConnection& server);
     // Opens the database the settings name: the file in the program folder or the server.
-    DbResult<void> open(const DatabaseLocation& location, const QString& programFolder);
+    DbResult<void> open(const DatabaseLocation& location, const QString& programFolder,
+                        Check check = Check::Now);
+    // Loads SQLite's driver and reads the description of the tables on a worker thread, so that
+    // a start that builds its windows meanwhile opens the file without waiting for them.
+    static void preload();
     // Opens the database of `location` on a connection of its own and closes it again: what
     // "Проверить подключение" reports.
     static DbResult<void> probe(const DatabaseLocation& location, const QString& programFolder);
@@ -120,9 +139,35 @@ public:
     // backend() is PostgreSQL.
     const ServerConnection& server() const { return m_server; }
 
+    // Whether the file was opened read-only because its folder cannot be written (SQLite keeps
+    // its journal there): it is read and printed as usual, and every write is refused with
+    // PermissionDeniedText.
+    bool isReadOnly() const { return m_readOnly; }
+    // What the program says once when it opens such a file.
+    QString readOnlyText() const;
+
+    // Whether a check in the background has not been settled yet.
+    bool isChecking() const { return m_check != nullptr; }
+    // Waits for the check in the background, when one runs, and gives its result. After a
+    // failure every write gets it until the event loop delivers the result, which closes the
+    // database.
+    DbResult<void> waitForCheck();
+    // Told, in the thread that opened the database, when the check in the background has
+    // refused it; the database is closed by then.
+    void setCheckFailedHandler(std::function<void(const DbError&)> handler) {
+        m_onCheckFailed = std::move(handler);
+    }
+    // Runs around a write's wait for the check in the background: true before the wait, false
+    // after it (the window shows a busy cursor meanwhile).
+    void setCheckWaitHook(std::function<void(bool waiting)> hook) {
+        m_onCheckWait = std::move(hook);
+    }
+
     // Prepares and executes `sql` with positional parameters ("?"). Forward-only: walk it with
     // next().
     DbResult<QSqlQuery> query(const QString& sql, const QVariantList& params = {});
+    // The same for a statement that changes the database (it waits for the check in the
+    // background, as every write does).
     DbResult<void> execute(const QString& sql, const QVariantList& params = {});
     // First column of the first row; an invalid QVariant when there is no row.
     DbResult<QVariant> scalar(const QString& sql, const QVariantList& params = {});
@@ -229,9 +274,23 @@ private:
     DbResult<int> storedVersion();
     // A table's column names as the database has them, in order.
     DbResult<QStringList> readColumns(const QString& table);
-    // SQLite's quick_check over the whole file: a damaged page or a file cut short is refused
-    // before anything reads or writes its rows.
-    DbResult<void> checkIntegrity();
+    // SQLite's quick_check over the whole file of `path` on `connection`: a damaged page or a
+    // file cut short is refused before anything writes to it. A connection that did not open
+    // is a file that cannot be opened.
+    static DbResult<void> checkIntegrity(QSqlDatabase& connection, const QString& path);
+    // Whether the program can create files in `folder` (the journal SQLite writes beside the
+    // database): tried for real, since the permission bits do not bind every user.
+    static bool canWriteFolder(const QString& folder);
+    // The end of a file's open: the check at once, or a check in the background for a file of
+    // the program's version, which its open does not write to.
+    DbResult<void> finishFileOpen(Check check);
+    void startCheck();
+    // The check in the background has ended (its result delivered to this thread).
+    void settleCheck();
+    // Lifts the refusal of writes that startCheck() put on the connection.
+    void allowWrites();
+    // Every write starts here: the database must be open and the check must have passed.
+    DbResult<void> beforeWrite();
     static void bindAll(QSqlQuery& q, const QVariantList& params);
     DbResult<qint64> insertRow(const QString& table, const QVariantMap& values);
     DbResult<void> markRow(const QString& table, qint64 id);
@@ -249,6 +308,10 @@ private:
     DbResult<void> updateRow(const QString& table, qint64 id, const QVariantMap& values,
                              std::optional<qint64> readVersion);
 
+    std::unique_ptr<QuickCheck> m_check;
+    std::function<void(const DbError&)> m_onCheckFailed;
+    std::function<void(bool)> m_onCheckWait;
+    bool m_readOnly = false;
     Backend m_backend = Backend::SQLite;
     QString m_connectionName;
     QSqlDatabase m_db;

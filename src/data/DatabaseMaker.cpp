@@ -194,6 +194,16 @@ QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// The journal's covering index, made once the rows are in (one sort instead of an index kept
+// up to date row by row), so that the file's first open builds nothing.
+bool makeJournalIndex(QSqlDatabase& db, QString* error) {
+    QSqlQuery q(db);
+    if (q.exec(Schema::journalIndexStatement(false)))
+        return true;
+    setError(error, q.lastError().text());
+    return false;
+}
+
 } // namespace
 
 DatabaseMaker::Result DatabaseMaker::make(const QString& path, const Options& options,
@@ -246,8 +256,10 @@ DatabaseMaker::Result DatabaseMaker::make(const QString& path, const Options& op
             failure = DatabaseErrorText(db.lastError());
         else if (!Schema::apply(db, &failure))
             ;
-        else if (options.demo)
-            fillDemo(db, options, &failure);
+        else if (options.demo && !fillDemo(db, options, &failure))
+            ;
+        else
+            makeJournalIndex(db, &failure);
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);

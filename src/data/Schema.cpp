@@ -192,6 +192,12 @@ QString Schema::serverStatement(const QString& statement) {
     return head + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+QString Schema::journalIndexStatement(bool server) {
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS ") + JournalIndex +
+           (server ? QStringLiteral(" ON payment (data_plat, isdelete, id_org, id)")
+                   : QStringLiteral(" ON payment (data_plat, isdelete, id_org)"));
+}
+
 QString Schema::serverColumnDefinition(const QString& table, const QString& column) {
     const QString definition = columnDefinition(table, column);
     return definition.isEmpty() ? definition : serverColumn(table, definition);
@@ -203,11 +209,9 @@ QStringList Schema::serverStatements() {
         if (!statement.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
             result << serverStatement(statement);
     }
-    // The journal's covering index, which a file is given at the journal's first open
-    // (JournalRecords::ensureCountIndex): a server database has it from the start, so that a
-    // role with read rights only counts through it too.
-    result << QStringLiteral(
-        "CREATE INDEX payment_journal ON payment (data_plat, isdelete, id_org, id)");
+    // The journal's covering index from the start, so that a role with read rights only counts
+    // through it too.
+    result << journalIndexStatement(true);
     result << QStringLiteral("CREATE TABLE schema_version (version integer NOT NULL)");
     result << QStringLiteral("INSERT INTO schema_version (version) VALUES (%1)").arg(version());
     return result;

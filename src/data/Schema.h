@@ -33,6 +33,11 @@ public:
     // schema: the same tables and columns in the same order, ids as identity columns, money as
     // numeric(17,2), dates as date, and the version in the table schema_version.
     static QStringList serverStatements();
+    // The journal's covering index, so that its count reads the index alone: a database made
+    // by the program has it from the start, and an older file is given it at the journal's
+    // first open. SQLite's index ends with the row id by itself; the server's is given it.
+    static inline const QString JournalIndex = QStringLiteral("payment_journal");
+    static QString journalIndexStatement(bool server);
     // One statement of the script (a CREATE TABLE or CREATE INDEX) as the server runs it.
     static QString serverStatement(const QString& statement);
     // columnDefinition() as the server has it ("sum numeric(17,2) NOT NULL DEFAULT 0").

@@ -19,6 +19,54 @@ QString quotedValue(const QString& value) {
     return out + QLatin1Char('\'');
 }
 
+// A key as libpq spells its keys; anything else is not quoted back in a message, since it may be
+// a piece of a URI or of a password.
+bool isPlainKey(const QString& key) {
+    if (key.isEmpty() || key.size() > 32 || key[0].isDigit())
+        return false;
+    for (const QChar c : key)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
+// libpq's URI form, "postgresql://user:password@host:port/dbname?key=value&...".
+bool isUri(const QString& connInfo) {
+    const QString text = connInfo.trimmed();
+    return text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+// Whether a URI carries a password: after the user name before "@", or as a parameter.
+bool uriHasPassword(const QString& uri) {
+    const qsizetype start = uri.indexOf(QLatin1String("://")) + 3;
+    qsizetype end = uri.size();
+    for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?')})
+        if (const qsizetype at = uri.indexOf(stop, start); at >= 0 && at < end)
+            end = at;
+    const QString authority = uri.mid(start, end - start);
+    const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
+    if (at >= 0 && authority.left(at).contains(QLatin1Char(':')))
+        return true;
+    const qsizetype query = uri.indexOf(QLatin1Char('?'));
+    if (query < 0)
+        return false;
+    for (const QString& pair : uri.mid(query + 1).split(QLatin1Char('&')))
+        if (pair.section(QLatin1Char('='), 0, 0)
+                .trimmed()
+                .compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+const QString PasswordRefused =
+    QStringLiteral("Пароль в строке подключения не принимается: программа не хранит паролей. "
+                   "Укажите его в файле паролей PostgreSQL (~/.pgpass) или в файле служб.");
+
+const QString NotKeyValue = QStringLiteral("Строка подключения не разобрана: нужен вид "
+                                           "\"host=... port=... dbname=... user=... "
+                                           "sslmode=...\".");
+
 } // namespace
 
 bool ServerConnection::isSslMode(const QString& mode) {
@@ -34,6 +82,13 @@ std::optional<ServerConnection> ServerConnection::parse(const QString& connInfo,
             *error = why;
         return std::optional<ServerConnection>();
     };
+    // The URI form is refused as a whole and never quoted back: it may hold a password.
+    if (isUri(connInfo))
+        return refuse(uriHasPassword(connInfo)
+                          ? PasswordRefused
+                          : QStringLiteral("Строка подключения в виде URI (postgresql://...) не "
+                                           "принимается: укажите ее в виде \"host=... port=... "
+                                           "dbname=... user=... sslmode=...\"."));
     ServerConnection result;
     qsizetype i = 0;
     const qsizetype n = connInfo.size();
@@ -49,6 +104,8 @@ std::optional<ServerConnection> ServerConnection::parse(const QString& connInfo,
         const QString key = connInfo.mid(keyStart, i - keyStart);
         while (i < n && connInfo[i].isSpace())
             ++i;
+        if (!isPlainKey(key))
+            return refuse(NotKeyValue);
         if (i >= n || connInfo[i] != QLatin1Char('='))
             return refuse(
                 QStringLiteral("В строке подключения после \"%1\" нет знака \"=\".").arg(key));
@@ -93,6 +150,11 @@ std::optional<ServerConnection> ServerConnection::parse(const QString& connInfo,
                                   .arg(value));
             result.port = port;
         } else if (key == QLatin1String("dbname")) {
+            // libpq reads a dbname that is itself a connection string as one; it may hold a
+            // password, so it is refused without quoting it.
+            if (isUri(value) || value.contains(QLatin1Char('=')))
+                return refuse(QStringLiteral("В dbname указывается имя базы данных, а не строка "
+                                             "подключения."));
             result.name = value;
         } else if (key == QLatin1String("user")) {
             result.user = value;
@@ -101,9 +163,7 @@ std::optional<ServerConnection> ServerConnection::parse(const QString& connInfo,
                 return refuse(QStringLiteral("Неизвестный режим SSL \"%1\".").arg(value));
             result.sslMode = value;
         } else if (key == QLatin1String("password")) {
-            return refuse(QStringLiteral("Пароль в строке подключения не принимается: программа "
-                                         "не хранит паролей. Укажите его в файле паролей "
-                                         "PostgreSQL (~/.pgpass) или в файле служб."));
+            return refuse(PasswordRefused);
         } else {
             return refuse(QStringLiteral("Неизвестный параметр подключения \"%1\".").arg(key));
         }

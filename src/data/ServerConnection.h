@@ -20,7 +20,8 @@ struct ServerConnection {
     QString sslMode = QStringLiteral("prefer"); // libpq's sslmode: TLS when the server offers it
 
     // Reads a libpq connection string ("host=... port=... dbname=... user=... sslmode=...").
-    // Keys other than these, and a password, are refused with a Russian reason in *error.
+    // Keys other than these, a password and the URI form ("postgresql://...") are refused with
+    // a Russian reason in *error, which never quotes a password.
     static std::optional<ServerConnection> parse(const QString& connInfo, QString* error);
     // The connection string of these settings, without a password.
     QString connInfo() const;

@@ -1,6 +1,7 @@
 #include "payments/JournalRecords.h"
 
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <QSqlQuery>
 
@@ -111,17 +112,12 @@ DbResult<int> JournalRecords::position(Database& db, const QDate& start, const Q
 
 DbResult<void> JournalRecords::ensureCountIndex(Database& db) {
     // Looked up first, so that an open of a file that has it writes nothing.
-    const DbResult<bool> found = db.hasIndex(QStringLiteral("payment_journal"));
+    const DbResult<bool> found = db.hasIndex(Schema::JournalIndex);
     if (!found)
         return found.error();
     if (found.value())
         return {};
-    // SQLite's index ends with the row id by itself; the server's is given it.
-    return db.execute(db.backend() == Database::Backend::PostgreSQL
-                          ? QStringLiteral("CREATE INDEX IF NOT EXISTS payment_journal ON payment "
-                                           "(data_plat, isdelete, id_org, id)")
-                          : QStringLiteral("CREATE INDEX IF NOT EXISTS payment_journal ON payment "
-                                           "(data_plat, isdelete, id_org)"));
+    return db.execute(Schema::journalIndexStatement(db.backend() == Database::Backend::PostgreSQL));
 }
 
 DbResult<void> JournalRecords::markDeleted(Database& db, qint64 paymentId) {

@@ -7,6 +7,7 @@
 #include "app/WindowRegistry.h"
 #include "app/frmConnection.h"
 #include "data/Database.h"
+#include "program/FirstPaintExit.h"
 #include "program/ProgramWindows.h"
 #include "settings/DatabaseSettings.h"
 #include "settings/SettingsStore.h"
@@ -14,6 +15,7 @@
 #include "tools/frmSplash.h"
 
 #include <QApplication>
+#include <QCursor>
 
 namespace {
 
@@ -23,6 +25,25 @@ void reportFailure(AppContext& ctx, const DbError& error) {
     ctx.dialogs->message(Dialogs::Icon::Critical, "Критическая ошибка",
                          QString::number(error.number) + ": \r\n" + error.description +
                              " mMain.Main");
+}
+
+// A refusal of the database at start: the failure, then whom to ask.
+void reportRefusal(AppContext& ctx, const DbError& error) {
+    reportFailure(ctx, error);
+    ctx.dialogs->message(Dialogs::Icon::Information, "Информация пользователю",
+                         Startup::supportMessage(ctx));
+}
+
+// The file's check runs in the background once the window is up: a damaged file is refused
+// when it finishes, as at the open, and a save made before then waits for it.
+void watchTheCheck(AppContext& ctx) {
+    ctx.db->setCheckFailedHandler([&ctx](const DbError& error) { reportRefusal(ctx, error); });
+    ctx.db->setCheckWaitHook([](bool waiting) {
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 }
 
 } // namespace
@@ -39,6 +60,9 @@ QString Startup::supportMessage(AppContext& ctx) {
 }
 
 MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
+    // 0. What opening the file needs first loads while the windows are built.
+    Database::preload();
+
     // 1. The splash paints while the rest loads; its own timer closes it.
     if (showSplash) {
         auto* splash = new frmSplash;
@@ -59,8 +83,10 @@ MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
     // 3-5. The database the settings name; a failure is reported and the program goes on
     // without it. A server that cannot be opened may be set right in the connection dialog
     // straight away, and is then tried once more.
+    watchTheCheck(ctx);
+    constexpr auto check = Database::Check::InBackground;
     DatabaseLocation location = DatabaseSettings::load(*ctx.settings);
-    DbResult<void> opened = ctx.db->open(location, ctx.programFolder);
+    DbResult<void> opened = ctx.db->open(location, ctx.programFolder, check);
     if (!opened) {
         reportFailure(ctx, opened.error());
         // A busy server or one without the rights needed is not a matter of the settings.
@@ -70,13 +96,15 @@ MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
             ctx.dialogs->askYesNo(frmConnection::Title, ChangeConnectionQuestion) &&
             ShowDatabaseConnection(ctx, main, true)) {
             location = DatabaseSettings::load(*ctx.settings);
-            opened = ctx.db->open(location, ctx.programFolder);
+            opened = ctx.db->open(location, ctx.programFolder, check);
             if (!opened)
                 reportFailure(ctx, opened.error());
         }
         if (!opened)
             ctx.dialogs->message(Dialogs::Icon::Information, "Информация пользователю",
                                  supportMessage(ctx));
+    } else if (ctx.db->isReadOnly()) {
+        ctx.dialogs->message(Dialogs::Icon::Warning, "Внимание", ctx.db->readOnlyText());
     }
 
     // What a backup or restore killed halfway left behind goes now; beside the database only
@@ -86,6 +114,7 @@ MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
                                ctx.db->filePath() == Database::pathIn(ctx.programFolder));
 
     // 6.
+    FirstPaintExit::installIfAsked(main);
     main->show();
     QApplication::processEvents();
     return main;

@@ -1,19 +1,13 @@
 #include "registry/RegistryRecords.h"
 
 #include "data/Database.h"
-#include "data/DateText.h"
 #include "data/Money.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 
 namespace {
-
-// One read for the whole registry: the orders of the period with their payee's name.
-const QString Columns = QStringLiteral(
-    "SELECT payment.id, payment.data_plat, payment.number, payment.sum, contractor.name, "
-    "payment.commenting FROM payment LEFT JOIN contractor ON contractor.id = payment.id_org ");
-const QString InDateOrder = QStringLiteral(" ORDER BY payment.data_plat, payment.id");
 
 // The orders of the period, of one contractor or all: the WHERE clause, its parameters added to
 // `params`.
@@ -26,27 +20,6 @@ QString listed(const QDate& from, const QDate& to, qint64 contractorId, QVariant
         params << contractorId;
     }
     return where;
-}
-
-DbResult<QList<RegistryRecords::Row>> readRows(DbResult<QSqlQuery> q) {
-    if (!q)
-        return q.error();
-    QList<RegistryRecords::Row> rows;
-    // Rows come in date order, so one date read serves every order of the same day.
-    QString lastIso;
-    QDate date;
-    QSqlQuery& r = q.value();
-    while (r.next()) {
-        const QString iso = r.value(1).toString();
-        if (iso != lastIso) {
-            lastIso = iso;
-            date = Database::toDate(iso);
-        }
-        rows.append({r.value(0).toLongLong(), date, r.value(2).toLongLong(),
-                     Money::fromReal(r.value(3).toDouble()), r.value(4).toString(),
-                     r.value(5).toString()});
-    }
-    return rows;
 }
 
 } // namespace
@@ -98,103 +71,82 @@ QString RegistryRecords::detailsText(const QString& commenting) {
     return text.trimmed();
 }
 
-DbResult<void> RegistryRecords::payments(Database& db, const QDate& from, const QDate& to,
-                                         qint64 contractorId, const EachPayment& each) {
+DbResult<QList<qint64>> RegistryRecords::listedIds(Database& db, const QDate& from, const QDate& to,
+                                                   qint64 contractorId) {
     QVariantList params;
     const QString where = listed(from, to, contractorId, params);
-    DbResult<QSqlQuery> read = db.query(Columns + where + InDateOrder, params);
+    // The unary plus keeps the id out of the index choice: SQLite then reads the ids from the
+    // journal's covering index and sorts each day's few by id (ten times faster on a million
+    // orders than stepping the date index into the table); the order is the same.
+    DbResult<QSqlQuery> read =
+        db.query(QStringLiteral("SELECT payment.id FROM payment ") + where +
+                     QStringLiteral(" ORDER BY payment.data_plat, +payment.id"),
+                 params);
     if (!read)
         return read.error();
     QSqlQuery& q = read.value();
-    // Rows come in date order, so one date text serves every order of the same day.
-    QString lastIso;
-    QString dateText;
-    int ordinal = 0;
-    while (q.next()) {
-        const QString iso = q.value(1).toString();
-        if (iso != lastIso) {
-            lastIso = iso;
-            dateText = DateText::shortDate(Database::toDate(iso));
+    QList<qint64> ids;
+    while (q.next())
+        ids.append(q.value(0).toLongLong());
+    return ids;
+}
+
+DbResult<QList<RegistryRecords::Row>> RegistryRecords::rows(Database& db,
+                                                            const QList<qint64>& ids) {
+    QList<Row> result;
+    result.reserve(ids.size());
+    for (qsizetype first = 0; first < ids.size(); first += RowsPerRead) {
+        const qsizetype count = qMin<qsizetype>(RowsPerRead, ids.size() - first);
+        // The ids are the program's own, read from the database: they are written into the
+        // statement, which spares binding hundreds of values.
+        QString list;
+        list.reserve(count * 8);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0)
+                list += QLatin1Char(',');
+            list += QString::number(ids.at(first + i));
         }
-        RegistryRow r;
-        r.Ordinal = QString::number(++ordinal);
-        r.DateText = dateText;
-        r.DocType = DocType;
-        r.DocNumber = QString::number(q.value(2).toLongLong());
-        r.SumText = Money::fromReal(q.value(3).toDouble()).toScreen();
-        r.Contractor = q.value(4).toString();
-        r.Details = detailsText(q.value(5).toString());
-        each(q.value(0).toLongLong(), std::move(r));
+        DbResult<QSqlQuery> read = db.query(
+            QStringLiteral("SELECT payment.id, payment.data_plat, payment.number, payment.sum, "
+                           "contractor.name, payment.commenting FROM payment LEFT JOIN "
+                           "contractor ON contractor.id = payment.id_org WHERE payment.id IN (") +
+            list + QLatin1Char(')'));
+        if (!read)
+            return read.error();
+        // The rows come in any order: each goes to the place of its id.
+        QHash<qint64, Row> found;
+        found.reserve(count);
+        // Orders of one day mostly follow each other: one date read serves them all.
+        QString lastDay;
+        QDate date;
+        QSqlQuery& q = read.value();
+        while (q.next()) {
+            Row r;
+            r.id = q.value(0).toLongLong();
+            r.present = true;
+            const QVariant day = q.value(1);
+            if (const QString text = day.toString(); text != lastDay || !date.isValid()) {
+                lastDay = text;
+                date = Database::toDate(day);
+            }
+            r.date = date;
+            r.number = q.value(2).toLongLong();
+            r.sum = Money::fromReal(q.value(3).toDouble());
+            r.contractor = q.value(4).toString();
+            r.commenting = q.value(5).toString();
+            found.insert(r.id, std::move(r));
+        }
+        for (qsizetype i = 0; i < count; ++i) {
+            const qint64 id = ids.at(first + i);
+            auto at = found.find(id);
+            if (at == found.end()) {
+                Row gone;
+                gone.id = id;
+                result.append(std::move(gone));
+            } else {
+                result.append(std::move(*at));
+            }
+        }
     }
-    return {};
-}
-
-DbResult<int> RegistryRecords::count(Database& db, const QDate& from, const QDate& to,
-                                     qint64 contractorId) {
-    // The payee is joined by its primary key, so the join neither adds nor drops an order: the
-    // orders are counted without it.
-    QVariantList params;
-    const QString where = listed(from, to, contractorId, params);
-    const DbResult<QVariant> n =
-        db.scalar(QStringLiteral("SELECT count(*) FROM payment ") + where, params);
-    if (!n)
-        return n.error();
-    return n.value().toInt();
-}
-
-DbResult<QList<RegistryRecords::Row>> RegistryRecords::page(Database& db, const QDate& from,
-                                                            const QDate& to, qint64 contractorId,
-                                                            const std::optional<Key>& place,
-                                                            bool forward, int skip, int limit) {
-    // The place narrows the period on the date index itself, so a page next to it reads at
-    // most the other orders of its day before its own rows; within that range the date and id
-    // compare as one pair.
-    QDate first = from;
-    QDate last = to;
-    if (place) {
-        if (forward)
-            first = qMax(from, place->date);
-        else
-            last = qMin(to, place->date);
-    }
-    QVariantList params;
-    QString sql = Columns + listed(first, last, contractorId, params);
-    if (place) {
-        sql += forward ? QStringLiteral(" AND (payment.data_plat > ? OR payment.id > ?)")
-                       : QStringLiteral(" AND (payment.data_plat < ? OR payment.id < ?)");
-        params << Database::isoDate(place->date) << place->id;
-    }
-    sql +=
-        forward ? InDateOrder : QStringLiteral(" ORDER BY payment.data_plat DESC, payment.id DESC");
-    sql += QStringLiteral(" LIMIT ? OFFSET ?");
-    params << qMax(0, limit) << qMax(0, skip);
-    return readRows(db.query(sql, params));
-}
-
-DbResult<int> RegistryRecords::position(Database& db, const QDate& from, const QDate& to,
-                                        qint64 contractorId, qint64 id, int count) {
-    // The order itself must be listed; then the listed orders on its nearer side give its place.
-    QVariantList params;
-    QString where = listed(from, to, contractorId, params);
-    params << id;
-    DbResult<QSqlQuery> q = db.query(QStringLiteral("SELECT payment.data_plat FROM payment ") +
-                                         where + QStringLiteral(" AND payment.id = ?"),
-                                     params);
-    if (!q)
-        return q.error();
-    if (!q.value().next())
-        return -1;
-    const QDate date = Database::toDate(q.value().value(0));
-    const bool fromEnd = count >= 0 && from.daysTo(date) > date.daysTo(to);
-    params.clear();
-    where =
-        fromEnd ? listed(date, to, contractorId, params) : listed(from, date, contractorId, params);
-    where += fromEnd ? QStringLiteral(" AND (payment.data_plat > ? OR payment.id > ?)")
-                     : QStringLiteral(" AND (payment.data_plat < ? OR payment.id < ?)");
-    params << Database::isoDate(date) << id;
-    const DbResult<QVariant> n =
-        db.scalar(QStringLiteral("SELECT count(*) FROM payment ") + where, params);
-    if (!n)
-        return n.error();
-    return fromEnd ? count - 1 - n.value().toInt() : n.value().toInt();
+    return result;
 }

@@ -1,67 +1,55 @@
 #include "registry/RegistrySource.h"
 
-#include "data/DateText.h"
 #include "data/RowKey.h"
-#include "registry/RegistryRecords.h"
-
-#include <algorithm>
-
-namespace {
-
-QVariant placeOf(const RegistryRecords::Row& row) {
-    return QVariantList{row.date, row.id};
-}
-
-} // namespace
 
 RegistrySource::RegistrySource(Database& db, const QDate& from, const QDate& to,
                                qint64 contractorId)
-    : m_db(db), m_from(from), m_to(to), m_contractorId(contractorId) {}
+    : m_snapshot(db, from, to, contractorId) {}
 
 DbResult<int> RegistrySource::count() {
-    return RegistryRecords::count(m_db, m_from, m_to, m_contractorId);
+    if (const DbResult<void> taken = m_snapshot.take(); !taken)
+        return taken.error();
+    return m_snapshot.count();
 }
 
 DbResult<ListSource::Page> RegistrySource::read(const QVariant& from, bool forward, int skip,
                                                 int limit) {
-    std::optional<RegistryRecords::Key> key;
-    if (from.isValid()) {
-        const QVariantList place = from.toList();
-        key = RegistryRecords::Key{place.value(0).toDate(), place.value(1).toLongLong()};
+    // A place is a row's number in the snapshot: the rows after it, or before it, are counted
+    // from there.
+    limit = qMax(0, limit);
+    skip = qMax(0, skip);
+    int first = 0;
+    if (forward) {
+        first = (from.isValid() ? from.toInt() + 1 : 0) + skip;
+    } else {
+        const int end = (from.isValid() ? from.toInt() : m_snapshot.count()) - skip;
+        first = qMax(0, end - limit);
+        limit = qMax(0, end - first);
     }
-    DbResult<QList<RegistryRecords::Row>> orders =
-        RegistryRecords::page(m_db, m_from, m_to, m_contractorId, key, forward, skip, limit);
+    DbResult<QList<RegistryRecords::Row>> orders = m_snapshot.rows(first, limit);
     if (!orders)
         return orders.error();
-    QList<RegistryRecords::Row>& list = orders.value();
-    if (!forward)
-        std::reverse(list.begin(), list.end());
+    const QList<RegistryRecords::Row>& list = orders.value();
     Page page;
     page.rows.reserve(list.size());
-    // Rows come in date order, so one date text serves every order of the same day.
-    QDate lastDate;
-    QString dateText;
-    for (RegistryRecords::Row& order : list) {
-        if (order.date != lastDate || dateText.isEmpty()) {
-            lastDate = order.date;
-            dateText = DateText::shortDate(order.date);
-        }
+    RegistrySnapshot::RowTexts texts;
+    for (const RegistryRecords::Row& order : list) {
+        RegistryRow r = texts(order, QString());
         page.rows.append(
             ListRow(RowKey::fromId(order.id),
-                    {QString(), dateText, RegistryRecords::DocType, QString::number(order.number),
-                     order.sum.toScreen(), std::move(order.contractor),
-                     RegistryRecords::detailsText(order.commenting)}));
+                    {QString(), std::move(r.DateText), std::move(r.DocType), std::move(r.DocNumber),
+                     std::move(r.SumText), std::move(r.Contractor), std::move(r.Details)}));
     }
     if (!list.isEmpty()) {
-        page.first = placeOf(list.first());
-        page.last = placeOf(list.last());
+        page.first = first;
+        page.last = first + int(list.size()) - 1;
     }
     return page;
 }
 
-DbResult<int> RegistrySource::position(const QString& key, int count) {
+DbResult<int> RegistrySource::position(const QString& key, int) {
     const qint64 id = RowKey::toId(key);
     if (id == 0)
         return -1;
-    return RegistryRecords::position(m_db, m_from, m_to, m_contractorId, id, count);
+    return m_snapshot.position(id);
 }

@@ -76,18 +76,11 @@ DbResult<void> frmRegistry::fill(const QString& caption, std::unique_ptr<Registr
     return lvRegistry->setSource(std::move(source));
 }
 
-DbResult<QVector<RegistryRow>> frmRegistry::CollectRegistryRows() const {
-    const auto* source = dynamic_cast<const RegistrySource*>(lvRegistry->listModel()->source());
+DbResult<QVector<RegistryRow>> frmRegistry::CollectRegistryRows() {
+    auto* source = dynamic_cast<RegistrySource*>(lvRegistry->listModel()->source());
     if (!source)
         return QVector<RegistryRow>();
-    QVector<RegistryRow> rows;
-    rows.reserve(lvRegistry->rowCount());
-    const DbResult<void> read = RegistryRecords::payments(
-        *m_ctx.db, source->from(), source->to(), source->contractorId(),
-        [&rows](qint64, RegistryRow&& row) { rows.append(std::move(row)); });
-    if (!read)
-        return read.error();
-    return rows;
+    return source->snapshot().printRows();
 }
 
 void frmRegistry::PrintRegistry() {
@@ -106,14 +99,11 @@ void frmRegistry::PrintRegistry() {
     const int index = SelectConfiguredPrinter(m_ctx, printers);
     if (index < 0)
         return;
-    // The orders are read anew: those of the period may have been deleted meanwhile.
+    // Exactly the listed rows: an order added or marked since the list was made changes
+    // nothing, so the sheets show what the window shows.
     const DbResult<QVector<RegistryRow>> rows = CollectRegistryRows();
     if (!rows) {
         ReportDatabaseFailure(m_ctx, rows.error());
-        return;
-    }
-    if (rows.value().isEmpty()) {
-        nothingToPrint();
         return;
     }
     OutputRegistryToPrinter(m_ctx, printers.at(index), windowTitle(), rows.value());

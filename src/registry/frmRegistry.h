@@ -16,9 +16,10 @@ class QAction;
 class QToolBar;
 
 // "Реестр документов": the payment orders of a period, for all organisations or one, as
-// ShowRegistry chose them, with one toolbar button that prints them. The list reads its rows a
-// page at a time as they are scrolled into view and numbers them itself; the period and the
-// organisation change only by ShowRegistry.
+// ShowRegistry chose them, with one toolbar button that prints them. The list is a snapshot
+// (RegistrySnapshot): the orders are those of the moment it was filled, their rows read a page
+// at a time as they are scrolled into view and kept as read, and the list numbers them itself;
+// the period and the organisation change, and the list is made anew, only by ShowRegistry.
 class frmRegistry : public ChildWindow {
     Q_OBJECT
 public:
@@ -44,9 +45,9 @@ public:
     // Replaces the caption and lists the rows of `source`; what its count read gives back (a
     // failed read leaves the list empty).
     DbResult<void> fill(const QString& caption, std::unique_ptr<RegistrySource> source);
-    // The rows of the listed period and organisation, in list order and numbered from 1, read
-    // at once for printing.
-    DbResult<QVector<RegistryRow>> CollectRegistryRows() const;
+    // The listed rows, in list order and numbered from 1, as the list shows them, for printing;
+    // those not read yet are read by their ids.
+    DbResult<QVector<RegistryRow>> CollectRegistryRows();
     // Prints the listed rows on the printer of the settings.
     void PrintRegistry();
 

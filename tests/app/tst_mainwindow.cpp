@@ -1,21 +1,29 @@
 // Start-up, the main window's menu, opening child windows and the order of shutting down.
 #include "DatabaseFiles.h"
 #include "HeldLock.h"
+#include "ReferenceTestHelpers.h"
 #include "TestSupport.h"
+#include "UnwritableFolder.h"
 #include "app/ChildWindow.h"
 #include "app/ElidedLabel.h"
+#include "app/ListView.h"
 #include "app/MainWindow.h"
 #include "data/DatabaseMaker.h"
+#include "payments/frmPayment.h"
+#include "printing/LoadPaymentDocument.h"
+#include "reference/frmMeInfo.h"
 
 #include <QAction>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QtTest>
@@ -48,13 +56,16 @@ class tst_mainwindow : public QObject {
 private slots:
     void failedStart_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing file") << "missing";
-        QTest::newRow("random bytes") << "random";
-        QTest::newRow("empty SQLite file") << "emptysqlite";
-        QTest::newRow("damaged page") << "damaged";
+        // Damage is found by the file's check, which runs once the window is shown.
+        QTest::addColumn<bool>("refusedWhenShown");
+        QTest::newRow("missing file") << "missing" << false;
+        QTest::newRow("random bytes") << "random" << false;
+        QTest::newRow("empty SQLite file") << "emptysqlite" << false;
+        QTest::newRow("damaged page") << "damaged" << true;
     }
     void failedStart() {
         QFETCH(QString, kind);
+        QFETCH(bool, refusedWhenShown);
         TestApp app(TestApp::NoDatabase);
         const QString path = app.databasePath();
         if (kind == "random") {
@@ -79,14 +90,18 @@ private slots:
         const QByteArray before = fileHash(path);
         const QDateTime mtime = QFileInfo(path).lastModified();
 
-        // The main window is shown only after the user has read both messages.
+        // The main window is shown only after the user has read both messages, unless the
+        // check found the damage: it runs while the window is shown already.
         bool shownDuringMessages = false;
         app.dialogs.onMessage = [&](const ScriptedDialogs::Asked&) {
             shownDuringMessages = shownDuringMessages || app.ctx.mainWindow->isVisible();
         };
         MainWindow* main = app.start();
         QVERIFY(main->isVisible());
-        QVERIFY(!shownDuringMessages);
+        if (refusedWhenShown)
+            QTRY_COMPARE(app.dialogs.asked.size(), 2);
+        QCOMPARE(shownDuringMessages, refusedWhenShown);
+        QVERIFY(!app.db.isOpen());
 
         QCOMPARE(app.dialogs.asked.size(), 2);
         const auto& critical = app.dialogs.asked[0];
@@ -133,6 +148,81 @@ private slots:
         lock.release();
         QCOMPARE(fileHash(app.databasePath()), before);
         QVERIFY(app.openDatabase());
+    }
+
+    // A folder the program cannot write: said once at the start; the orders are listed and
+    // prepared for printing, and a save is refused as for a server role without the right.
+    void readOnlyFolderBrowsesButCannotSave() {
+        TestApp app(TestApp::DemoDatabase);
+        if (app.onServer())
+            QSKIP("the folder of a database file");
+        const QByteArray before = fileHash(app.databasePath());
+        UnwritableFolder unwritable(app.folder());
+        if (!unwritable.unwritable())
+            QSKIP("this user can write to the folder whatever is done to it");
+
+        QVERIFY(app.start());
+        QVERIFY(app.db.isOpen());
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Warning);
+        QVERIFY2(
+            app.dialogs.asked[0].text.startsWith("Папка базы данных доступна только для чтения: '" +
+                                                 QDir::toNativeSeparators(app.folder()) + "'"),
+            qPrintable(app.dialogs.asked[0].text));
+
+        // Browsing: the journal lists the orders of its interval.
+        app.menu("mnuMagazineAccount");
+        auto* journal = app.windows.find<frmPayment>("frmPayment");
+        QVERIFY(journal);
+        QVERIFY(control<ListView>(journal, "lvTable")->rowCount() > 0);
+        // Printing reads only: the first order is assembled for its form.
+        const qint64 first = app.db.scalar("SELECT min(id) FROM payment").value().toLongLong();
+        const auto document = LoadPaymentDocument(app.db, first);
+        QVERIFY2(document && document.value(), qPrintable(document.error().description));
+
+        // Saving: refused with the text, the window keeps the typing.
+        const QList<QVariantList> rows = ref::rows(app.db, "SELECT * FROM org_info");
+        app.menu("mnuToolsInfo");
+        auto* details = app.windows.find<frmMeInfo>("frmMeInfo");
+        QVERIFY(details);
+        control<QLineEdit>(details, "txt(0)")->setText("Другое название");
+        QTest::mouseClick(control<QPushButton>(details, "cmbOk"), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(app.dialogs.texts().mid(1), QStringList{Database::PermissionDeniedText});
+        QVERIFY(app.windows.find<frmMeInfo>("frmMeInfo"));
+        QCOMPARE(control<QLineEdit>(details, "txt(0)")->text(), QString("Другое название"));
+        QCOMPARE(ref::rows(app.db, "SELECT * FROM org_info"), rows);
+        QCOMPARE(fileHash(app.databasePath()), before);
+    }
+
+    // A save made while the file's check still runs waits for it and then goes through, and
+    // the cursor is the user's own again.
+    void saveWhileTheCheckRunsWaits() {
+        TestApp app(TestApp::NoDatabase);
+        if (app.onServer())
+            QSKIP("the check of a database file");
+        // Large enough that its check is still running when the save below comes.
+        DatabaseMaker::Options demo;
+        demo.demo = true;
+        demo.payments = 20000;
+        QVERIFY(DatabaseMaker::create(app.databasePath(), demo));
+        QVERIFY(app.start());
+        QVERIFY(app.dialogs.asked.isEmpty());
+        app.menu("mnuToolsInfo");
+        auto* details = app.windows.find<frmMeInfo>("frmMeInfo");
+        QVERIFY(details);
+        control<QLineEdit>(details, "txt(0)")->setText("Другое название");
+
+        // Opened anew as the start opens it, and saved at once.
+        QVERIFY(app.db.connect(app.folder(), Database::Check::InBackground));
+        QVERIFY(app.db.isChecking());
+        QTest::mouseClick(control<QPushButton>(details, "cmbOk"), Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!app.db.isChecking());
+        QVERIFY2(app.dialogs.asked.isEmpty(), qPrintable(app.dialogs.texts().join('\n')));
+        QCOMPARE(app.db.scalar("SELECT name FROM org_info").value().toString(),
+                 QString("Другое название"));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     void supportContactsAreSettings() {
@@ -336,6 +426,27 @@ private slots:
         QVERIFY(store->contains("Zelvano\\Window", "frmCalc", "X"));
         QVERIFY(store->contains("Zelvano\\Window", "frmMain", "WindowsState"));
         QVERIFY(!app.openForms.isOpen("frmCalendar"));
+    }
+
+    // Once the main window is gone with its workspace, what outlives it (the registry, the
+    // open-window flags, the context) answers that nothing is open instead of reaching into the
+    // deleted workspace.
+    void nothingIsOpenOnceTheMainWindowIsGone() {
+        TestApp app;
+        app.start();
+        app.menu("mnuToolsCalendar");
+        app.menu("mnuToolsCalculator");
+        QVERIFY(app.exit());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!app.main);
+        QVERIFY(!app.ctx.mainWindow);
+        QVERIFY(app.windows.openWindows().isEmpty());
+        for (const QString form : {"frmCalendar", "frmCalc", "frmBank"}) {
+            QVERIFY(!app.openForms.isOpen(form));
+            QVERIFY(!app.windows.find(form));
+            QVERIFY(!app.windows.show(form));
+            QVERIFY(!app.windows.create(form));
+        }
     }
 
     void mainPlacementRestored() {

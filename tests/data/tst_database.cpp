@@ -1,5 +1,6 @@
 // The database connection, record access and the maker of database files.
 #include "DatabaseFiles.h"
+#include "UnwritableFolder.h"
 #include "data/Database.h"
 #include "data/DatabaseFileLock.h"
 #include "data/DatabaseMaker.h"
@@ -68,6 +69,13 @@ bool accountKeyValid(const QString& bik, const QString& account, bool correspond
         sum += (all[i].digitValue() * weights[i % 3]) % 10;
     }
     return sum % 10 == 0;
+}
+
+// Sets a file's time stamp far back, so that any write shows even within the same second.
+bool ageFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(12, 0)),
+                                                         QFileDevice::FileModificationTime);
 }
 
 bool allDigits(const QString& s, int size) {
@@ -306,6 +314,184 @@ private slots:
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         Database db;
         QCOMPARE(db.connect(dir.path()).error().number, int(Database::CannotOpen));
+    }
+
+    // A writable file in a folder the program cannot write (SQLite keeps its journal there):
+    // opened for reading, said so, and every write refused as a server role without the right
+    // is, the file left as it was.
+    void readOnlyFolder_data() {
+        QTest::addColumn<int>("check");
+        QTest::newRow("checked at once") << int(Database::Check::Now);
+        QTest::newRow("checked in the background") << int(Database::Check::InBackground);
+    }
+    void readOnlyFolder() {
+        QFETCH(int, check);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("только чтение");
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = Database::pathIn(folder);
+        DatabaseMaker::Options demo;
+        demo.demo = true;
+        QVERIFY(DatabaseMaker::create(path, demo));
+        QVERIFY(ageFile(path));
+        const QByteArray before = fileHash(path);
+        const QDateTime mtime = QFileInfo(path).lastModified();
+        const QStringList listing = folderListing(folder);
+        {
+            UnwritableFolder unwritable(folder);
+            if (!unwritable.unwritable())
+                QSKIP("this user can write to the folder whatever is done to it");
+            QVERIFY(QFileInfo(path).isWritable());
+            Database db;
+            const DbResult<void> opened = db.connect(folder, Database::Check(check));
+            QVERIFY2(opened, qPrintable(opened.error().description));
+            QVERIFY(db.isReadOnly());
+            QVERIFY(db.waitForCheck());
+            QVERIFY2(
+                db.readOnlyText().startsWith("Папка базы данных доступна только для чтения: '" +
+                                             QDir::toNativeSeparators(folder) + "'"),
+                qPrintable(db.readOnlyText()));
+
+            // Reading as usual, a read transaction too.
+            QVERIFY(db.scalar("SELECT COUNT(*) FROM payment").value().toInt() > 0);
+            QVERIFY(db.transaction());
+            QVERIFY(db.row("payment", 1).value().has_value());
+            QVERIFY(db.rollback());
+
+            const qint64 unit = db.scalar("SELECT min(id) FROM units").value().toLongLong();
+            const qint64 group = db.scalar("SELECT min(id) FROM fieldsbank").value().toLongLong();
+            QVERIFY(unit > 0 && group > 0);
+            const QList<std::pair<const char*, DbError>> writes = {
+                {"insert", db.insert("units", {{"code", "796"}}).error()},
+                {"update", db.update("units", unit, {{"code", "1"}}).error()},
+                {"versioned update", db.update("units", unit, {{"code", "1"}}, 1).error()},
+                {"mark", db.markDeleted("units", unit).error()},
+                {"group mark", db.markGroupDeleted("fieldsbank", group).error()},
+                {"statement", db.execute("UPDATE units SET code = '2'").error()},
+                {"write in an immediate transaction",
+                 db.transaction(Database::Lock::Immediate)
+                     ? db.insert("units", {{"code", "796"}}).error()
+                     : DbError{-1, "the transaction did not begin"}},
+            };
+            QVERIFY(db.rollback());
+            for (const auto& [what, error] : writes) {
+                QVERIFY2(error.number == Database::PermissionDenied,
+                         qPrintable(QString("%1: %2").arg(what, error.description)));
+                QCOMPARE(error.description, Database::PermissionDeniedText);
+                QCOMPARE(Database::failureText(error), Database::PermissionDeniedText);
+            }
+            // Nothing half done: the connection still reads.
+            QVERIFY(db.scalar("SELECT COUNT(*) FROM units").ok());
+            db.disconnect();
+        }
+        QCOMPARE(folderListing(folder), listing);
+        QCOMPARE(fileHash(path), before);
+        QCOMPARE(QFileInfo(path).lastModified(), mtime);
+
+        // Once the folder may be written again, the same file opens for writing.
+        Database db;
+        QVERIFY(db.connect(folder));
+        QVERIFY(!db.isReadOnly());
+        QVERIFY(db.insert("units", {{"code", "796"}}).ok());
+    }
+
+    // The check in the background: the database is read at once; a write that comes before the
+    // check has ended waits for it; a damaged file is refused by it before anything is written.
+    void checkInBackground_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("whole file") << "";
+        QTest::newRow("one page overwritten") << "page";
+        QTest::newRow("cut short by half") << "cuthalf";
+        QTest::newRow("last page cut off") << "cutpage";
+        QTest::newRow("cut inside the last page") << "cutpartial";
+    }
+    void checkInBackground() {
+        QFETCH(QString, damage);
+        QTemporaryDir dir;
+        const QString path = Database::pathIn(dir.path());
+        if (damage.isEmpty()) {
+            // Large enough that its check is still running when the write below comes.
+            DatabaseMaker::Options demo;
+            demo.demo = true;
+            demo.payments = 20000;
+            QVERIFY(DatabaseMaker::create(path, demo));
+        } else {
+            QVERIFY(makeDamagedDemo(path, damage));
+        }
+        QVERIFY(ageFile(path));
+        const QByteArray before = fileHash(path);
+        const QDateTime mtime = QFileInfo(path).lastModified();
+        const QStringList listing = folderListing(dir.path());
+
+        Database db;
+        QList<DbError> refusals;
+        QList<bool> waits;
+        db.setCheckFailedHandler([&](const DbError& error) { refusals << error; });
+        db.setCheckWaitHook([&](bool waiting) { waits << waiting; });
+        const DbResult<void> opened = db.connect(dir.path(), Database::Check::InBackground);
+        if (!opened) {
+            // Damage that the open's own reading runs into is refused by the open, as ever.
+            QVERIFY(!damage.isEmpty());
+            QCOMPARE(opened.error().number, int(Database::Corrupt));
+            QVERIFY(!db.isOpen());
+        } else {
+            QVERIFY(db.isChecking());
+            // Reading needs no wait.
+            QVERIFY(db.scalar("SELECT COUNT(*) FROM units").ok());
+            QVERIFY(waits.isEmpty());
+            // Even a write past the waits is refused by SQLite itself while the check runs.
+            QVERIFY(!db.query("UPDATE units SET code = code").ok());
+            const DbResult<qint64> inserted = db.insert("units", {{"code", "796"}});
+            if (damage.isEmpty()) {
+                QVERIFY2(inserted, qPrintable(inserted.error().description));
+                QCOMPARE(waits, (QList<bool>{true, false}));
+                QVERIFY(!db.isChecking());
+                // Passed: writes go straight through, and nothing is said.
+                QVERIFY(db.update("units", inserted.value(), {{"code", "112"}}));
+                QVERIFY(db.query("UPDATE units SET code = code").ok());
+                QCOMPARE(waits.size(), 2);
+                QTest::qWait(20);
+                QVERIFY(refusals.isEmpty());
+                QVERIFY(db.isOpen());
+            } else {
+                QCOMPARE(inserted.error().number, int(Database::Corrupt));
+                QVERIFY2(inserted.error().description.startsWith("База данных повреждена: '" +
+                                                                 QDir::toNativeSeparators(path)),
+                         qPrintable(inserted.error().description));
+                // Every write until the result reaches the event loop, which closes the file.
+                QCOMPARE(db.transaction().error().number, int(Database::Corrupt));
+                QTRY_COMPARE(refusals.size(), 1);
+                QCOMPARE(refusals[0].number, int(Database::Corrupt));
+                QCOMPARE(refusals[0].description, inserted.error().description);
+                QVERIFY(!db.isOpen());
+                QVERIFY(!db.isChecking());
+                QCOMPARE(db.insert("units", {{"code", "796"}}).error().number,
+                         int(Database::NotOpen));
+            }
+        }
+        if (!damage.isEmpty()) {
+            QCOMPARE(fileHash(path), before);
+            QCOMPARE(QFileInfo(path).lastModified(), mtime);
+        }
+        db.disconnect();
+        QCOMPARE(folderListing(dir.path()), listing);
+
+        // A refusal found with nobody writing comes the same way; a database closed while its
+        // check runs ends the check first.
+        Database again;
+        int told = 0;
+        again.setCheckFailedHandler([&](const DbError& error) {
+            ++told;
+            QCOMPARE(error.number, int(Database::Corrupt));
+        });
+        if (again.connect(dir.path(), Database::Check::InBackground)) {
+            QTRY_VERIFY(!again.isChecking());
+            QCOMPARE(told, damage.isEmpty() ? 0 : 1);
+            QCOMPARE(again.isOpen(), damage.isEmpty());
+            QVERIFY(again.connect(dir.path(), Database::Check::InBackground) || !damage.isEmpty());
+            again.disconnect();
+            QVERIFY(!again.isChecking());
+        }
     }
 
     void connectsInAwkwardFolders_data() {
@@ -749,6 +935,8 @@ private slots:
         QVERIFY(db.connect(dir.path()));
         for (const QString& table : Database::tableNames())
             QCOMPARE(db.scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).value().toInt(), 0);
+        // The journal's covering index is there from the start: its first open builds nothing.
+        QVERIFY(db.hasIndex(Schema::JournalIndex).value());
     }
 
     void makerLeavesExistingFilesAlone_data() {
@@ -972,6 +1160,7 @@ private slots:
             QCOMPARE(
                 db.scalar("SELECT MIN(substr(data_plat, 1, 4)) FROM payment").value().toString(),
                 QString("2025"));
+            QVERIFY(db.hasIndex(Schema::JournalIndex).value());
         }
         QVERIFY(!QFile::permissions(path).testAnyFlags(QFile::ReadGroup | QFile::WriteGroup |
                                                        QFile::ReadOther | QFile::WriteOther));

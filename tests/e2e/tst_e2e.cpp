@@ -514,6 +514,7 @@ private:
         QVERIFY2(chooser->proposed[0].endsWith("Платежное поручение N 1.pdf"),
                  qPrintable(chooser->proposed[0]));
         QVERIFY2(QFile::exists(file), qPrintable(app->dialogs.texts().join('|')));
+        QCOMPARE(app->main->statusText(), "Сохранено: " + QDir::toNativeSeparators(file));
         const PdfCheck::Info info = PdfCheck::info(file);
         QVERIFY2(PdfCheck::isOneA4PortraitPage(info), qPrintable(QString("%1 pages of %2 x %3 pt")
                                                                      .arg(info.pages)

@@ -1,5 +1,6 @@
-// The export run as a command, as a script or a scheduled job runs it: no display, the
-// database given by --database, the exit code and the output telling what happened.
+// The program run as a command, as a script or a scheduled job runs it: no display, the
+// database given by --database, the exit code and the output telling what happened; a wrong
+// command line, and a connection string that holds a password, refused without harm.
 #include "ExchangeFixture.h"
 #include "WindowlessRun.h"
 #include "exchange/ExchangeReader.h"
@@ -102,15 +103,149 @@ private slots:
                                "принимается банком, укажите 5"));
         QVERIFY(!QFile::exists(file));
 
-        r = zelvano({"--export-bank", file, "--database", f.dir.filePath("none.mdb")});
+        QStringList missingDatabase = exportArguments(f, file);
+        missingDatabase.last() = f.dir.filePath("none.mdb");
+        r = zelvano(missingDatabase);
         QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("none.mdb"), qPrintable(r.err));
         QVERIFY(!QFile::exists(file));
+    }
 
-        r = zelvano({"--export-bank"});
+    // A wrong command line does nothing: exit 2, what is wrong and the usage on stderr, no file
+    // written, and no database opened in its place (an empty --database is not the settings'
+    // database). FILE, DB and BIC stand for the export file, the database and a BIK file.
+    void wrongCommandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        const QStringList dates = {"--from", "01.01.2026", "--to", "31.01.2026"};
+        const QStringList account = {"--account", ExchangeFixture::OwnAccount};
+        const QStringList db = {"--database", "DB"};
+        const QStringList task = QStringList{"--export-bank", "FILE"} + dates + account + db;
+        QTest::newRow("no --account")
+            << QStringList{"--export-bank", "FILE"} + dates + db << "не указано: --account";
+        QTest::newRow("no --from")
+            << QStringList{"--export-bank", "FILE", "--to", "31.01.2026"} + account + db
+            << "не указано: --from";
+        QTest::newRow("no dates") << QStringList{"--export-bank", "FILE"} + account + db
+                                  << "не указано: --from, --to";
+        QTest::newRow("no --to") << QStringList{"--export-bank", "FILE", "--from", "01.01.2026"} +
+                                        account + db
+                                 << "не указано: --to";
+        QTest::newRow("nothing but the file")
+            << QStringList{"--export-bank", "FILE"} << "не указано: --from, --to, --account";
+        QTest::newRow("empty --account")
+            << QStringList{"--export-bank", "FILE", "--account", ""} + dates + db
+            << "--account пустое значение";
+        QTest::newRow("empty --from")
+            << QStringList{"--export-bank", "FILE", "--from", "", "--to", "31.01.2026"} + account +
+                   db
+            << "--from пустое значение";
+        QTest::newRow("empty --to=")
+            << QStringList{"--export-bank", "FILE", "--from", "01.01.2026", "--to="} + account + db
+            << "--to пустое значение";
+        QTest::newRow("empty --database") << QStringList{"--export-bank", "FILE"} + dates +
+                                                 account + QStringList{"--database", ""}
+                                          << "--database пустое значение";
+        QTest::newRow("empty --export-bank")
+            << QStringList{"--export-bank", ""} + dates + account + db
+            << "--export-bank пустое значение";
+        QTest::newRow("empty --load-bic")
+            << QStringList{"--load-bic", ""} + db << "--load-bic пустое значение";
+        QTest::newRow("empty --copy-to-server")
+            << QStringList{"--copy-to-server", ""} + db << "--copy-to-server пустое значение";
+        QTest::newRow("--account twice")
+            << task + QStringList{"--account", ExchangeFixture::OtherOwnAccount}
+            << "--account указан больше одного раза";
+        QTest::newRow("--from twice, once with =")
+            << task + QStringList{"--from=02.01.2026"} << "--from указан больше одного раза";
+        QTest::newRow("--database twice") << task + db << "--database указан больше одного раза";
+        QTest::newRow("--export-bank twice") << task + QStringList{"--export-bank", "FILE2"}
+                                             << "--export-bank указан больше одного раза";
+        QTest::newRow("--from without the export")
+            << QStringList{"--load-bic", "BIC"} + dates + db
+            << "--from, --to и --account действуют только вместе с --export-bank";
+        QTest::newRow("--account with the copy")
+            << QStringList{"--copy-to-server", "dbname=office"} + account + db
+            << "действуют только вместе с --export-bank";
+        QTest::newRow("two tasks")
+            << task + QStringList{"--load-bic", "BIC"} << "выполняются по отдельности";
+        QTest::newRow("no task") << db << "--database действует только вместе с";
+        QTest::newRow("--export-bank without its value")
+            << QStringList{"--export-bank"} << "export-bank";
+        QTest::newRow("an unknown option") << task + QStringList{"--bogus"} << "bogus";
+        QTest::newRow("a word left over")
+            << task + QStringList{"extra"} << "Лишние параметры: extra";
+    }
+
+    void wrongCommandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        ExchangeFixture f;
+        f.addPayment();
+        const QHash<QString, QString> paths = {{"FILE", f.dir.filePath("to_bank.txt")},
+                                               {"FILE2", f.dir.filePath("to_bank2.txt")},
+                                               {"DB", f.dir.filePath(Database::FileName)},
+                                               {"BIC", f.dir.filePath("bic.zip")}};
+        for (QString& argument : arguments)
+            argument = paths.value(argument, argument);
+        const Run r = zelvano(arguments);
         QCOMPARE(r.code, 2);
-        QVERIFY(r.err.contains("export-bank"));
-        r = zelvano({"--database", f.dir.filePath(Database::FileName)});
-        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(reason), qPrintable(r.err));
+        // The usage follows the reason.
+        QVERIFY2(r.err.contains("--export-bank <FILE>") && r.err.contains("--database <PATH>"),
+                 qPrintable(r.err));
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+        QVERIFY(!QFile::exists(paths["FILE"]));
+        QVERIFY(!QFile::exists(paths["FILE2"]));
+    }
+
+    // A password in a connection string is refused in every form libpq knows, and neither the
+    // program nor makedb ever prints it back.
+    void passwordNeverPrinted_data() {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<bool>("namesThePassword"); // the refusal says a password was given
+        QTest::newRow("password=") << "host=localhost dbname=office password=Tz9secret" << true;
+        QTest::newRow("password = quoted")
+            << "dbname=office password = 'Tz9 secret' user=anna" << true;
+        QTest::newRow("password= before a bad port")
+            << "password=Tz9secret port=seventy dbname=office" << true;
+        QTest::newRow("password= unclosed") << "dbname=office password='Tz9secret" << false;
+        QTest::newRow("URI user:secret@") << "postgresql://anna:Tz9secret@localhost/office" << true;
+        QTest::newRow("URI postgres:// with a port")
+            << "postgres://anna:Tz9secret@localhost:5432/office?sslmode=require" << true;
+        QTest::newRow("URI ?password=")
+            << "postgresql://localhost/office?user=anna&password=Tz9secret" << true;
+        QTest::newRow("URI with capitals")
+            << "PostgreSQL://anna:Tz9secret@localhost/office" << true;
+        QTest::newRow("URI with spaces around")
+            << "  postgresql://anna:Tz9secret@db/office  " << true;
+        QTest::newRow("user:secret@ without the scheme")
+            << "anna:Tz9secret@localhost/office" << false;
+        QTest::newRow("user:secret@ after a key")
+            << "dbname=office anna:Tz9secret@localhost" << false;
+        QTest::newRow("a connection string as dbname")
+            << "dbname='postgresql://anna:Tz9secret@localhost/office'" << false;
+        QTest::newRow("key=value as dbname")
+            << "dbname='dbname=office password=Tz9secret'" << false;
+    }
+
+    void passwordNeverPrinted() {
+        QFETCH(QString, connection);
+        QFETCH(bool, namesThePassword);
+        ExchangeFixture f;
+        const Run copy = zelvano(
+            {"--copy-to-server", connection, "--database", f.dir.filePath(Database::FileName)});
+        const Run make = WindowlessRun::of(MAKEDB, {"--server", connection});
+        for (const Run* r : {&copy, &make}) {
+            QVERIFY2(r->code == 1 || r->code == 2, qPrintable(r->err));
+            QVERIFY(!r->err.isEmpty());
+            QVERIFY2(!r->err.contains("Tz9") && !r->out.contains("Tz9"), qPrintable(r->err));
+            if (namesThePassword)
+                QVERIFY2(r->err.contains("Пароль в строке подключения не принимается"),
+                         qPrintable(r->err));
+        }
+        QCOMPARE(copy.code, 1);
+        QCOMPARE(make.code, 2);
     }
 };
 

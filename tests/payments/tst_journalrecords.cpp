@@ -1,6 +1,7 @@
 // The journal's paged reads against its plain query: the count, the pages either way from any
 // place, with passed-over rows, and the position of an order, over a table of intervals.
 #include "TestDatabase.h"
+#include "data/Schema.h"
 #include "payments/JournalRecords.h"
 
 #include <QtTest>
@@ -95,8 +96,13 @@ private slots:
             f.addMany(3000);
         }
         const QList<qint64> all = ids(JournalRecords::read(f.db, start, end).value());
+        // A database made by the program has the covering index; an older one is counted
+        // without it until the journal gives it the index.
+        QVERIFY(f.db.hasIndex(Schema::JournalIndex).value());
+        f.run("DROP INDEX " + Schema::JournalIndex);
         QCOMPARE(JournalRecords::count(f.db, start, end).value(), all.size());
         QVERIFY(JournalRecords::ensureCountIndex(f.db).ok());
+        QVERIFY(f.db.hasIndex(Schema::JournalIndex).value());
         QCOMPARE(JournalRecords::count(f.db, start, end).value(), all.size());
 
         // Forward from the start and backward from the end, page by page from the edge of the

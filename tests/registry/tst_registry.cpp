@@ -9,6 +9,9 @@
 #include "app/MainWindow.h"
 #include "app/OpenForms.h"
 #include "app/WindowRegistry.h"
+#include "data/RowKey.h"
+#include "payments/JournalRecords.h"
+#include "payments/PaymentRecords.h"
 #include "printing/QtPrinterSystem.h"
 #include "registry/frmRegistry.h"
 #include "registry/frmRegistrySet.h"
@@ -30,7 +33,7 @@
 namespace {
 
 const QString nb = QString(QChar(0x00A0));
-const QString NotInstalled = QStringLiteral("На вашем компьютере указаный принтер недоступен\n"
+const QString NotInstalled = QStringLiteral("На вашем компьютере указанный принтер недоступен\n"
                                             "Воспользуйтесь командой Настройки.");
 const QString AllOf2026 = QStringLiteral("Реестр документов: Все организации с 1 января 2026 г. "
                                          "по 31 декабря 2026 г.");
@@ -297,6 +300,81 @@ private slots:
         QVERIFY(r.app.dialogs.asked.isEmpty());
     }
 
+    // The list is the period as it was listed: an order added and two marked meanwhile, by
+    // this program and by another one on the same database, change neither its count nor its
+    // rows, whichever of them were read already, and the print holds exactly the listed rows.
+    // The dialog run again lists the period as it now is.
+    void snapshotWhileOrdersChange() {
+        RegistryApp r;
+        r.app.printers.installed = {FakePrinterSystem::laser()};
+        usePrinter(r.app, "HP LaserJet 1020");
+        QVERIFY(r.app.db.transaction());
+        QStringList julyNumbers;
+        for (int i = 0; i < 300; ++i) {
+            addPayment(r.app, 1000 + i, Lyutik, "2026-07-01");
+            julyNumbers << QString::number(1000 + i);
+        }
+        QVERIFY(r.app.db.commit());
+        const QStringList listed = QStringList{"1", "5", "7", "6"} + julyNumbers + QStringList{"2"};
+        const auto idOfNumber = [&r](int number) {
+            return r.app.db.scalar("SELECT id FROM payment WHERE number = ?", {number})
+                .value()
+                .toLongLong();
+        };
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        ListView* lv = w->lvRegistry;
+        QApplication::processEvents();
+        QCOMPARE(lv->rowCount(), listed.size());
+        QCOMPARE(lv->text(0, 3), "1");
+
+        // An order early in the period and a mark through the program's own connection, as the
+        // journal makes them; another mark by a second program, further down the list.
+        PaymentOrder order;
+        order.number = 77;
+        order.idOrg = Romashka;
+        order.date = QDate(2026, 3, 1);
+        order.sum = Money::fromReal(5);
+        order.commenting = "Добавлено после";
+        QVERIFY(PaymentRecords::insert(r.app.db, order).ok());
+        QVERIFY(JournalRecords::markDeleted(r.app.db, idOfNumber(1100)).ok());
+        {
+            Database other;
+            QVERIFY(other.open(r.app.location, r.app.folder()).ok());
+            QVERIFY(JournalRecords::markDeleted(other, idOfNumber(1250)).ok());
+        }
+
+        QCOMPARE(lv->rowCount(), listed.size());
+        QCOMPARE(column(lv, 3), listed);
+        lv->selectLastAndScroll();
+        QApplication::processEvents();
+        QCOMPARE(rowTexts(lv, listed.size() - 1).mid(0, 4),
+                 (QStringList{QString::number(listed.size()), "31.12.2026", "Плат.п.", "2"}));
+        QVERIFY(lv->selectByKey(RowKey::fromId(idOfNumber(1250))));
+        QCOMPARE(lv->selectedRow(), 4 + 250);
+
+        clickPrint(w);
+        QVERIFY(r.app.dialogs.asked.isEmpty());
+        QCOMPARE(r.app.printers.jobs.size(), 1);
+        QVERIFY(r.app.printers.jobs.first()->finished);
+        // Each row's number follows its type.
+        const QStringList texts = r.app.printers.lastJobTexts();
+        QStringList printed;
+        for (qsizetype i = 0; i + 1 < texts.size(); ++i)
+            if (texts[i] == "Плат.п.")
+                printed << texts[i + 1];
+        QCOMPARE(printed, listed);
+        QVERIFY(texts.contains(QString::number(listed.size())));
+        QVERIFY(!texts.contains(QString::number(listed.size() + 1)));
+
+        w = list(r.app);
+        QStringList now = listed;
+        now.removeOne("1100");
+        now.removeOne("1250");
+        now.insert(1, "77");
+        QCOMPARE(column(w->lvRegistry, 3), now);
+    }
+
     // Running the dialog again refills the open window with the new choice and caption.
     void reuseAndRefill() {
         RegistryApp r;
@@ -364,6 +442,23 @@ private slots:
         QCOMPARE(texts.count("Плат.п."), 5);
     }
 
+    // With no printer chosen the registry goes to the built-in PDF printer (there is no default
+    // queue), and the status line names the file written.
+    void printsOnThePdfPrinterWhenNoneChosen() {
+        RegistryApp r;
+        r.app.printers.installed = {FakePrinterSystem::laser(), FakePrinterSystem::pdf()};
+        r.app.printers.pdfFile = "/home/buh/Документы/Реестр документов.pdf";
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        clickPrint(w);
+
+        QCOMPARE(r.app.dialogs.texts(), QStringList());
+        QCOMPARE(r.app.printers.jobs.size(), 1);
+        QCOMPARE(r.app.printers.jobs.first()->printer, 1);
+        QVERIFY(r.app.printers.jobs.first()->finished);
+        QCOMPARE(r.app.main->statusText(), "Сохранено: /home/buh/Документы/Реестр документов.pdf");
+    }
+
     // What stops a print, and what the user is told: nothing to print, no such printer, a
     // printer that refuses the job or fails at its end.
     void printRefusals_data() {
@@ -382,10 +477,13 @@ private slots:
                                                << ""
                                                << ""
                                                << "Внимание" << NotInstalled;
-        QTest::newRow("never chosen") << false << ""
-                                      << ""
-                                      << ""
-                                      << "Внимание" << NotInstalled;
+        // Neither a default queue nor the PDF printer to fall back on.
+        QTest::newRow("never chosen, nothing to print on")
+            << false << ""
+            << ""
+            << ""
+            << "Внимание"
+            << "На вашем компьютере нет доступного принтера";
         QTest::newRow("refused") << false << "HP LaserJet 1020"
                                  << "Принтер занят."
                                  << ""
