@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Clock.h"
+#include "app/DateBox.h"
 #include "app/Dialogs.h"
 #include "app/ElidedLabel.h"
 #include "app/Forms.h"
@@ -146,7 +147,7 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     txt7->setFixedHeight(64);
     txt7->installEventFilter(this);
 
-    dtp = new QDateEdit(frame);
+    dtp = new DateBox(frame);
     dtp->setObjectName("dtp");
     dtp->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -564,9 +565,15 @@ int PaymentEditor::printedPurposeLength() const {
 }
 
 void PaymentEditor::showPurposeCount() {
-    lblPurposeCount->setText(QStringLiteral("Символов: %1 из %2")
-                                 .arg(printedPurposeLength())
-                                 .arg(PurposeText::MaxLength));
+    const int length = printedPurposeLength();
+    lblPurposeCount->setText(
+        QStringLiteral("Символов: %1 из %2").arg(length).arg(PurposeText::MaxLength));
+    // Past the limit the counter turns red, the colour of a refused field's label; within it
+    // the label takes its colour from the window again.
+    QPalette palette;
+    if (length > PurposeText::MaxLength)
+        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    lblPurposeCount->setPalette(palette);
 }
 
 void PaymentEditor::leaveBox(QLineEdit* box) {

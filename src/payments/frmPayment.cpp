@@ -37,8 +37,11 @@ ListWindow::Design frmPayment::journalDesign() {
     design.formName = Forms::frmPayment;
     design.caption = QStringLiteral("Журнал: Платежные поручения");
     design.placement = {false, 0, 200, 5400, 4000};
-    design.columns = {QStringLiteral("№"), QStringLiteral("Дата платежа"), QStringLiteral("Сумма"),
-                      QStringLiteral("Контрагент"), QStringLiteral("Содержание платежа")};
+    design.columns = {{QStringLiteral("№"), ColumnSample::Number},
+                      {QStringLiteral("Дата платежа"), ColumnSample::Date},
+                      {QStringLiteral("Сумма"), ColumnSample::Amount},
+                      {QStringLiteral("Контрагент"), ColumnSample::Name},
+                      {QStringLiteral("Содержание платежа"), ColumnSample::Purpose}};
     design.rightAligned = {SumColumn};
     design.disabledButtons = {Toolbar::NewGroup, Toolbar::DeleteGroup, Toolbar::Select,
                               Toolbar::Help, Toolbar::About};
@@ -58,8 +61,7 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     exportAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(exportAction, &QAction::triggered, this, &frmPayment::ExportToBank);
     addAction(exportAction);
-    lvTable->addAction(exportAction);
-    lvTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+    addListCommand(exportAction);
 
     // A page that could not be read is reported once per listing, after the paint that asked
     // for it.

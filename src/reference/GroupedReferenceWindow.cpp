@@ -147,6 +147,16 @@ void GroupedReferenceWindow::ShowRecord() {
     NodeClick(root);
 }
 
+void GroupedReferenceWindow::reload() {
+    const QString node = selectedNodeKey();
+    const QString key = lvTable->selectedKey();
+    ShowRecord();
+    if (node != m_book.rootKey)
+        reselectNode(node);
+    if (!key.isEmpty() && lvTable->selectedKey() != key)
+        lvTable->selectByKey(key);
+}
+
 QStringList GroupedReferenceWindow::rowTexts(const QSqlRecord& record) const {
     QStringList texts;
     for (const QString& field : m_book.listFields)
@@ -396,6 +406,10 @@ void GroupedReferenceWindow::ViewItem() {
 }
 
 // Splitter and layout
+
+int GroupedReferenceWindow::bodyFirstStartWidth() const {
+    return treePixels() + GapPixels + lvTable->firstStartListWidth();
+}
 
 int GroupedReferenceWindow::treePixels() const {
     return std::max(0, toPixels(m_treeTwips));

@@ -29,7 +29,8 @@ public:
         QString rootText;     // "Банки"
         QString groupTable;   // "fieldsbank"
         QString elementTable; // "bank": marked for deletion and read for the editors by id
-        QStringList columns;  // list column captions
+        // The list's columns, each with its widest expected text.
+        QList<ListColumn> columns;
         QList<int> rightAligned;
         // The fields of the element rows shown in the columns, in column order (a null field
         // shows empty). A book that formats its columns overrides rowTexts() instead.
@@ -82,6 +83,8 @@ public:
 
     // Reloads the tree, selects the root and lists its elements.
     void ShowRecord() override;
+    // F5: reads the tree and the list again, keeping the selected group and row.
+    void reload() override;
     // Lists the elements of a node's group and sets the caption.
     virtual void NodeClick(QTreeWidgetItem* node);
     // Stores a new group and reloads the tree; false (reported, nothing changed) on failure.
@@ -111,6 +114,8 @@ protected:
     // Reloads the tree, selects the group that was selected and lists it, with the element
     // that was selected still selected; after a save here the book's Reselect says what.
     void showChanges(const DataChanges::Change& change) override;
+    // The tree at its width, the gap and the list.
+    int bodyFirstStartWidth() const override;
     void restoreExtra() override;
     void saveExtra() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,6 +13,7 @@
 #include "settings/WindowPersistence.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -23,11 +24,15 @@ frmRegistry::frmRegistry(AppContext& ctx)
     tb = new QToolBar(this);
     tb->setObjectName("tb");
     tb->setIconSize(QSize(16, 16));
-    tbPrint = tb->addAction(Toolbar::icon(Toolbar::pictureOf(4)), QString());
+    tbPrint = tb->addAction(Toolbar::icon(Toolbar::pictureOf(4)), QStringLiteral("Печать реестра"));
     tbPrint->setObjectName("tb(1)");
-    tbPrint->setToolTip(QStringLiteral("Печать реестра"));
+    // Printing takes the key of the lists' printing while the list has the focus.
+    tbPrint->setShortcut(Toolbar::shortcutOf(Toolbar::Print));
+    tbPrint->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    tbPrint->setToolTip(Toolbar::withShortcut(tbPrint->text(), tbPrint->shortcut()));
     lvRegistry = new ListView(this);
     lvRegistry->setObjectName("lvRegistry");
+    AddColumns();
 
     // The list fills the window below the toolbar.
     auto* layout = new QVBoxLayout(this);
@@ -37,6 +42,7 @@ frmRegistry::frmRegistry(AppContext& ctx)
     layout->addWidget(lvRegistry, 1);
 
     connect(tbPrint, &QAction::triggered, this, [this] { PrintRegistry(); });
+    addListCommands();
     // A page that could not be read is reported once per listing, after the paint that asked
     // for it.
     connect(lvRegistry->listModel(), &ListModel::readFailed, this, [this](const DbError& error) {
@@ -47,11 +53,29 @@ frmRegistry::frmRegistry(AppContext& ctx)
     });
 }
 
+void frmRegistry::addListCommands() {
+    // The list's keys and its menu: printing, and F5 to read the same period again.
+    lvRegistry->addAction(tbPrint);
+    QAction* reload = Toolbar::makeReloadAction(this);
+    connect(reload, &QAction::triggered, this, &frmRegistry::reload);
+    lvRegistry->addAction(reload);
+    lvRegistry->setMenu([this](QMenu* menu) { menu->addActions(lvRegistry->actions()); });
+}
+
+void frmRegistry::reload() {
+    m_readReported = false;
+    if (const DbResult<void> read = lvRegistry->reload(); !read)
+        ReportDatabaseFailure(m_ctx, read.error());
+}
+
 void frmRegistry::AddColumns() {
-    lvRegistry->setColumns({QStringLiteral("№ п/п"), QStringLiteral("Дата"),
-                            QStringLiteral("Тип документа"), QStringLiteral("Номер"),
-                            QStringLiteral("Сумма"), QStringLiteral("Контрагент"),
-                            QStringLiteral("Дополнительные сведения")});
+    lvRegistry->setColumns({{QStringLiteral("№ п/п"), QStringLiteral("99999")},
+                            {QStringLiteral("Дата"), ColumnSample::Date},
+                            {QStringLiteral("Тип документа"), RegistryRecords::DocType},
+                            {QStringLiteral("Номер"), ColumnSample::Number},
+                            {QStringLiteral("Сумма"), ColumnSample::Amount},
+                            {QStringLiteral("Контрагент"), ColumnSample::Name},
+                            {QStringLiteral("Дополнительные сведения"), ColumnSample::Purpose}});
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     lvRegistry->setColumnAlignment(DateColumn, centre);
     lvRegistry->setColumnAlignment(TypeColumn, centre);
@@ -60,10 +84,13 @@ void frmRegistry::AddColumns() {
     lvRegistry->setRowNumberColumn(OrdinalColumn);
 }
 
+void frmRegistry::fitFirstStart() {
+    fitFirstStartWidth(qMax(tb->sizeHint().width(), lvRegistry->firstStartListWidth()));
+}
+
 void frmRegistry::onLoad() {
-    AddColumns();
     lvRegistry->setColumnWidthsTwips(
-        LoadColumnWidths(*m_ctx.settings, formName(), lvRegistry->columnCount()));
+        LoadColumnWidths(*m_ctx.settings, formName(), lvRegistry->firstStartWidthsTwips()));
 }
 
 void frmRegistry::onUnload() {

@@ -309,7 +309,8 @@ private slots:
     }
 
     // The start removes what killed backups and restores left in the backup folder, and
-    // beside the database once it holds the database open; not when the database was refused.
+    // beside the database once it holds the database open (a file the check in the background
+    // refuses later is held open until then).
     void staleTemporariesRemovedAtStart_data() {
         QTest::addColumn<bool>("damaged");
         QTest::newRow("database opened") << false;
@@ -323,8 +324,10 @@ private slots:
             QVERIFY(overwritePage(app.databasePath()));
         const QList<LeftOver> files = leaveTemporaries(app.folder());
         app.start();
-        QCOMPARE(app.db.isOpen(), !damaged);
-        const QStringList wrong = wronglyTreated(app.folder(), files, true, !damaged);
+        // The damaged page is found by the check in the background, after the start held the
+        // file open and cleared beside it.
+        QTRY_COMPARE(app.db.isOpen(), !damaged);
+        const QStringList wrong = wronglyTreated(app.folder(), files, true, true);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
     }
 

@@ -115,7 +115,8 @@ void clickTab(QTabBar* bar, const QString& text) {
 // A main-menu command found by the captions the user reads: the menu, then its item.
 void menu(MainWindow* main, const QString& title, const QString& item) {
     for (QAction* top : main->menuBar()->actions()) {
-        if (top->text() != title || !top->menu())
+        // The menus of the bar underline their letter ("&Файл").
+        if (QString(top->text()).remove(u'&') != title || !top->menu())
             continue;
         for (QAction* action : top->menu()->actions())
             if (action->text() == item) {

@@ -947,23 +947,34 @@ private slots:
         const QString sentence = "Сумма 1" + nb + "200=, в т.ч. НДС(20%) 200=.";
         QCOMPARE(e->lblPurposeCount->text(),
                  QString("Символов: %1 из 210").arg(26 + 1 + sentence.size()));
+        // The counter is red past the limit only, and then stays red until the text is
+        // within it again.
+        const QColor red(255, 0, 0);
+        const auto counterColour = [e] {
+            return e->lblPurposeCount->palette().color(QPalette::WindowText);
+        };
+        QVERIFY(counterColour() != red);
 
         const QString text = QString(210 - 1 - sentence.size() - 4, u'а') + "\nбвг";
         control<QPlainTextEdit>(e, "txt(7)")->setPlainText(text + "д");
         QCOMPARE(e->lblPurposeCount->text(), QString("Символов: 211 из 210"));
+        QCOMPARE(counterColour(), red);
         clickOk(e);
         QCOMPARE(app.dialogs.texts(),
                  QStringList{"Назначение платежа не должно превышать 210 символов"});
         QCOMPARE(app.dialogs.titles(), QStringList{VerificationTitle});
         QCOMPARE(QApplication::focusWidget()->objectName(), "txt(7)");
         QCOMPARE(paymentCount(app), 0);
+        QCOMPARE(counterColour(), red);
 
         // Without the sentence the same text is well within the limit; with it, exactly 210.
         e->cbAuto->setCurrentText("Не изменять текст");
         QCOMPARE(e->lblPurposeCount->text(), QString("Символов: %1 из 210").arg(text.size() + 1));
+        QCOMPARE(counterColour(), e->palette().color(QPalette::WindowText));
         e->cbAuto->setCurrentText("Сумму платежа и НДС");
         control<QPlainTextEdit>(e, "txt(7)")->setPlainText(text);
         QCOMPARE(e->lblPurposeCount->text(), QString("Символов: 210 из 210"));
+        QVERIFY(counterColour() != red);
         app.dialogs.asked.clear();
         clickOk(e);
         QVERIFY2(app.dialogs.asked.isEmpty(), qPrintable(app.dialogs.texts().join('|')));
@@ -1084,6 +1095,30 @@ private slots:
         QTest::keyClick(control<QPushButton>(e, "cmbOk"), Qt::Key_Return);
         QApplication::processEvents();
         QCOMPARE(paymentCount(app), 1);
+    }
+
+    // The date is one Tab stop, as every other box: Tab and Shift+Tab leave it at once,
+    // whichever of its day, month and year holds the cursor.
+    void dateIsOneTabStop() {
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        const auto press = [](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            QApplication::processEvents();
+            return QApplication::focusWidget();
+        };
+        control<QLineEdit>(e, "txt(0)")->setFocus();
+        QCOMPARE(press(), e->dtp);
+        QCOMPARE(press(), control<QPushButton>(e, "cmbMyAccount"));
+        QCOMPARE(press(Qt::ShiftModifier), e->dtp);
+        QCOMPARE(press(Qt::ShiftModifier), control<QLineEdit>(e, "txt(0)"));
+        // From the month too.
+        e->dtp->setFocus();
+        e->dtp->setCurrentSection(QDateTimeEdit::MonthSection);
+        QCOMPARE(press(), control<QPushButton>(e, "cmbMyAccount"));
     }
 
     // A box gaining the focus selects its whole text.

@@ -22,7 +22,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QMdiArea>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -387,14 +389,18 @@ private slots:
         QCOMPARE(r.app.main->workspace()->subWindowList().size(), 1);
     }
 
-    // A fresh installation shows every column 1000 twips wide; widths the user set come back the
-    // next time the window opens, and so does its placement.
+    // A fresh installation shows every column at its first-start width, its whole caption at
+    // least; widths the user set come back the next time the window opens, and so does its
+    // placement.
     void columnWidthsRestored() {
         RegistryApp r;
         frmRegistry* w = list(r.app);
         QVERIFY(w);
-        for (int c = 0; c < 7; ++c)
-            QCOMPARE(w->lvRegistry->columnWidthTwips(c), 1000);
+        for (int c = 0; c < 7; ++c) {
+            QCOMPARE(w->lvRegistry->columnWidthTwips(c),
+                     w->lvRegistry->firstStartWidthsTwips().at(c));
+            QVERIFY(w->lvRegistry->columnWidth(c) >= w->lvRegistry->header()->sectionSizeHint(c));
+        }
         const int widths[7] = {600, 1200, 900, 800, 1500, 3000, 6000};
         for (int c = 0; c < 7; ++c)
             w->lvRegistry->setColumnWidthTwips(c, widths[c]);
@@ -457,6 +463,36 @@ private slots:
         QCOMPARE(r.app.printers.jobs.first()->printer, 1);
         QVERIFY(r.app.printers.jobs.first()->finished);
         QCOMPARE(r.app.main->statusText(), "Сохранено: /home/buh/Документы/Реестр документов.pdf");
+    }
+
+    // The list at the keyboard: Ctrl+P prints as the button does, F5 reads the period again;
+    // the rows' menu offers both with their keys.
+    void keysAndMenu() {
+        RegistryApp r;
+        r.app.printers.installed = {FakePrinterSystem::pdf(), FakePrinterSystem::laser()};
+        usePrinter(r.app, "hp laserjet 1020");
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(r.app.main));
+        QCOMPARE(w->tbPrint->toolTip(), QString("Печать реестра (Ctrl+P)"));
+        ListView* rows = w->lvRegistry;
+        const int before = rows->rowCount();
+        rows->setFocus();
+        QTest::keyClick(rows, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(r.app.printers.jobs.size(), 1);
+        QVERIFY(r.app.printers.jobs.first()->finished);
+
+        addPayment(r.app, 8, Lyutik, "2026-07-01");
+        QTest::keyClick(rows, Qt::Key_F5);
+        QCOMPARE(rows->rowCount(), before + 1);
+        QVERIFY(column(rows, 3).contains("8"));
+
+        QMenu* menu = openListMenu(rows);
+        QVERIFY(menu);
+        QCOMPARE(menuEntries(menu), (QStringList{"Печать реестра (Ctrl+P)", "Обновить (F5)"}));
+        menuEntry(menu, "Печать реестра")->trigger();
+        QCOMPARE(r.app.printers.jobs.size(), 2);
+        menu->close();
     }
 
     // What stops a print, and what the user is told: nothing to print, no such printer, a
