@@ -42,6 +42,10 @@ public:
     // The form name of the window this one belongs to (the list an editor was opened from);
     // closing that window closes this one first. Empty when it belongs to none.
     virtual QString ownerForm() const { return {}; }
+    // The window this one chooses for (and hid while it chooses), or nothing.
+    virtual ChildWindow* choosingFor() const { return nullptr; }
+    // Hidden: the window waits for another one (an editor of its own, a chooser).
+    bool isWindowHidden() const { return placementTarget()->isHidden(); }
     // Closes the window (its unload); false when the window refused.
     bool unload();
 
