@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DatabaseFileMaker.h"
 #include "data/ServerConnection.h"
 
 #include <QSqlDatabase>
@@ -30,11 +31,7 @@ class DatabaseMaker {
 public:
     using Options = DatabaseMakerOptions;
 
-    enum class Result {
-        Created, // the file has been made
-        Exists,  // a file (or anything else) is already at the path; it was left alone
-        Failed   // nothing was made; *error says why
-    };
+    using Result = DatabaseFileMaker::Result;
 
     // Makes the database file `path` (a file path, not a folder).
     static Result make(const QString& path, const Options& options = {}, QString* error = nullptr);

@@ -27,6 +27,7 @@ ListWindow::Design unitsDesign() {
         Toolbar::About};
     design.editorForms = {Forms::frmAddUnits, Forms::frmEditUnits};
     design.refuseCloseWhileChoosing = true;
+    design.tables = {QStringLiteral("units")};
     return design;
 }
 
