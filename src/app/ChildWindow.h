@@ -42,6 +42,8 @@ public:
     // The form name of the window this one belongs to (the list an editor was opened from);
     // closing that window closes this one first. Empty when it belongs to none.
     virtual QString ownerForm() const { return {}; }
+    // The page of the user guide that F1 and the "Справка" button open over this window.
+    virtual QString helpPage() const;
     // Closes the window (its unload); false when the window refused.
     bool unload();
 

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ListView.h"
+#include "app/MainWindow.h"
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "data/RowKey.h"
@@ -42,7 +43,15 @@ ListWindow::ListWindow(AppContext& ctx, const Design& design)
     const int frame = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
     widenDefaultWidth((tb->widthThrough(lastEnabled) + frame + 4) * TwipsPerPixel);
 
-    connect(tb, &Toolbar::clicked, this, [this](int position) { onToolbar(position); });
+    connect(tb, &Toolbar::clicked, this, [this](int position) {
+        // "Справка" opens the guide's page of the window in every list.
+        if (position == Toolbar::Help) {
+            if (m_ctx.mainWindow)
+                m_ctx.mainWindow->showHelp(helpPage());
+            return;
+        }
+        onToolbar(position);
+    });
     connect(lvTable, &ListView::activated, this, [this] { onEnter(); });
 }
 

@@ -40,7 +40,7 @@ ListWindow::Design frmPayment::journalDesign() {
                       QStringLiteral("Контрагент"), QStringLiteral("Содержание платежа")};
     design.rightAligned = {SumColumn};
     design.disabledButtons = {Toolbar::NewGroup, Toolbar::DeleteGroup, Toolbar::Select,
-                              Toolbar::Help, Toolbar::About};
+                              Toolbar::About};
     return design;
 }
 

@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(visibleItems(menu("mnuHelp")), QStringList({"Вызов справки", "-", "О программе"}));
 
         const QStringList disabled = {"mnuFileCreateInvoice", "mnuMagazineInvoce",
-                                      "mnuRegistryInvoce", "mnuHelpContext"};
+                                      "mnuRegistryInvoce"};
         const QStringList invisible = {"mnuSeparator11", "mnuFilePage",        "mnuFilePreview",
                                        "mnuFilePrint",   "mnuToolsCalculator", "mnuSeparator52",
                                        "mnuToolsFind"};
