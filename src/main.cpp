@@ -219,6 +219,8 @@ int runCommandLine(int argc, char* argv[], const Options& options) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything asks for a locale: Qt's own widgets format dates with the system locale.
+    UseRussianSystemLocale();
     QApplication::setApplicationName("Zelvano");
     QApplication::setOrganizationName("Zelvano");
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

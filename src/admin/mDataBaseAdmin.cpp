@@ -7,12 +7,28 @@
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/Dialogs.h"
+#include "app/ListWindow.h"
+#include "app/WindowRegistry.h"
 #include "data/Database.h"
 
 #include <QDir>
 #include <QPushButton>
 
 namespace mDataBaseAdmin {
+
+namespace {
+
+// The open journal and books read the restored database again, so they show what it holds.
+// The registry, a snapshot of what it listed, is no list window and stays as it is.
+void reloadOpenLists(AppContext& ctx) {
+    if (!ctx.windows)
+        return;
+    for (ChildWindow* window : ctx.windows->openWindows())
+        if (auto* list = qobject_cast<ListWindow*>(window))
+            list->ShowRecord();
+}
+
+} // namespace
 
 void ShowCreateBackup(AppContext& ctx, QWidget* owner) {
     frmCreateBackup window(ctx, owner);
@@ -68,6 +84,8 @@ void CreateBackup(AppContext& ctx, frmCreateBackup& window) {
 void RestoreBackup(AppContext& ctx, frmRestoreBackup& window) {
     const DatabaseRestore::Outcome out = DatabaseRestore::restore(
         *ctx.db, ctx.programFolder, window.selectedFile(), ctx.clock->now());
+    if (out.restored && out.reopenError.isEmpty())
+        reloadOpenLists(ctx);
     if (out.restored) {
         QString text = "Текущая база данных успешно заменена на копию.";
         if (!out.keptAs.isEmpty())

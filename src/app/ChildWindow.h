@@ -44,6 +44,10 @@ public:
     virtual QString ownerForm() const { return {}; }
     // The page of the user guide that F1 and the "Справка" button open over this window.
     virtual QString helpPage() const;
+    // The window this one chooses for (and hid while it chooses), or nothing.
+    virtual ChildWindow* choosingFor() const { return nullptr; }
+    // Hidden: the window waits for another one (an editor of its own, a chooser).
+    bool isWindowHidden() const { return placementTarget()->isHidden(); }
     // Closes the window (its unload); false when the window refused.
     bool unload();
 

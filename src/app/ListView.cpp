@@ -3,6 +3,7 @@
 #include "app/ListSource.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,18 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new ListModel(t
         if (index.isValid())
             emit rowClicked(index.row());
     });
+}
+
+void ListView::setMenu(std::function<void(QMenu*)> fill) {
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this, fill = std::move(fill)](const QPoint& at) {
+                auto* menu = new QMenu(this);
+                menu->setObjectName("mnuList");
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                fill(menu);
+                menu->popup(viewport()->mapToGlobal(at));
+            });
 }
 
 void ListView::setColumns(const QStringList& captions) {

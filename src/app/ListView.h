@@ -3,6 +3,9 @@
 #include "app/ListModel.h"
 
 #include <QTreeView>
+#include <functional>
+
+class QMenu;
 
 // The report view of every list in the program: columns with captions and an alignment each,
 // rows with a key, texts, tool tips and tags (kept in a ListModel), one selected row at most.
@@ -82,6 +85,10 @@ public:
     bool selectByKey(const QString& key);
     void selectFirst();
     void selectLastAndScroll();
+
+    // The list offers a menu on a right click and on the menu key: a new menu named "mnuList"
+    // each time, filled by `fill` with the commands as they are then.
+    void setMenu(std::function<void(QMenu*)> fill);
 
 signals:
     // A double click on the list; the window decides what it does (the same as Enter).

@@ -9,8 +9,10 @@
 #include "settings/SettingsStore.h"
 #include "settings/WindowPersistence.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -53,6 +55,65 @@ ListWindow::ListWindow(AppContext& ctx, const Design& design)
         onToolbar(position);
     });
     connect(lvTable, &ListView::activated, this, [this] { onEnter(); });
+    addListKeys();
+}
+
+void ListWindow::addListKeys() {
+    // The toolbar's own actions, so that a key does what its button does, and only when the
+    // button is enabled.
+    for (int position = 1; position <= Toolbar::PositionCount; ++position)
+        if (!Toolbar::shortcutOf(position).isEmpty())
+            lvTable->addAction(tb->button(position));
+    m_reload = Toolbar::makeReloadAction(this);
+    connect(m_reload, &QAction::triggered, this, [this] { reload(); });
+    lvTable->addAction(m_reload);
+    lvTable->setMenu([this](QMenu* menu) { fillListMenu(menu); });
+}
+
+void ListWindow::addListCommand(QAction* command) {
+    lvTable->addAction(command);
+    m_ownCommands.append(command);
+}
+
+bool ListWindow::offersInMenu(int position) const {
+    // "Справка о..." has no command in any list, and "Справка" is F1, which the main window
+    // gives every window.
+    if (position == Toolbar::Help || position == Toolbar::About)
+        return false;
+    // "Выбрать" only while the window chooses; otherwise the commands the window has.
+    if (position == Toolbar::Select)
+        return tb->isEnabled(position);
+    return !m_design.disabledButtons.contains(position);
+}
+
+void ListWindow::fillListMenu(QMenu* menu) const {
+    // One separator between groups of entries, none before the first.
+    const auto separate = [menu] {
+        if (!menu->actions().isEmpty() && !menu->actions().constLast()->isSeparator())
+            menu->addSeparator();
+    };
+    // The toolbar in its order, then a window's buttons after the numbered positions.
+    const QList<QAction*> bar = tb->actions();
+    for (int i = 0; i < bar.size(); ++i) {
+        const int position = i + 1;
+        if (bar[i]->isSeparator())
+            separate();
+        else if (position > Toolbar::PositionCount || offersInMenu(position))
+            menu->addAction(bar[i]);
+    }
+    separate();
+    menu->addAction(m_reload);
+    if (!m_ownCommands.isEmpty()) {
+        separate();
+        menu->addActions(m_ownCommands);
+    }
+}
+
+void ListWindow::reload() {
+    const QString key = lvTable->selectedKey();
+    ShowRecord();
+    if (!key.isEmpty() && lvTable->selectedKey() != key)
+        lvTable->selectByKey(key);
 }
 
 bool ListWindow::isChoosing() const {

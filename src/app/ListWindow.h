@@ -9,11 +9,16 @@
 
 class ListView;
 class Toolbar;
+class QAction;
+class QMenu;
 class QVBoxLayout;
 
 // What the list windows share: the 19-position toolbar along the top, the list below it, the
 // Enter and double-click rule, row keys, and choosing an element for a window that asked for one
-// (a ChoiceRequest given to the book's choose()).
+// (a ChoiceRequest given to the book's choose()). While the list has the focus the toolbar's
+// commands act on their keys (Insert, F2, F3, Delete, Ctrl+P, Ctrl+Shift+P) and F5 reads the list
+// again; a right click on the list offers the same commands in a menu. A disabled button leaves
+// its key and its menu entry disabled.
 class ListWindow : public ChildWindow {
     Q_OBJECT
 public:
@@ -41,7 +46,7 @@ public:
     // The window chooses for another one that is still open.
     bool isChoosing() const;
     // The window it chooses for, or nothing.
-    ChildWindow* choosingFor() const { return isChoosing() ? m_receiver.data() : nullptr; }
+    ChildWindow* choosingFor() const override { return isChoosing() ? m_receiver.data() : nullptr; }
     // The selection entry: enables "Выбрать".
     void enableSelect();
 
@@ -51,6 +56,8 @@ public:
 public slots:
     // Reads the list again (ShowRecord).
     virtual void ShowRecord() = 0;
+    // F5: reads the list again, keeping the selected row where the list still holds it.
+    virtual void reload();
 
 protected:
     // The toolbar command of a position.
@@ -75,6 +82,10 @@ protected:
     // One of the window's own editors is open.
     bool hasOpenEditor() const;
 
+    // A command of the window's own, after the toolbar's in the list's menu; its key (with
+    // Qt::WidgetWithChildrenShortcut) acts while the list has the focus.
+    void addListCommand(QAction* command);
+
     // The area under the toolbar; the list fills it unless a window puts its own layout there.
     QVBoxLayout* body() const { return m_body; }
 
@@ -86,7 +97,14 @@ protected:
     const Design m_design;
 
 private:
+    void addListKeys();
+    // Whether the list's menu offers the command of a toolbar position.
+    bool offersInMenu(int position) const;
+    void fillListMenu(QMenu* menu) const;
+
     QVBoxLayout* m_body;
+    QAction* m_reload = nullptr;
+    QList<QAction*> m_ownCommands;
     QPointer<ChildWindow> m_receiver;
     std::function<void()> m_returned;
     QMetaObject::Connection m_receiverGone;

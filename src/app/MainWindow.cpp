@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -32,9 +33,10 @@ struct MenuItem {
     const char* form; // the child window the command opens, if any
 };
 
-// The menu of the main window, in order.
+// The menu of the main window, in order. The menus of the bar open on Alt and their underlined
+// letter.
 const MenuItem kMenu[] = {
-    {0, "mnuFile", "Файл", Normal, nullptr},
+    {0, "mnuFile", "&Файл", Normal, nullptr},
     {1, "mnuAdmin", "Администрирование", Normal, nullptr},
     {2, "mnuAdminSave", "Создать резервную копию базы данных", Normal, nullptr},
     {2, "mnuAdminRestore", "Восстановить базу данных из резервной копии", Normal, nullptr},
@@ -44,7 +46,7 @@ const MenuItem kMenu[] = {
     {1, "mnuFilePrint", "Печать...", Invisible, nullptr},
     {1, "mnuSeparator12", "-", Normal, nullptr},
     {1, "mnuFileExit", "Выход", Normal, nullptr},
-    {0, "mnuDirectory", "Справочники", Normal, nullptr},
+    {0, "mnuDirectory", "&Справочники", Normal, nullptr},
     {1, "mnuDirectoryNomenclature", "Номенклатура", Normal, Forms::frmNomenclature},
     {1, "mnuSeparator21", "-", Normal, nullptr},
     {1, "mnuDirectoryContractor", "Контрагенты", Normal, Forms::frmContractor},
@@ -53,18 +55,18 @@ const MenuItem kMenu[] = {
     {1, "mnuDirectoryBankAccountNumber", "Банковские счета", Normal, Forms::frmAccount},
     {1, "mnuSeparator23", "-", Normal, nullptr},
     {1, "mnuDirectoryUnits", "Единицы измерения", Normal, Forms::frmUnits},
-    {0, "mnuDocument", "Документы", Normal, nullptr},
+    {0, "mnuDocument", "&Документы", Normal, nullptr},
     {1, "mnuFileCreateAccount", "Платежное поручение", Normal, Forms::frmAddPayment},
     {1, "mnuFileCreateInvoice", "Счет-фактура", Disabled, nullptr},
     {1, "mnuSeparator31", "-", Normal, nullptr},
     {1, "mnuDocumentExportBank", "Выгрузить в банк...", Normal, nullptr},
-    {0, "mnuMagazine", "Журналы", Normal, nullptr},
+    {0, "mnuMagazine", "&Журналы", Normal, nullptr},
     {1, "mnuMagazineAccount", "Платежные поручения", Normal, Forms::frmPayment},
     {1, "mnuMagazineInvoce", "Счата-фактуры", Disabled, nullptr},
-    {0, "mnuRegistry", "Реестр", Normal, nullptr},
+    {0, "mnuRegistry", "&Реестр", Normal, nullptr},
     {1, "mnuRegistryAccount", "Платежные поручения", Normal, nullptr},
     {1, "mnuRegistryInvoce", "Счата-фактуры", Disabled, nullptr},
-    {0, "mnuTools", "Сервис", Normal, nullptr},
+    {0, "mnuTools", "С&ервис", Normal, nullptr},
     {1, "mnuToolsCalendar", "Календарь", Normal, Forms::frmCalendar},
     {1, "mnuToolsCalculator", "Калькулятор", Invisible, Forms::frmCalc},
     {1, "mnuSeparator51", "-", Normal, nullptr},
@@ -74,7 +76,7 @@ const MenuItem kMenu[] = {
     {1, "mnuToolsSetup", "Настройка...", Normal, nullptr},
     {1, "mnuToolsDatabase", "Подключение к базе данных...", Normal, nullptr},
     {1, "mnuToolsFind", "Поиск документа...", Invisible, nullptr},
-    {0, "mnuWindow", "Окна", Normal, nullptr},
+    {0, "mnuWindow", "&Окна", Normal, nullptr},
     {1, "mnuWindowCascade", "Окна каскадом", Normal, nullptr},
     {1, "mnuWindowTileHorizontal", "Окна сверху вниз", Normal, nullptr},
     {1, "mnuWindowTileVertical", "Окна слева направо", Normal, nullptr},
@@ -196,6 +198,19 @@ void MainWindow::buildMenu() {
     connect(contextHelp, &QAction::triggered, this, [this] { showHelp(activeHelpPage()); });
     addAction(contextHelp);
     connect(m_windowMenu, &QMenu::aboutToShow, this, &MainWindow::fillWindowMenu);
+    addMenuKey();
+}
+
+void MainWindow::addMenuKey() {
+    // F10 opens the first menu of the bar, wherever the focus is in the window; the arrows go on
+    // from there.
+    auto* key = new QAction(this);
+    key->setObjectName("mnuBarKey");
+    key->setShortcut(QKeySequence(Qt::Key_F10));
+    key->setShortcutContext(Qt::WindowShortcut);
+    connect(key, &QAction::triggered, this,
+            [this] { menuBar()->setActiveAction(m_actions.value("mnuFile")); });
+    addAction(key);
 }
 
 void MainWindow::buildStatusBar() {
@@ -302,20 +317,38 @@ void MainWindow::fillWindowMenu() {
     const QList<QMdiSubWindow*> windows = m_area->subWindowList();
     int n = 0;
     for (QMdiSubWindow* sub : windows) {
-        if (!sub->isVisible())
+        // A hidden window is listed while it waits for another one; choosing it brings forward
+        // the window it waits for.
+        QPointer<ChildWindow> child = qobject_cast<ChildWindow*>(sub->widget());
+        const bool hidden = sub->isHidden();
+        if (hidden && !(child && child->isLoaded()))
             continue;
         if (n == 0)
             m_windowListActions << m_windowMenu->addSeparator();
         ++n;
-        QAction* a = m_windowMenu->addAction(QString("&%1 %2").arg(n).arg(sub->windowTitle()));
+        // A "&" of a title is shown, not taken for the item's letter.
+        QString text = QString("&%1 %2").arg(n).arg(sub->windowTitle().replace(u'&', "&&"));
+        if (hidden)
+            text += u' ' + waitingState(child).replace(u'&', "&&");
+        QAction* a = m_windowMenu->addAction(text);
         a->setCheckable(true);
         a->setChecked(sub == m_area->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
-            if (sub)
-                m_area->setActiveSubWindow(sub);
+        QPointer<QMdiSubWindow> target = sub;
+        connect(a, &QAction::triggered, this, [this, target, child, hidden] {
+            if (hidden && child)
+                m_ctx.windows->bringForward(child);
+            else if (target)
+                m_area->setActiveSubWindow(target);
         });
         m_windowListActions << a;
     }
+}
+
+QString MainWindow::waitingState(const ChildWindow* hidden) const {
+    const ChildWindow* awaited = m_ctx.windows->awaitedBy(hidden);
+    if (!awaited)
+        return QStringLiteral("(скрыто)");
+    return QStringLiteral("(скрыто, ждет окно «%1»)").arg(awaited->windowTitle());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

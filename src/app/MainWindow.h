@@ -6,6 +6,7 @@
 
 struct AppContext;
 class QAction;
+class ChildWindow;
 class ElidedLabel;
 class QLabel;
 class QMdiArea;
@@ -47,7 +48,10 @@ protected:
 private:
     void buildMenu();
     void buildStatusBar();
+    void addMenuKey();
     void fillWindowMenu();
+    // "(скрыто, ждет окно «...»)": what a hidden window waits for, as "Окна" lists it.
+    QString waitingState(const ChildWindow* hidden) const;
     void updateClock();
     void runCommand(const QString& itemName);
 

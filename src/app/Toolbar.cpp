@@ -12,29 +12,30 @@ namespace {
 struct Position {
     bool separator;
     const char* toolTip;
+    int key; // the key of the command in the lists, 0 for none
 };
 
 // Positions 1..19 in order; the n-th real button shows picture n.
 const Position positions[Toolbar::PositionCount] = {
-    {false, "Новый элемент"},
-    {false, "Новая группа"},
-    {true, ""},
-    {false, "Печать"},
-    {false, "Предварительный просмотр"},
-    {true, ""},
-    {false, "Изменить"},
-    {false, "Просмотр"},
-    {false, "Копировать элемент"},
-    {true, ""},
-    {false, "Удалить элемент"},
-    {false, "Удалить группу"},
-    {true, ""},
-    {false, "Выбрать"},
-    {true, ""},
-    {false, "Временной интервал журнала"},
-    {true, ""},
-    {false, "Справка"},
-    {false, "Справка о..."},
+    {false, "Новый элемент", Qt::Key_Insert},
+    {false, "Новая группа", 0},
+    {true, "", 0},
+    {false, "Печать", (Qt::CTRL | Qt::Key_P).toCombined()},
+    {false, "Предварительный просмотр", (Qt::CTRL | Qt::SHIFT | Qt::Key_P).toCombined()},
+    {true, "", 0},
+    {false, "Изменить", Qt::Key_F2},
+    {false, "Просмотр", Qt::Key_F3},
+    {false, "Копировать элемент", 0},
+    {true, "", 0},
+    {false, "Удалить элемент", Qt::Key_Delete},
+    {false, "Удалить группу", 0},
+    {true, "", 0},
+    {false, "Выбрать", 0},
+    {true, "", 0},
+    {false, "Временной интервал журнала", 0},
+    {true, "", 0},
+    {false, "Справка", 0},
+    {false, "Справка о...", 0},
 };
 
 const QColor outline(60, 60, 70);
@@ -263,7 +264,12 @@ Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
         } else {
             const QString tip = toolTipOf(position);
             action = addAction(icon(pictureOf(position)), tip);
-            action->setToolTip(tip);
+            // The key acts only where the action is added to a widget that has the focus (the
+            // list under the toolbar); the buttons themselves never take the focus.
+            const QKeySequence key = shortcutOf(position);
+            action->setShortcut(key);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            action->setToolTip(withShortcut(tip, key));
             connect(action, &QAction::triggered, this,
                     [this, position] { emit clicked(position); });
         }
@@ -282,6 +288,26 @@ QString Toolbar::toolTipOf(int position) {
     if (position < 1 || position > PositionCount)
         return {};
     return QString::fromUtf8(positions[position - 1].toolTip);
+}
+
+QKeySequence Toolbar::shortcutOf(int position) {
+    if (position < 1 || position > PositionCount || positions[position - 1].key == 0)
+        return {};
+    return QKeySequence(positions[position - 1].key);
+}
+
+QString Toolbar::withShortcut(const QString& text, const QKeySequence& key) {
+    if (key.isEmpty())
+        return text;
+    return text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + u')';
+}
+
+QAction* Toolbar::makeReloadAction(QObject* parent) {
+    auto* action = new QAction(QStringLiteral("Обновить"), parent);
+    action->setObjectName(QStringLiteral("mnuReload"));
+    action->setShortcut(QKeySequence(Qt::Key_F5));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    return action;
 }
 
 int Toolbar::pictureOf(int position) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QToolBar>
 #include <QVector>
 
@@ -10,7 +11,9 @@ class QToolButton;
 // The toolbar of the list windows: 19 positions numbered from 1, separators counted. Every
 // window has all of them and enables or disables them by position; a click reports its position.
 // Each position's action is named "tb(n)". Buttons show their picture in grey and in colour while
-// the pointer is over them.
+// the pointer is over them. A command with a key of its own (Insert for a new element, F2 to
+// change, ...) carries it on its action, for the list the action is added to, and names it in its
+// tool tip.
 class Toolbar : public QToolBar {
     Q_OBJECT
 public:
@@ -47,6 +50,13 @@ public:
     QToolButton* toolButton(int position) const;
     // The tool tip of a position; empty for separators.
     static QString toolTipOf(int position);
+    // The key of a position's command in the lists; empty for positions without one.
+    static QKeySequence shortcutOf(int position);
+    // "Изменить (F2)": a command's text with its key, as tool tips show it.
+    static QString withShortcut(const QString& text, const QKeySequence& key);
+    // The lists' own command beside the positions: reading the list again, on F5. Its action,
+    // named "mnuReload", acts where it is added to a widget that has the focus.
+    static QAction* makeReloadAction(QObject* parent);
     // The picture number of a position's button (1..13), 0 for separators.
     static int pictureOf(int position);
 

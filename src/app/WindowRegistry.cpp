@@ -62,11 +62,39 @@ ChildWindow* WindowRegistry::create(const QString& formName) {
     return w;
 }
 
+ChildWindow* WindowRegistry::awaitedBy(const ChildWindow* hidden) const {
+    if (!hidden)
+        return nullptr;
+    ChildWindow* awaited = nullptr;
+    for (ChildWindow* w : openWindows()) {
+        if (w == hidden || (w->ownerForm() != hidden->formName() && w->choosingFor() != hidden))
+            continue;
+        // A shown one first: it is the one the user has to finish.
+        if (!w->isWindowHidden())
+            return w;
+        if (!awaited)
+            awaited = w;
+    }
+    return awaited;
+}
+
+void WindowRegistry::bringForward(ChildWindow* window) {
+    QSet<const ChildWindow*> seen;
+    ChildWindow* w = window;
+    while (w && w->isWindowHidden() && !seen.contains(w)) {
+        seen.insert(w);
+        ChildWindow* next = awaitedBy(w);
+        if (!next)
+            break;
+        w = next;
+    }
+    if (w)
+        w->showWindow();
+}
+
 ChildWindow* WindowRegistry::show(const QString& formName) {
     if (ChildWindow* open = find(formName)) {
-        QMdiSubWindow* sub = open->subWindow();
-        if (sub && sub->isVisible())
-            open->showWindow();
+        bringForward(open);
         return open;
     }
     ChildWindow* w = create(formName);

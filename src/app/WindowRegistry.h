@@ -38,10 +38,17 @@ public:
         return qobject_cast<T*>(find(formName));
     }
 
-    // Brings the open window forward (a hidden one, which waits for a window it opened, stays
-    // as it is), or makes, loads and shows a new one. Returns the window, or nothing when the
-    // program has no such window.
+    // Brings the open window forward (for a hidden one, the window it waits for, see
+    // bringForward), or makes, loads and shows a new one. Returns the window, or nothing when
+    // the program has no such window.
     ChildWindow* show(const QString& formName);
+    // The window a hidden one waits for: one that belongs to it (its editor) or that chooses for
+    // it; nothing when there is none.
+    ChildWindow* awaitedBy(const ChildWindow* hidden) const;
+    // Brings a window forward. A hidden one stays hidden and the window it waits for comes
+    // forward instead, or the one that waits for, up to the first shown one; a hidden window
+    // that waits for nothing is shown itself.
+    void bringForward(ChildWindow* window);
     template <class T> T* show(const QString& formName) { return qobject_cast<T*>(show(formName)); }
 
     // The open window as it is (shown or hidden), or a new one made and loaded without showing

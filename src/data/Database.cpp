@@ -190,6 +190,7 @@ void Database::settleCheck() {
         allowWrites();
         return;
     }
+    m_fileLock.abandon();
     disconnect();
     if (m_onCheckFailed)
         m_onCheckFailed(checked.error());

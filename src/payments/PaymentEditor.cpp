@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Clock.h"
+#include "app/DateBox.h"
 #include "app/Dialogs.h"
 #include "app/ElidedLabel.h"
 #include "app/Forms.h"
@@ -147,7 +148,7 @@ PaymentEditor::PaymentEditor(AppContext& ctx, Mode mode)
     txt7->setFixedHeight(64);
     txt7->installEventFilter(this);
 
-    dtp = new QDateEdit(frame);
+    dtp = new DateBox(frame);
     dtp->setObjectName("dtp");
     dtp->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     dtp->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

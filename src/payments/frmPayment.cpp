@@ -55,8 +55,7 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     exportAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(exportAction, &QAction::triggered, this, &frmPayment::ExportToBank);
     addAction(exportAction);
-    lvTable->addAction(exportAction);
-    lvTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+    addListCommand(exportAction);
 
     // A page that could not be read is reported once per listing, after the paint that asked
     // for it.

@@ -2,14 +2,12 @@
 
 #include "printing/PrintFont.h"
 
-#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
 
 PainterSurface::PainterSurface(QPainter& painter, QPointF originMm, double scale)
-    : m_painter(painter), m_origin(originMm), m_scale(scale > 0 ? scale : 1.0),
-      m_family(PrintFont::family()) {
+    : m_painter(painter), m_origin(originMm), m_scale(scale > 0 ? scale : 1.0) {
     if (QPaintDevice* device = m_painter.device()) {
         m_pxPerMmX = device->logicalDpiX() / 25.4;
         m_pxPerMmY = device->logicalDpiY() / 25.4;
@@ -19,6 +17,7 @@ PainterSurface::PainterSurface(QPainter& painter, QPointF originMm, double scale
         m_painter.setRenderHint(QPainter::TextAntialiasing, true);
         m_painter.setBrush(Qt::NoBrush);
         m_painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        m_base = m_painter.worldTransform();
     }
 }
 
@@ -29,23 +28,6 @@ bool PainterSurface::isActive() const {
 QPointF PainterSurface::toDevice(QPointF mm) const {
     return QPointF((mm.x() * m_scale - m_origin.x()) * m_pxPerMmX,
                    (mm.y() * m_scale - m_origin.y()) * m_pxPerMmY);
-}
-
-const PainterSurface::Font& PainterSurface::fontFor(double pointSize, bool bold, bool select) {
-    qsizetype i = 0;
-    while (i < m_fonts.size() &&
-           !(m_fonts.at(i).pointSize == pointSize && m_fonts.at(i).bold == bold))
-        ++i;
-    if (i == m_fonts.size()) {
-        const QFont font = PrintFont::font(m_family, pointSize * m_scale, bold);
-        m_fonts.append(Font{pointSize, bold, font, QFontMetricsF(font, m_painter.device())});
-    }
-    // Selecting a font costs the painter a font lookup, so only a change is selected.
-    if (select && i != m_selected) {
-        m_painter.setFont(m_fonts.at(i).font);
-        m_selected = i;
-    }
-    return m_fonts.at(i);
 }
 
 void PainterSurface::setPen(LineStyle style, int widthPixels) {
@@ -74,19 +56,29 @@ void PainterSurface::rectangle(QPointF topLeft, QPointF bottomRight) {
 
 void PainterSurface::text(QPointF at, const QString& text, double pointSize, bool bold,
                           Align align) {
-    if (!isActive() || text.isEmpty())
+    if (!isActive() || text.isEmpty() || !(pointSize > 0))
         return;
-    const Font& font = fontFor(pointSize, bold, true);
+    const PrintFont::Metrics& m = PrintFont::metrics(pointSize, bold);
+    // Device pixels of one pixel of the measuring resolution.
+    const double kx = m.mmPerPixel * m_scale * m_pxPerMmX;
+    const double ky = m.mmPerPixel * m_scale * m_pxPerMmY;
     QPointF topLeft = toDevice(at);
     if (align == Align::Centre)
-        topLeft.rx() -= font.metrics.horizontalAdvance(text) / 2.0;
-    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + font.metrics.ascent()), text);
+        topLeft.rx() -= m.metrics.horizontalAdvance(text) * kx / 2.0;
+    // Selecting a font costs the painter a font lookup, so only a change is selected.
+    if (m_selectedSize != pointSize || m_selectedBold != bold) {
+        m_painter.setFont(m.font);
+        m_selectedSize = pointSize;
+        m_selectedBold = bold;
+    }
+    m_painter.setWorldTransform(QTransform(kx, 0, 0, ky, topLeft.x(), topLeft.y()) * m_base);
+    m_painter.drawText(QPointF(0, m.metrics.ascent()), text);
+    m_painter.setWorldTransform(m_base);
 }
 
 double PainterSurface::textWidth(const QString& text, double pointSize, bool bold) {
-    if (!m_painter.device())
-        return PrintFont::textWidthMm(text, pointSize, bold);
-    return fontFor(pointSize, bold, false).metrics.horizontalAdvance(text) / m_pxPerMmX / m_scale;
+    // Drawn as measured, on every device.
+    return PrintFont::textWidthMm(text, pointSize, bold);
 }
 
 bool PainterSurface::newPage() {

@@ -3,8 +3,7 @@
 #include "printing/DrawSurface.h"
 
 #include <QFont>
-#include <QFontMetricsF>
-#include <QList>
+#include <QTransform>
 
 class QPainter;
 
@@ -12,7 +11,9 @@ class QPainter;
 // Millimetres of the sheet become device pixels with the device's own resolution; `origin` is
 // the sheet position (mm) of the device's (0, 0), so a printer's unprintable margins (or a
 // preview's border) are taken off. At a scale other than 1 everything is zoomed, except the
-// origin.
+// origin. Texts are laid out in the print font at its measuring resolution and scaled to the
+// device, so a text is as wide on a 96 dpi screen as on paper and as the document's line
+// breaking measured it: hinted metrics at a screen's few pixels would make it wider.
 class PainterSurface : public DrawSurface {
 public:
     explicit PainterSurface(QPainter& painter, QPointF originMm = QPointF(), double scale = 1.0);
@@ -34,25 +35,16 @@ public:
     double pixelsPerMmY() const { return m_pxPerMmY; }
 
 private:
-    // A print font at one size and weight, with its metrics on the device.
-    struct Font {
-        double pointSize;
-        bool bold;
-        QFont font;
-        QFontMetricsF metrics;
-    };
-
     QPointF toDevice(QPointF mm) const;
-    // The font of a size and weight (made once), selected into the painter when `select`.
-    const Font& fontFor(double pointSize, bool bold, bool select);
 
     QPainter& m_painter;
     QPointF m_origin;
     double m_scale;
     double m_pxPerMmX = 1;
     double m_pxPerMmY = 1;
-    QString m_family;
-    QList<Font> m_fonts;
-    // The entry of m_fonts the painter draws with, -1 before the first text.
-    qsizetype m_selected = -1;
+    // The painter's own transformation, which every text's scaling is put before.
+    QTransform m_base;
+    // Size and weight of the font the painter draws with; no size before the first text.
+    double m_selectedSize = 0;
+    bool m_selectedBold = false;
 };

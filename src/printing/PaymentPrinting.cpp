@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
+#include "app/MainWindow.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "printing/DrawSurface.h"
@@ -17,6 +18,7 @@
 #include "printing/mOutput.h"
 #include "settings/WindowPersistence.h"
 
+#include <QDir>
 #include <QPainter>
 #include <cmath>
 
@@ -94,15 +96,22 @@ int SelectConfiguredPrinter(AppContext& ctx) {
 }
 
 int SelectConfiguredPrinter(AppContext& ctx, const QList<PrinterInfo>& printers) {
-    const int index = FindPrinter(printers, PrintSettings::printerForPrinting(*ctx.settings));
+    const QString chosen = PrintSettings::printerName(*ctx.settings);
+    const int index = PrinterForPrinting(printers, chosen);
     if (index < 0) {
         ctx.dialogs->message(Dialogs::Icon::Critical, QStringLiteral("Внимание"),
-                             QStringLiteral("На вашем компьютере указаный принтер недоступен\n"
-                                            "Воспользуйтесь командой Настройки."));
+                             chosen.trimmed().isEmpty() ? NoPrinterAvailable
+                                                        : ChosenPrinterMissing);
         return -1;
     }
     ctx.printers->setCurrentPrinter(index);
     return index;
+}
+
+void ReportPrinted(AppContext& ctx, const PrintJob& job) {
+    const QString file = job.savedFile();
+    if (!file.isEmpty() && ctx.mainWindow)
+        ctx.mainWindow->showStatus(QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(file));
 }
 
 void OutputPaymentToPreview(AppContext& ctx, frmPreview& preview, const PaymentDocument& doc,
@@ -154,6 +163,8 @@ void OutputPaymentToPrinter(AppContext& ctx, const PrinterInfo& printer,
         mOutput::DrawPaymentOrder(*surface, doc, mOutput::Target::Printer);
     if (!job->finish())
         ReportPrintFailure(*ctx.dialogs, printer.deviceName, job->error());
+    else
+        ReportPrinted(ctx, *job);
 }
 
 void PreviewPayment(AppContext& ctx, qint64 paymentId) {
@@ -167,6 +178,7 @@ void PreviewPayment(AppContext& ctx, qint64 paymentId) {
     frmPreview* preview = ctx.windows->show<frmPreview>(PreviewForm);
     if (!preview)
         return;
+    preview->setDocument(*doc);
     OutputPaymentToPreview(ctx, *preview, *doc, 1.0);
 }
 
@@ -181,4 +193,12 @@ void PrintPayment(AppContext& ctx, qint64 paymentId) {
     if (!doc)
         return;
     OutputPaymentToPrinter(ctx, printers.at(index), *doc);
+}
+
+void PrintPaymentDocument(AppContext& ctx, const PaymentDocument& doc) {
+    const QList<PrinterInfo> printers =
+        ctx.printers ? ctx.printers->printers() : QList<PrinterInfo>();
+    const int index = SelectConfiguredPrinter(ctx, printers);
+    if (index >= 0)
+        OutputPaymentToPrinter(ctx, printers.at(index), doc);
 }

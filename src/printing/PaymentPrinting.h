@@ -22,6 +22,9 @@ void PreviewPayment(AppContext& ctx, qint64 paymentId);
 // installed, says so and prints nothing.
 void PrintPayment(AppContext& ctx, qint64 paymentId);
 
+// Prints a document already read (the one the preview shows) as PrintPayment prints an order.
+void PrintPaymentDocument(AppContext& ctx, const PaymentDocument& doc);
+
 // Draws the document on the preview window's surface at the scale (1 is natural size): the
 // caption, the surface sized to the sheet, the scroll bars rearranged, the form drawn with the
 // surface's border as the sheet's edge.
@@ -39,8 +42,10 @@ JobSettings PaymentJobSettings(const SettingsStore& settings, const PrinterInfo&
 // The title of the printed job: "Платежное поручение N 17".
 QString PaymentJobName(const PaymentDocument& doc);
 
-// Looks the printer named in the settings up and makes it the current printer. When it is
-// not installed (or none was ever chosen) shows the message that says so and gives -1.
+// Looks the printer named in the settings up and makes it the current printer; while none
+// has been chosen, the system's default queue, or else the built-in PDF printer, serves. When
+// the chosen printer is not installed (or there is no printer at all) shows the message that
+// says so and gives -1.
 int SelectConfiguredPrinter(AppContext& ctx);
 // The same in a list of the printers the command has already taken.
 int SelectConfiguredPrinter(AppContext& ctx, const QList<PrinterInfo>& printers);
@@ -49,3 +54,12 @@ int SelectConfiguredPrinter(AppContext& ctx, const QList<PrinterInfo>& printers)
 bool CheckPrintFont(Dialogs& dialogs);
 // Tells the user that the printer did not print the document, and why.
 void ReportPrintFailure(Dialogs& dialogs, const QString& printer, const QString& reason);
+// After a finished job: a file written by the built-in PDF printer is named in the main
+// window's status line, "Сохранено: <file>".
+void ReportPrinted(AppContext& ctx, const PrintJob& job);
+
+inline const QString ChosenPrinterMissing =
+    QStringLiteral("На вашем компьютере указанный принтер недоступен\n"
+                   "Воспользуйтесь командой Настройки.");
+inline const QString NoPrinterAvailable =
+    QStringLiteral("На вашем компьютере нет доступного принтера");

@@ -26,6 +26,10 @@ public:
     QSizeF printableSizeMm() const override;
     bool finish() override;
     QString error() const override { return m_error; }
+    // The file, once the job has written it.
+    QString savedFile() const override {
+        return m_finished && m_error.isEmpty() ? m_path : QString();
+    }
 
     const QString& path() const { return m_path; }
     // Resolution of the drawing in dots per inch, that of a common laser printer, so the

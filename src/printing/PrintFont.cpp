@@ -53,7 +53,7 @@ Metrics makeMetrics(double pointSize, bool bold) {
     QFont f = font(pointSize, bold);
     const double exactPixels = pointSize * MeasureDpi / 72.0;
     f.setPixelSize(std::max(1, qRound(exactPixels)));
-    return {QFontMetricsF(f), exactPixels / f.pixelSize() * 25.4 / MeasureDpi};
+    return {f, QFontMetricsF(f), exactPixels / f.pixelSize() * 25.4 / MeasureDpi};
 }
 } // namespace
 

@@ -40,11 +40,14 @@ struct Ink {
 };
 Ink inkMm(const QString& text, double pointSize);
 
-// The print font at one size and weight measured at that resolution: its metrics (the pixel
-// size rounded) and the factor from their pixels to millimetres at the exact point size.
-// Made once a size and weight and kept, so hold a copy rather than the reference. Every
-// measurement of printed text goes through these; only the user-interface thread measures.
+// The print font at one size and weight measured at that resolution: the font at that pixel
+// size (rounded), its metrics, and the factor from their pixels to millimetres at the exact
+// point size. Made once a size and weight and kept, so hold a copy rather than the reference.
+// Every measurement of printed text goes through these, and the painter draws with this font
+// scaled to its device, so what is drawn is what was measured; only the user-interface thread
+// measures.
 struct Metrics {
+    QFont font;
     QFontMetricsF metrics;
     double mmPerPixel;
 };

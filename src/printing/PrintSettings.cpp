@@ -7,10 +7,6 @@
 
 namespace PrintSettings {
 
-QString printerForPrinting(const SettingsStore& store) {
-    return store.value(SettingsPaths::Root, Section, PrinterKey, QStringLiteral("?"));
-}
-
 QString printerName(const SettingsStore& store) {
     return store.value(SettingsPaths::Root, Section, PrinterKey);
 }

@@ -22,10 +22,8 @@ inline const QString CopyKey = QStringLiteral("Copy");
 inline const QString FormKey = QStringLiteral("Form");
 inline const QString CurrentFormValue = QStringLiteral("0401060");
 
-// The name printing looks the printer up by: "?" (which names no printer) when none was
-// ever chosen.
-QString printerForPrinting(const SettingsStore& store);
-// The stored printer name as the settings window shows it: empty when none was chosen.
+// The stored printer name: empty when none was chosen (printing then takes the default one,
+// PrinterForPrinting).
 QString printerName(const SettingsStore& store);
 void setPrinterName(SettingsStore& store, const QString& name);
 

@@ -26,6 +26,8 @@ struct PrinterInfo {
     // not, why ("Rejecting Jobs", or the reason its administrator gave).
     bool acceptingJobs = true;
     QString rejectReason;
+    // The system's default queue, which printing takes while no printer has been chosen.
+    bool isDefault = false;
 };
 
 // The refusal of a printer that does not take jobs: "Принтер <name> не принимает задания:
@@ -60,6 +62,8 @@ public:
     // failed; error() then says why.
     virtual bool finish() = 0;
     virtual QString error() const = 0;
+    // The file a finished job wrote (the built-in PDF printer's); empty for a printer.
+    virtual QString savedFile() const { return {}; }
 };
 
 // The printers of the computer and the jobs printed on them. Printers are identified by their
@@ -89,6 +93,13 @@ public:
     virtual std::unique_ptr<PrintJob> openJobOn(const PrinterInfo& printer,
                                                 const JobSettings& settings, QString* error);
 
+    // The folder the built-in PDF printer proposes for its files; empty when it has none of
+    // its own.
+    virtual QString pdfFolder() const { return {}; }
+    // What the settings windows show as a printer's port: the device URI of a printer, and
+    // where the built-in PDF printer saves.
+    QString portText(const PrinterInfo& printer) const;
+
 private:
     int m_current = -1;
 };
@@ -97,3 +108,9 @@ private:
 // -1 when none matches or no printer is installed.
 int FindPrinter(const QList<PrinterInfo>& printers, const QString& name);
 int FindPrinter(PrinterSystem* printers, const QString& name);
+// The printer printing uses while none has been chosen: the system's default queue, else the
+// built-in PDF printer; -1 when there is neither.
+int DefaultPrinter(const QList<PrinterInfo>& printers);
+// The position of the printer printing uses: the chosen one (`chosen`, a device name), or the
+// default one when `chosen` is empty; -1 when that printer is not there.
+int PrinterForPrinting(const QList<PrinterInfo>& printers, const QString& chosen);

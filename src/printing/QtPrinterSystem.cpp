@@ -53,6 +53,7 @@ QList<PrinterInfo> QtPrinterSystem::installedPrinters() {
         const char* accepting =
             cupsGetOption("printer-is-accepting-jobs", d.num_options, d.options);
         info.acceptingJobs = !accepting || qstrcmp(accepting, "false") != 0;
+        info.isDefault = d.is_default != 0;
         if (!info.acceptingJobs) {
             info.rejectReason = stateMessage(d.name);
             if (info.rejectReason.isEmpty())
@@ -85,10 +86,12 @@ QString QtPrinterSystem::proposedPdfPath(const QString& documentName) {
     }
     if (name.isEmpty())
         name = QStringLiteral("Документ");
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    return QDir(documentsFolder()).filePath(name + QStringLiteral(".pdf"));
+}
+
+QString QtPrinterSystem::documentsFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() || !QDir(folder).exists() ? QDir::homePath() : folder;
 }
 
 std::unique_ptr<PrintJob> QtPrinterSystem::openJob(int index, const JobSettings& settings,

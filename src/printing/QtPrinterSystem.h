@@ -22,12 +22,15 @@ public:
                                       QString* error) override;
     std::unique_ptr<PrintJob> openJobOn(const PrinterInfo& printer, const JobSettings& settings,
                                         QString* error) override;
+    // The user's documents folder, or the home folder when there is none.
+    QString pdfFolder() const override { return documentsFolder(); }
 
     // The installed printers alone, without the built-in one.
     static QList<PrinterInfo> installedPrinters();
     // The path proposed for a PDF of the document: the user's documents folder, the
     // document's name with the characters a file name cannot hold replaced.
     static QString proposedPdfPath(const QString& documentName);
+    static QString documentsFolder();
 
 private:
     FileChooser& m_chooser;

@@ -89,5 +89,6 @@ bool OutputRegistryToPrinter(AppContext& ctx, const PrinterInfo& printer, const 
         ReportPrintFailure(*ctx.dialogs, printer.deviceName, job->error());
         return false;
     }
+    ReportPrinted(ctx, *job);
     return true;
 }

@@ -1,12 +1,15 @@
 #include "printing/frmPreview.h"
 
 #include "app/Forms.h"
+#include "printing/PaymentPrinting.h"
 #include "printing/PreviewSheet.h"
 #include "settings/WindowPersistence.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -33,13 +36,28 @@ frmPreview::frmPreview(AppContext& ctx) : ChildWindow(ctx, Forms::frmPreview, Pl
     // and the procedure that opens it has already looked for an open one.
     setSkipFlagTest(true);
 
-    pbContainer = new QWidget(this);
+    fraCommands = new QWidget(this);
+    fraCommands->setObjectName("fraCommands");
+    cmdPrint = new QPushButton(QStringLiteral("Печать"), fraCommands);
+    cmdPrint->setObjectName("cmdPrint");
+    cmdPrint->setToolTip(QStringLiteral("Напечатать платежное поручение на принтере настроек"));
+    cmdPrint->setFocusPolicy(Qt::NoFocus);
+    cmdPrint->setEnabled(false);
+    auto* commands = new QHBoxLayout(fraCommands);
+    commands->setContentsMargins(4, 2, 4, 2);
+    commands->addWidget(cmdPrint);
+    commands->addStretch();
+    connect(cmdPrint, &QPushButton::clicked, this, &frmPreview::print);
+
+    fraView = new QWidget(this);
+    fraView->setObjectName("fraView");
+    pbContainer = new QWidget(fraView);
     pbContainer->setObjectName("pbContainer");
     pbShow = new PreviewSheet(pbContainer);
     pbShow->setObjectName("pbShow");
-    VScroll = new QScrollBar(Qt::Vertical, this);
+    VScroll = new QScrollBar(Qt::Vertical, fraView);
     VScroll->setObjectName("VScroll");
-    HScroll = new QScrollBar(Qt::Horizontal, this);
+    HScroll = new QScrollBar(Qt::Horizontal, fraView);
     HScroll->setObjectName("HScroll");
 
     // The keys scroll the sheet; the bars never take the focus from the window.
@@ -112,6 +130,10 @@ void frmPreview::keyPressEvent(QKeyEvent* event) {
         bar = HScroll;
         action = Action::SliderSingleStepAdd;
         break;
+    case Qt::Key_Escape:
+        event->accept();
+        unload();
+        return;
     default:
         ChildWindow::keyPressEvent(event);
         return;
@@ -161,9 +183,14 @@ void frmPreview::ScrollResize() {
     if (frame->height() < minimumHeight)
         frame->resize(frame->width(), minimumHeight);
 
+    // The commands along the top; the viewport and the bars share what is under them.
+    const int strip = fraCommands->sizeHint().height();
+    fraCommands->setGeometry(0, 0, width(), strip);
+    fraView->setGeometry(0, strip, width(), std::max(0, height() - strip));
+
     const PreviewScrollLayout l = ComputePreviewScrollLayout(
-        size() * TwipsPerPixel, pbShow->size() * TwipsPerPixel, HScroll->height() * TwipsPerPixel,
-        VScroll->width() * TwipsPerPixel);
+        fraView->size() * TwipsPerPixel, pbShow->size() * TwipsPerPixel,
+        HScroll->height() * TwipsPerPixel, VScroll->width() * TwipsPerPixel);
     HScroll->setGeometry(toPixels(l.hScroll));
     VScroll->setGeometry(toPixels(l.vScroll));
 
@@ -193,4 +220,14 @@ void frmPreview::ScrollResize() {
 
     pbContainer->setGeometry(toPixels(l.container));
     m_inResize = false;
+}
+
+void frmPreview::setDocument(const PaymentDocument& document) {
+    m_document = document;
+    cmdPrint->setEnabled(true);
+}
+
+void frmPreview::print() {
+    if (m_document)
+        PrintPaymentDocument(m_ctx, *m_document);
 }

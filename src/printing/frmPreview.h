@@ -1,20 +1,29 @@
 #pragma once
 
 #include "app/ChildWindow.h"
+#include "printing/PaymentDocument.h"
 #include "printing/PreviewScrollLayout.h"
 
+#include <optional>
+
 class PreviewSheet;
+class QPushButton;
 class QScrollBar;
 
 // frmPreview: shows one drawn payment order at its natural size, with scroll bars when the
-// window is smaller than the drawing. It draws nothing itself and has no commands; the
-// drawing procedure sizes and fills its surface pbShow and asks it to rearrange
-// (ScrollResize).
+// window is smaller than the drawing. It draws nothing itself; the drawing procedure sizes
+// and fills its surface pbShow and asks it to rearrange (ScrollResize). Above the drawing,
+// "Печать" prints the order shown on the printer of the settings; Esc closes the window.
 class frmPreview : public ChildWindow {
     Q_OBJECT
 public:
     explicit frmPreview(AppContext& ctx);
 
+    // The strip of commands along the top, and the area under it that the viewport and the
+    // scroll bars share.
+    QWidget* fraCommands;
+    QPushButton* cmdPrint;
+    QWidget* fraView;
     QWidget* pbContainer;
     PreviewSheet* pbShow;
     QScrollBar* VScroll;
@@ -22,6 +31,9 @@ public:
 
     // Lays out the scroll bars and the viewport for the current window and surface sizes.
     void ScrollResize();
+
+    // The order drawn, which "Печать" prints; "Печать" is enabled once there is one.
+    void setDocument(const PaymentDocument& document);
 
     // How many twips the surface is wider, or taller, than the viewport (0 or less: none).
     int horizontalOverflow() const { return m_hOverflow; }
@@ -32,7 +44,7 @@ public:
 protected:
     void onLoad() override;
     void resizeEvent(QResizeEvent* event) override;
-    // The arrows, PgUp/PgDn and Home/End scroll the sheet as the bars would.
+    // The arrows, PgUp/PgDn and Home/End scroll the sheet as the bars would; Esc closes.
     void keyPressEvent(QKeyEvent* event) override;
     // The wheel over the sheet scrolls it as over the bars.
     void wheelEvent(QWheelEvent* event) override;
@@ -43,6 +55,9 @@ private:
     void scrollTo(QScrollBar* bar, int value);
     QWidget* frameWidget() const;
 
+    void print();
+
+    std::optional<PaymentDocument> m_document;
     int m_hOverflow = 0;
     int m_vOverflow = 0;
     bool m_inResize = false;

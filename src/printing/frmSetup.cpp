@@ -63,6 +63,8 @@ frmSetup::frmSetup(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ct
     lblDeviceName = centred("lblDeviceName", fraPrint);
     lblDriverPort = centred("lblDriverPort", fraPrint);
     lblDriverName = centred("lblDriverName", fraPrint);
+    // Where the PDF printer saves is a long line.
+    lblDriverPort->setWordWrap(true);
     cmbChange = new QPushButton(QStringLiteral("Изменить"), fraPrint);
     cmbChange->setObjectName("cmbChange");
     cmbChange->setAutoDefault(false);
@@ -107,18 +109,23 @@ void frmSetup::ShowDataSetting() {
     txtPrintCount->setText(PrintSettings::copiesText(*m_ctx.settings));
     cbForm->setCurrentIndex(int(PrintSettings::formLayout(*m_ctx.settings)));
     const QString name = PrintSettings::printerName(*m_ctx.settings);
-    lblDeviceName->setText(name);
     const QList<PrinterInfo> printers =
         m_ctx.printers ? m_ctx.printers->printers() : QList<PrinterInfo>();
-    const int index = FindPrinter(printers, name);
+    const bool chosen = !name.trimmed().isEmpty();
+    const int index = PrinterForPrinting(printers, name);
     if (index < 0) {
+        // The one line that says so; the driver's line stays empty.
+        lblDeviceName->setText(name);
         lblDriverPort->setText(NoInformation);
-        lblDriverName->setText(NoInformation);
+        lblDriverName->clear();
         return;
     }
     m_ctx.printers->setCurrentPrinter(index);
-    lblDriverPort->setText(printers.at(index).port);
-    lblDriverName->setText(printers.at(index).driverName);
+    const PrinterInfo& printer = printers.at(index);
+    // While none has been chosen, the one printing takes.
+    lblDeviceName->setText(chosen ? name : printer.deviceName + DefaultMark);
+    lblDriverPort->setText(m_ctx.printers->portText(printer));
+    lblDriverName->setText(printer.driverName);
 }
 
 void frmSetup::changePrinter() {

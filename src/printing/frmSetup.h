@@ -18,7 +18,8 @@ public:
     frmSetup(AppContext& ctx, QWidget* parent = nullptr);
 
     // Fills the window from the settings: the copies, the stored printer and, when that
-    // printer is installed, its port and driver.
+    // printer is installed, its port (for the PDF printer, where it saves) and driver. While
+    // no printer has been chosen it shows the one printing takes, marked DefaultMark.
     void ShowDataSetting();
 
     QGroupBox* fraPrint;
@@ -36,6 +37,7 @@ public:
     QPushButton* cmbOk;
 
     static inline const QString NoInformation = QStringLiteral("Не могу получить сведения");
+    static inline const QString DefaultMark = QStringLiteral(" (по умолчанию)");
     static inline const QString BudgetFormNote =
         QStringLiteral("Платежи в бюджет печатаются на действующем бланке 0401060: в прежнем "
                        "нет полей 101, 104–109 и 22.");

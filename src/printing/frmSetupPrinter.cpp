@@ -100,7 +100,7 @@ void frmSetupPrinter::showPrinter(int comboIndex) {
     }
     m_ctx.printers->setCurrentPrinter(index);
     lblDriverName->setText(printers.at(index).driverName);
-    lblPort->setText(printers.at(index).port);
+    lblPort->setText(m_ctx.printers->portText(printers.at(index)));
 }
 
 void frmSetupPrinter::accept() {

@@ -146,6 +146,16 @@ void GroupedReferenceWindow::ShowRecord() {
     NodeClick(root);
 }
 
+void GroupedReferenceWindow::reload() {
+    const QString node = selectedNodeKey();
+    const QString key = lvTable->selectedKey();
+    ShowRecord();
+    if (node != m_book.rootKey)
+        reselectNode(node);
+    if (!key.isEmpty() && lvTable->selectedKey() != key)
+        lvTable->selectByKey(key);
+}
+
 QStringList GroupedReferenceWindow::rowTexts(const QSqlRecord& record) const {
     QStringList texts;
     for (const QString& field : m_book.listFields)

@@ -72,6 +72,8 @@ public:
 
     // Reloads the tree, selects the root and lists its elements.
     void ShowRecord() override;
+    // F5: reads the tree and the list again, keeping the selected group and row.
+    void reload() override;
     // Lists the elements of a node's group and sets the caption.
     virtual void NodeClick(QTreeWidgetItem* node);
     // Stores a new group and reloads the tree; false (reported, nothing changed) on failure.

@@ -13,6 +13,7 @@
 #include "settings/WindowPersistence.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -23,9 +24,12 @@ frmRegistry::frmRegistry(AppContext& ctx)
     tb = new QToolBar(this);
     tb->setObjectName("tb");
     tb->setIconSize(QSize(16, 16));
-    tbPrint = tb->addAction(Toolbar::icon(Toolbar::pictureOf(4)), QString());
+    tbPrint = tb->addAction(Toolbar::icon(Toolbar::pictureOf(4)), QStringLiteral("Печать реестра"));
     tbPrint->setObjectName("tb(1)");
-    tbPrint->setToolTip(QStringLiteral("Печать реестра"));
+    // Printing takes the key of the lists' printing while the list has the focus.
+    tbPrint->setShortcut(Toolbar::shortcutOf(Toolbar::Print));
+    tbPrint->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    tbPrint->setToolTip(Toolbar::withShortcut(tbPrint->text(), tbPrint->shortcut()));
     lvRegistry = new ListView(this);
     lvRegistry->setObjectName("lvRegistry");
 
@@ -37,6 +41,7 @@ frmRegistry::frmRegistry(AppContext& ctx)
     layout->addWidget(lvRegistry, 1);
 
     connect(tbPrint, &QAction::triggered, this, [this] { PrintRegistry(); });
+    addListCommands();
     // A page that could not be read is reported once per listing, after the paint that asked
     // for it.
     connect(lvRegistry->listModel(), &ListModel::readFailed, this, [this](const DbError& error) {
@@ -45,6 +50,21 @@ frmRegistry::frmRegistry(AppContext& ctx)
         m_readReported = true;
         QTimer::singleShot(0, this, [this, error] { ReportDatabaseFailure(m_ctx, error); });
     });
+}
+
+void frmRegistry::addListCommands() {
+    // The list's keys and its menu: printing, and F5 to read the same period again.
+    lvRegistry->addAction(tbPrint);
+    QAction* reload = Toolbar::makeReloadAction(this);
+    connect(reload, &QAction::triggered, this, &frmRegistry::reload);
+    lvRegistry->addAction(reload);
+    lvRegistry->setMenu([this](QMenu* menu) { menu->addActions(lvRegistry->actions()); });
+}
+
+void frmRegistry::reload() {
+    m_readReported = false;
+    if (const DbResult<void> read = lvRegistry->reload(); !read)
+        ReportDatabaseFailure(m_ctx, read.error());
 }
 
 void frmRegistry::AddColumns() {

@@ -50,12 +50,16 @@ public:
     DbResult<QVector<RegistryRow>> CollectRegistryRows();
     // Prints the listed rows on the printer of the settings.
     void PrintRegistry();
+    // F5: reads the rows of the listed period and organisation again.
+    void reload();
 
 protected:
     void onLoad() override;
     void onUnload() override;
 
 private:
+    void addListCommands();
+
     // A failed page read was reported for this listing.
     bool m_readReported = false;
 };

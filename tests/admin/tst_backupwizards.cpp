@@ -8,8 +8,11 @@
 #include "app/MainWindow.h"
 #include "app/WindowRegistry.h"
 #include "payments/frmPayment.h"
+#include "registry/frmRegistry.h"
+#include "registry/frmRegistrySet.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -47,12 +50,17 @@ QStringList comboItems(QComboBox* box) {
     return items;
 }
 
+// The keys of a list as it shows them now.
+QStringList shownKeys(ListView* list) {
+    QStringList keys;
+    for (int r = 0; r < list->rowCount(); ++r)
+        keys << list->rowKey(r);
+    return keys;
+}
+
 QStringList journalKeys(frmPayment* journal) {
     journal->ShowRecord();
-    QStringList keys;
-    for (int r = 0; r < control<ListView>(journal, "lvTable")->rowCount(); ++r)
-        keys << control<ListView>(journal, "lvTable")->rowKey(r);
-    return keys;
+    return shownKeys(control<ListView>(journal, "lvTable"));
 }
 
 // Runs the backup wizard to its end and closes it.
@@ -221,6 +229,49 @@ private slots:
         QCOMPARE(journalKeys(journal).size(), 5);
     }
 
+    // After a restore the open journal and books show the restored database without being
+    // asked; an open registry stays the snapshot it was listed as.
+    void openListsShowTheRestoredData() {
+        TestApp app(TestApp::DemoDatabase);
+        app.start();
+        frmPayment* journal = app.windows.show<frmPayment>("frmPayment");
+        QVERIFY(journal);
+        ListWindow* units = app.windows.show<ListWindow>("frmUnits");
+        QVERIFY(units);
+        ListView* journalList = control<ListView>(journal, "lvTable");
+        ListView* unitList = control<ListView>(units, "lvTable");
+        const QStringList orders = shownKeys(journalList);
+        const QStringList unitKeys = shownKeys(unitList);
+        QVERIFY(orders.size() > 50);
+        runBackup(app);
+
+        QVERIFY(app.db.execute("UPDATE payment SET isdelete=1 WHERE id > 5"));
+        QVERIFY(app.db.insert("units", {{"code", "999"}, {"shortname", "парсек"}}));
+        journal->ShowRecord();
+        units->ShowRecord();
+        QCOMPARE(shownKeys(journalList).size(), 5);
+        QCOMPARE(shownKeys(unitList).size(), unitKeys.size() + 1);
+        answerNextModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<frmRegistrySet*>(modal);
+            QVERIFY(dialog);
+            dialog->cldBeginning->setDate(QDate(2000, 1, 1));
+            dialog->cldEnd->setDate(QDate(2030, 12, 31));
+            QVERIFY(pressButton(dialog, "cmbOk"));
+        });
+        app.menu("mnuRegistryAccount");
+        auto* registry = app.windows.find<frmRegistry>("frmRegistry");
+        QVERIFY(registry);
+        const QStringList listed = shownKeys(registry->lvRegistry);
+        QCOMPARE(listed.size(), 5);
+
+        app.dialogs.asked.clear();
+        runRestore(app, "15_5_2026.backup");
+        QCOMPARE(app.dialogs.titles(), QStringList{"Информация"});
+        QCOMPARE(shownKeys(journalList), orders);
+        QCOMPARE(shownKeys(unitList), unitKeys);
+        QCOMPARE(shownKeys(registry->lvRegistry), listed);
+    }
+
     // A database refused at start as damaged: the start says so and points to the restore,
     // a backup of it is refused (the day's good copy stays), and the restore brings the
     // program back to work.
@@ -258,7 +309,8 @@ private slots:
     }
 
     // The start removes what killed backups and restores left in the backup folder, and
-    // beside the database once it holds the database open; not when the database was refused.
+    // beside the database once it holds the database open (a file the check in the background
+    // refuses later is held open until then).
     void staleTemporariesRemovedAtStart_data() {
         QTest::addColumn<bool>("damaged");
         QTest::newRow("database opened") << false;
@@ -272,8 +324,10 @@ private slots:
             QVERIFY(overwritePage(app.databasePath()));
         const QList<LeftOver> files = leaveTemporaries(app.folder());
         app.start();
-        QCOMPARE(app.db.isOpen(), !damaged);
-        const QStringList wrong = wronglyTreated(app.folder(), files, true, !damaged);
+        // The damaged page is found by the check in the background, after the start held the
+        // file open and cleared beside it.
+        QTRY_COMPARE(app.db.isOpen(), !damaged);
+        const QStringList wrong = wronglyTreated(app.folder(), files, true, true);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
     }
 

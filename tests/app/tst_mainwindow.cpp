@@ -8,6 +8,7 @@
 #include "app/ElidedLabel.h"
 #include "app/ListView.h"
 #include "app/MainWindow.h"
+#include "app/Toolbar.h"
 #include "data/DatabaseMaker.h"
 #include "payments/frmPayment.h"
 #include "printing/LoadPaymentDocument.h"
@@ -248,8 +249,9 @@ private slots:
         QStringList bar;
         for (QAction* a : main->menuBar()->actions())
             bar << a->text();
-        QCOMPARE(bar, QStringList({"Файл", "Справочники", "Документы", "Журналы", "Реестр",
-                                   "Сервис", "Окна", "?"}));
+        // Alt and the underlined letter open a menu of the bar.
+        QCOMPARE(bar, QStringList({"&Файл", "&Справочники", "&Документы", "&Журналы", "&Реестр",
+                                   "С&ервис", "&Окна", "?"}));
         auto menu = [&](const char* name) { return main->findChild<QMenu*>(name); };
         QCOMPARE(visibleItems(menu("mnuFile")), QStringList({"Администрирование", "-", "Выход"}));
         QCOMPARE(visibleItems(menu("mnuAdmin")),
@@ -290,6 +292,88 @@ private slots:
         }
         QCOMPARE(main->menuAction("mnuFilePrint")->text(), QString("Печать..."));
         QCOMPARE(main->menuAction("mnuToolsFind")->text(), QString("Поиск документа..."));
+    }
+
+    // F10 opens the first menu of the bar and Alt with a menu's letter that menu, wherever the
+    // focus is in the main window.
+    void keysOpenTheMenuBar() {
+        TestApp app;
+        MainWindow* main = app.start();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        app.menu("mnuDirectoryBank");
+        QWidget* list = app.windows.find("frmBank")->findChild<QWidget*>("lvTable");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F10);
+        QCOMPARE(QApplication::activePopupWidget(), main->findChild<QMenu*>("mnuFile"));
+        QApplication::activePopupWidget()->close();
+        const struct {
+            char16_t letter;
+            const char* menu;
+        } letters[] = {{u'Ф', "mnuFile"},     {u'С', "mnuDirectory"}, {u'Д', "mnuDocument"},
+                       {u'Ж', "mnuMagazine"}, {u'Р', "mnuRegistry"},  {u'Е', "mnuTools"},
+                       {u'О', "mnuWindow"}};
+        for (const auto& l : letters) {
+            list->setFocus();
+            // A Cyrillic letter, as the Russian layout gives it.
+            QTest::sendKeyEvent(QTest::Click, list, Qt::Key(l.letter),
+                                QString(QChar(l.letter)).toLower(), Qt::AltModifier);
+            QCOMPARE(QApplication::activePopupWidget(), main->findChild<QMenu*>(l.menu));
+            QApplication::activePopupWidget()->close();
+        }
+    }
+
+    // A window hidden while it waits for another one: its menu command brings forward the
+    // window it waits for (through a chain of waiting windows, to the one shown), and "Окна"
+    // lists it with what it waits for.
+    void hiddenWindowsBringForwardWhatTheyWaitFor() {
+        TestApp app;
+        MainWindow* main = app.start();
+        app.menu("mnuDirectoryBank");
+        ChildWindow* banks = app.windows.find("frmBank");
+        control<Toolbar>(banks, "tb")->button(Toolbar::NewElement)->trigger();
+        ChildWindow* newBank = app.windows.find("frmAddBank");
+        QVERIFY(newBank);
+        QVERIFY(banks->isWindowHidden());
+        app.menu("mnuToolsCalendar");
+        app.menu("mnuDirectoryBank");
+        QCOMPARE(main->workspace()->activeSubWindow(), newBank->subWindow());
+        QVERIFY(banks->isWindowHidden());
+        QVERIFY(newBank->unload());
+        QApplication::processEvents();
+
+        // The accounts wait for the new account, which waits for the bank it chooses.
+        app.menu("mnuDirectoryBankAccountNumber");
+        ChildWindow* accounts = app.windows.find("frmAccount");
+        control<Toolbar>(accounts, "tb")->button(Toolbar::NewElement)->trigger();
+        ChildWindow* newAccount = app.windows.find("frmAddAccount");
+        QVERIFY(pressButton(newAccount, "cmbBank"));
+        QVERIFY(accounts->isWindowHidden());
+        QVERIFY(newAccount->isWindowHidden());
+        app.menu("mnuToolsCalendar");
+        app.menu("mnuDirectoryBankAccountNumber");
+        QCOMPARE(main->workspace()->activeSubWindow(), banks->subWindow());
+
+        app.menu("mnuToolsCalendar");
+        QMenu* windows = main->findChild<QMenu*>("mnuWindow");
+        emit windows->aboutToShow();
+        const QStringList items = visibleItems(windows);
+        const QString waitingAccounts =
+            "Справочник: Банковские счета (скрыто, ждет окно «" + newAccount->windowTitle() + "»)";
+        const QString waitingAccount =
+            newAccount->windowTitle() + " (скрыто, ждет окно «Справочник: Банки»)";
+        QAction* entry = nullptr;
+        for (QAction* a : windows->actions()) {
+            if (a->text().endsWith(waitingAccounts))
+                entry = a;
+        }
+        QVERIFY2(entry, qPrintable(items.join(" | ")));
+        QVERIFY2(std::any_of(items.cbegin(), items.cend(),
+                             [&](const QString& i) { return i.endsWith(waitingAccount); }),
+                 qPrintable(items.join(" | ")));
+        entry->trigger();
+        QCOMPARE(main->workspace()->activeSubWindow(), banks->subWindow());
+        QVERIFY(accounts->isWindowHidden());
     }
 
     void windowCommandTwiceOpensOneWindow() {

@@ -1,10 +1,13 @@
-// The list windows' toolbar: numbering with separators, tool tips, enabling by position, the
-// click signal and the grey and colour pictures.
+// The list windows' toolbar: numbering with separators, tool tips and keys, enabling by position,
+// the click signal and the grey and colour pictures.
 #include "app/Toolbar.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -50,6 +53,7 @@ private slots:
     void actionsInOrder();
     void enablingByPosition();
     void clickCarriesPosition();
+    void keysActInTheListTheyAreAddedTo();
     void pictures_data();
     void pictures();
     void picturesDiffer();
@@ -61,35 +65,41 @@ void TestToolbar::positions_data() {
     QTest::addColumn<bool>("separator");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<int>("picture");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("buttonTip");
     const struct {
         int position;
         const char* tip;
         int picture;
+        const char* key;
+        const char* buttonTip; // what the button's tool tip reads, its key included
     } table[] = {
-        {1, "Новый элемент", 1},
-        {2, "Новая группа", 2},
-        {3, nullptr, 0},
-        {4, "Печать", 3},
-        {5, "Предварительный просмотр", 4},
-        {6, nullptr, 0},
-        {7, "Изменить", 5},
-        {8, "Просмотр", 6},
-        {9, "Копировать элемент", 7},
-        {10, nullptr, 0},
-        {11, "Удалить элемент", 8},
-        {12, "Удалить группу", 9},
-        {13, nullptr, 0},
-        {14, "Выбрать", 10},
-        {15, nullptr, 0},
-        {16, "Временной интервал журнала", 11},
-        {17, nullptr, 0},
-        {18, "Справка", 12},
-        {19, "Справка о...", 13},
+        {1, "Новый элемент", 1, "Ins", "Новый элемент (Ins)"},
+        {2, "Новая группа", 2, "", "Новая группа"},
+        {3, nullptr, 0, "", ""},
+        {4, "Печать", 3, "Ctrl+P", "Печать (Ctrl+P)"},
+        {5, "Предварительный просмотр", 4, "Ctrl+Shift+P",
+         "Предварительный просмотр (Ctrl+Shift+P)"},
+        {6, nullptr, 0, "", ""},
+        {7, "Изменить", 5, "F2", "Изменить (F2)"},
+        {8, "Просмотр", 6, "F3", "Просмотр (F3)"},
+        {9, "Копировать элемент", 7, "", "Копировать элемент"},
+        {10, nullptr, 0, "", ""},
+        {11, "Удалить элемент", 8, "Del", "Удалить элемент (Del)"},
+        {12, "Удалить группу", 9, "", "Удалить группу"},
+        {13, nullptr, 0, "", ""},
+        {14, "Выбрать", 10, "", "Выбрать"},
+        {15, nullptr, 0, "", ""},
+        {16, "Временной интервал журнала", 11, "", "Временной интервал журнала"},
+        {17, nullptr, 0, "", ""},
+        {18, "Справка", 12, "", "Справка"},
+        {19, "Справка о...", 13, "", "Справка о..."},
     };
     for (const auto& row : table)
         QTest::addRow("%d", row.position)
             << row.position << (row.tip == nullptr) << QString::fromUtf8(row.tip ? row.tip : "")
-            << row.picture;
+            << row.picture << QKeySequence(QString::fromLatin1(row.key))
+            << QString::fromUtf8(row.buttonTip);
 }
 
 void TestToolbar::positions() {
@@ -97,6 +107,8 @@ void TestToolbar::positions() {
     QFETCH(bool, separator);
     QFETCH(QString, toolTip);
     QFETCH(int, picture);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, buttonTip);
     Toolbar tb;
     const QString name = QStringLiteral("tb(%1)").arg(position);
     QAction* action = tb.findChild<QAction*>(name);
@@ -106,16 +118,19 @@ void TestToolbar::positions() {
     QCOMPARE(Toolbar::isSeparator(position), separator);
     QCOMPARE(Toolbar::pictureOf(position), picture);
     QCOMPARE(Toolbar::toolTipOf(position), toolTip);
+    QCOMPARE(Toolbar::shortcutOf(position), key);
+    QCOMPARE(action->shortcut(), key);
     if (separator) {
         QCOMPARE(tb.toolButton(position), nullptr);
         QVERIFY(!tb.isEnabled(position));
         return;
     }
-    QCOMPARE(action->toolTip(), toolTip);
+    QCOMPARE(action->text(), toolTip);
+    QCOMPARE(action->toolTip(), buttonTip);
     QToolButton* button = tb.toolButton(position);
     QVERIFY(button);
     QCOMPARE(button->objectName(), name);
-    QCOMPARE(button->toolTip(), toolTip);
+    QCOMPARE(button->toolTip(), buttonTip);
     QVERIFY(tb.isEnabled(position));
     // The button shows its own picture.
     QCOMPARE(action->icon().pixmap(16, QIcon::Normal).toImage(),
@@ -189,6 +204,38 @@ void TestToolbar::clickCarriesPosition() {
     tb.button(16)->trigger();
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.at(0).at(0).toInt(), 16);
+}
+
+// A key acts through the widget its action is added to, while that widget has the focus and the
+// button is enabled; elsewhere in the window it does nothing.
+void TestToolbar::keysActInTheListTheyAreAddedTo() {
+    QWidget window;
+    auto* tb = new Toolbar(&window);
+    auto* list = new QTreeView(&window);
+    auto* box = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(tb);
+    layout->addWidget(list);
+    layout->addWidget(box);
+    list->addAction(tb->button(Toolbar::Edit));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy clicked(tb, &Toolbar::clicked);
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F2);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), int(Toolbar::Edit));
+    // A key whose action is not added to the list, and the key in a text box.
+    QTest::keyClick(list, Qt::Key_Delete);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F2);
+    QCOMPARE(clicked.count(), 1);
+    // A disabled button takes its key with it.
+    tb->setEnabled(Toolbar::Edit, false);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F2);
+    QCOMPARE(clicked.count(), 1);
 }
 
 void TestToolbar::pictures_data() {

@@ -474,7 +474,12 @@ private slots:
             QCOMPARE(QFileInfo(path).lastModified(), mtime);
         }
         db.disconnect();
-        QCOMPARE(folderListing(dir.path()), listing);
+        // A file that opened keeps its lock file beside it, for the next program; a refused
+        // one leaves the folder as it was.
+        QStringList expected = listing;
+        if (damage.isEmpty())
+            expected << QFileInfo(path).fileName() + ".lock";
+        QCOMPARE(folderListing(dir.path()), expected);
 
         // A refusal found with nobody writing comes the same way; a database closed while its
         // check runs ends the check first.

@@ -115,7 +115,8 @@ void clickTab(QTabBar* bar, const QString& text) {
 // A main-menu command found by the captions the user reads: the menu, then its item.
 void menu(MainWindow* main, const QString& title, const QString& item) {
     for (QAction* top : main->menuBar()->actions()) {
-        if (top->text() != title || !top->menu())
+        // The menus of the bar underline their letter ("&Файл").
+        if (QString(top->text()).remove(u'&') != title || !top->menu())
             continue;
         for (QAction* action : top->menu()->actions())
             if (action->text() == item) {
@@ -514,6 +515,7 @@ private:
         QVERIFY2(chooser->proposed[0].endsWith("Платежное поручение N 1.pdf"),
                  qPrintable(chooser->proposed[0]));
         QVERIFY2(QFile::exists(file), qPrintable(app->dialogs.texts().join('|')));
+        QCOMPARE(app->main->statusText(), "Сохранено: " + QDir::toNativeSeparators(file));
         const PdfCheck::Info info = PdfCheck::info(file);
         QVERIFY2(PdfCheck::isOneA4PortraitPage(info), qPrintable(QString("%1 pages of %2 x %3 pt")
                                                                      .arg(info.pages)

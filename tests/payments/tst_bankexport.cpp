@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -77,11 +78,12 @@ private slots:
         frmPayment* j = journal(app);
         QVERIFY(j);
 
-        QList<QAction*> context = control<ListView>(j, "lvTable")->actions();
-        QCOMPARE(control<ListView>(j, "lvTable")->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(context.size(), 1);
-        QCOMPARE(context.first()->text(), QString("Выгрузить в банк..."));
-        QCOMPARE(context.first()->shortcut(), QKeySequence("Ctrl+E"));
+        // The list's menu ends with the command, its key beside it.
+        QMenu* context = openListMenu(control<ListView>(j, "lvTable"));
+        QVERIFY(context);
+        QCOMPARE(menuEntries(context).last(), QString("Выгрузить в банк... (Ctrl+E)"));
+        QVERIFY(menuEntry(context, "Выгрузить в банк..."));
+        context->close();
 
         QString seen;
         onExportDialog([&](frmBankExport* d) {
@@ -104,7 +106,9 @@ private slots:
 
         seen.clear();
         onExportDialog([&](frmBankExport* d) { seen = d->objectName(); });
-        context.first()->trigger();
+        context = openListMenu(control<ListView>(j, "lvTable"));
+        QVERIFY(context);
+        menuEntry(context, "Выгрузить в банк...")->trigger();
         QCOMPARE(seen, QString("frmBankExport"));
 
         // The main menu's entry opens the journal first when it is closed.

@@ -525,9 +525,7 @@ private slots:
         QVERIFY(preview->unload());
         QApplication::processEvents();
         clickButton(control<Toolbar>(j, "tb"), 4);
-        QCOMPARE(app.dialogs.texts(),
-                 QStringList{"На вашем компьютере указаный принтер недоступен\n"
-                             "Воспользуйтесь командой Настройки."});
+        QCOMPARE(app.dialogs.texts(), QStringList{"На вашем компьютере нет доступного принтера"});
     }
 
     // Closing an editor without saving and leaving the interval as it was read nothing again.

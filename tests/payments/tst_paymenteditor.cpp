@@ -1060,6 +1060,30 @@ private slots:
         QCOMPARE(paymentCount(app), 1);
     }
 
+    // The date is one Tab stop, as every other box: Tab and Shift+Tab leave it at once,
+    // whichever of its day, month and year holds the cursor.
+    void dateIsOneTabStop() {
+        TestApp app;
+        fill(app);
+        start(app);
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        const auto press = [](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            QApplication::processEvents();
+            return QApplication::focusWidget();
+        };
+        control<QLineEdit>(e, "txt(0)")->setFocus();
+        QCOMPARE(press(), e->dtp);
+        QCOMPARE(press(), control<QPushButton>(e, "cmbMyAccount"));
+        QCOMPARE(press(Qt::ShiftModifier), e->dtp);
+        QCOMPARE(press(Qt::ShiftModifier), control<QLineEdit>(e, "txt(0)"));
+        // From the month too.
+        e->dtp->setFocus();
+        e->dtp->setCurrentSection(QDateTimeEdit::MonthSection);
+        QCOMPARE(press(), control<QPushButton>(e, "cmbMyAccount"));
+    }
+
     // A box gaining the focus selects its whole text.
     void focusSelectsText() {
         TestApp app;

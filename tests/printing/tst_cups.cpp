@@ -192,6 +192,45 @@ private slots:
         QVERIFY2(p.driverName.contains("CUPS-PDF"), qPrintable(p.driverName));
     }
 
+    // With no printer chosen, the queue CUPS names the default (here through LPDEST, as the
+    // user's lpoptions would) is marked so and prints the order; without a default the
+    // built-in PDF printer asks where to save.
+    void noneChosenPrintsOnTheDefaultQueue() {
+        if (!haveQueue())
+            return;
+        ScriptedFileChooser chooser;
+        InspectingPrinterSystem printers(chooser);
+        CupsApp c(&printers);
+        c.app.settings->setValue("Zelvano", "Setting", "Printer", QString());
+        const QByteArray lpdest = qgetenv("LPDEST"), printer = qgetenv("PRINTER");
+        qputenv("LPDEST", Queue.toUtf8());
+        qunsetenv("PRINTER");
+        const QList<PrinterInfo> list = QtPrinterSystem::installedPrinters();
+        PrintPayment(c.app.ctx, c.id);
+        qunsetenv("LPDEST");
+        const QList<PrinterInfo> withoutDefault = printers.printers();
+        cups_dest_t* ownDefault = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+        const bool systemDefault = ownDefault != nullptr;
+        cupsFreeDests(ownDefault ? 1 : 0, ownDefault);
+        PrintPayment(c.app.ctx, c.id);
+        if (!lpdest.isNull())
+            qputenv("LPDEST", lpdest);
+        if (!printer.isNull())
+            qputenv("PRINTER", printer);
+
+        for (const PrinterInfo& p : list)
+            QCOMPARE(p.isDefault, p.deviceName == Queue);
+        QVERIFY2(c.app.dialogs.asked.isEmpty(), qPrintable(c.app.dialogs.texts().join('|')));
+        QCOMPARE(printers.seen.size(), 1);
+        QCOMPARE(printers.seen.first().printerName, Queue);
+        if (systemDefault)
+            QSKIP("this machine has a default CUPS queue of its own");
+        for (const PrinterInfo& p : withoutDefault)
+            QVERIFY(!p.isDefault);
+        QCOMPARE(chooser.proposed.size(), 1); // the PDF printer asked, and was cancelled
+        QCOMPARE(printers.seen.size(), 1);
+    }
+
     // A payment order printed on the queue comes out as one A4 portrait page with the
     // form's texts, the form's rules where they belong on the sheet.
     void printsOnePortraitA4Page() {

@@ -7,7 +7,9 @@
 #include "data/DatabaseMaker.h"
 #include "printing/FormBox.h"
 #include "printing/LoadPaymentDocument.h"
+#include "printing/PainterSurface.h"
 #include "printing/PdfFileJob.h"
+#include "printing/PreviewSheet.h"
 #include "printing/PrintFont.h"
 #include "printing/PurposeText.h"
 #include "printing/RecordingSurface.h"
@@ -15,10 +17,13 @@
 #include "printing/mFigures.h"
 #include "printing/mOutput.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -98,6 +103,83 @@ Expected expectedTexts(Database& db, qint64 id) {
     return e;
 }
 
+// Where a drawn text lies on the sheet, in millimetres.
+struct Extent {
+    double left, right, top, bottom;
+};
+
+// The extent of a text as the drawing measures it: its advance from its anchor, a line high.
+Extent measuredExtent(DrawSurface& s, const Call& c) {
+    const double width = s.textWidth(c.text, c.pointSize, c.bold);
+    const double left = c.align == DrawSurface::Align::Centre ? c.from.x() - width / 2 : c.from.x();
+    return {left, left + width, c.from.y(), c.from.y() + PrintFont::lineHeightMm(c.pointSize)};
+}
+
+// The ink of a text as the preview paints it on the screen: the text alone on a strip of the
+// preview's sheet at the screen's resolution, the extent of the pixels it darkened. A pixel
+// stands for the millimetres it covers.
+Extent screenExtent(const Call& c) {
+    const double pxPerMm = PreviewSheet::Dpi / 25.4;
+    const double stripTop = c.from.y() - 2; // sheet millimetres of the strip's first row
+    QImage image(qCeil(210 * pxPerMm), qCeil(12 * pxPerMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(PreviewSheet::Dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(PreviewSheet::Dpi / 0.0254));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PainterSurface surface(painter, QPointF(0, stripTop));
+        surface.text(c.from, c.text, c.pointSize, c.bold, c.align);
+    }
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(line[x]) < 192) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0) // nothing to see: a text of spaces
+        return {c.from.x(), c.from.x(), c.from.y(), c.from.y()};
+    return {left / pxPerMm, (right + 1) / pxPerMm, stripTop + top / pxPerMm,
+            stripTop + (bottom + 1) / pxPerMm};
+}
+
+// The first text that crosses a rule of the form, by the extent `extentOf` gives it (with
+// `slack` millimetres allowed on each side), or nothing. The texts of each box are added to
+// `drawn`.
+QString boxFault(const QList<Call>& texts, const std::function<Extent(const Call&)>& extentOf,
+                 double slack, QStringList (*drawn)[6] = nullptr) {
+    for (const Call& c : texts) {
+        const Extent e = extentOf(c);
+        const double y = c.from.y() - FormTop;
+        const double top = e.top - FormTop, bottom = e.bottom - FormTop;
+        // Nothing outside the form's width on the sheet.
+        if (e.left < -slack || e.right > 200 + slack + 1e-6)
+            return QString("\"%1\" runs from %2 to %3 mm").arg(c.text).arg(e.left).arg(e.right);
+        for (int b = 0; b < 6; ++b) {
+            const Box& box = Boxes[b];
+            if (qAbs(c.from.x() - box.x) > 1e-9 || y < box.fromY || y >= box.toY)
+                continue;
+            if (e.right > box.right + slack || top < box.top - slack || bottom > box.bottom + slack)
+                return QString("%1: \"%2\" at %3 pt covers X %4..%5, Y %6..%7")
+                    .arg(box.field, c.text)
+                    .arg(c.pointSize)
+                    .arg(e.left)
+                    .arg(e.right)
+                    .arg(top)
+                    .arg(bottom);
+            if (c.pointSize < 8 || c.pointSize > 11)
+                return QString("%1 set at %2 pt").arg(box.field).arg(c.pointSize);
+            if (drawn)
+                (*drawn)[b] << c.text;
+        }
+    }
+    return {};
+}
+
 // What is wrong with the drawing of the order, or nothing.
 QString drawingFault(Database& db, qint64 id) {
     const std::optional<PaymentDocument> doc = LoadPaymentDocument(db, id).value();
@@ -108,32 +190,11 @@ QString drawingFault(Database& db, qint64 id) {
     RecordingSurface s;
     mOutput::DrawPaymentOrder(s, *doc, mOutput::Target::Printer);
     QStringList drawn[6];
-    for (const Call& c : s.ofKind(RecordingSurface::Kind::Text)) {
-        const double width = s.textWidth(c.text, c.pointSize, c.bold);
-        const double left =
-            c.align == DrawSurface::Align::Centre ? c.from.x() - width / 2 : c.from.x();
-        const double y = c.from.y() - FormTop;
-        const double bottom = y + PrintFont::lineHeightMm(c.pointSize);
-        // Nothing outside the form's width on the sheet.
-        if (left < 0 || left + width > 200 + 1e-6)
-            return QString("\"%1\" runs from %2 to %3 mm").arg(c.text).arg(left).arg(left + width);
-        for (int b = 0; b < 6; ++b) {
-            const Box& box = Boxes[b];
-            if (qAbs(c.from.x() - box.x) > 1e-9 || y < box.fromY || y >= box.toY)
-                continue;
-            if (left + width > box.right || y < box.top || bottom > box.bottom)
-                return QString("%1: \"%2\" at %3 pt covers X %4..%5, Y %6..%7")
-                    .arg(box.field, c.text)
-                    .arg(c.pointSize)
-                    .arg(left)
-                    .arg(left + width)
-                    .arg(y)
-                    .arg(bottom);
-            if (c.pointSize < 8 || c.pointSize > 11)
-                return QString("%1 set at %2 pt").arg(box.field).arg(c.pointSize);
-            drawn[b] << c.text;
-        }
-    }
+    const QString fault = boxFault(
+        s.ofKind(RecordingSurface::Kind::Text),
+        [&s](const Call& c) { return measuredExtent(s, c); }, 0, &drawn);
+    if (!fault.isEmpty())
+        return fault;
     const Expected e = expectedTexts(db, id);
     for (int b = 0; b < 6; ++b)
         if (noSpaces(drawn[b].join(QString())) != noSpaces(e.byField[b]))
@@ -297,6 +358,28 @@ private slots:
         QVERIFY(id > 0);
         const QString fault = drawingFault(m_db, id);
         QCOMPARE(fault, refused.isEmpty() ? QString() : "refused: " + refused);
+    }
+
+    // On the screen too the hard cases stay inside their boxes: the preview paints each line
+    // no wider than the document measured it when it broke the lines. A pixel of
+    // anti-aliasing is allowed on each side.
+    void previewOfHardCasesStaysInsideTheForm_data() { hardCases_data(); }
+    void previewOfHardCasesStaysInsideTheForm() {
+        QFETCH(QString, payee);
+        QFETCH(QString, bank);
+        QFETCH(QString, purpose);
+        QFETCH(QString, autoMode);
+        QFETCH(QString, refused);
+        if (!refused.isEmpty())
+            return; // never shown
+        const qint64 id = hardCase(payee, bank, purpose, autoMode);
+        const std::optional<PaymentDocument> doc = LoadPaymentDocument(m_db, id).value();
+        QVERIFY(doc && doc->Unfit.isEmpty());
+        RecordingSurface s;
+        mOutput::DrawPaymentOrder(s, *doc, mOutput::Target::Preview);
+        const QList<Call> texts = s.ofKind(RecordingSurface::Kind::Text);
+        QVERIFY(texts.size() > 20);
+        QCOMPARE(boxFault(texts, screenExtent, 25.4 / PreviewSheet::Dpi), QString());
     }
 
     // What cannot fit even at 8 points is refused with the order and the field named, and a

@@ -9,6 +9,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QWheelEvent>
@@ -53,10 +54,11 @@ struct PreviewApp {
         QApplication::processEvents();
         return preview();
     }
-    // Gives the preview's inner area this size in pixels.
+    // Gives the area of the preview under its commands, which the viewport and the scroll
+    // bars share, this size in pixels.
     static void setInner(frmPreview* p, QSize inner) {
         QMdiSubWindow* sub = p->subWindow();
-        sub->resize(sub->size() - p->size() + inner);
+        sub->resize(sub->size() - p->fraView->size() + inner);
         QApplication::processEvents();
     }
 };
@@ -335,6 +337,68 @@ private slots:
         QVERIFY(!w->HScroll->isEnabled());
         QCOMPARE(w->pbShow->x(), (w->pbContainer->width() - 794) / 2);
         QVERIFY(w->VScroll->isEnabled());
+    }
+
+    // The commands lie along the top, above the viewport and the bars, across the window.
+    void commandsAboveTheSheet() {
+        PreviewApp p;
+        frmPreview* w = p.open();
+        QVERIFY(w);
+        PreviewApp::setInner(w, QSize(500, 400));
+        QCOMPARE(w->fraCommands->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(w->fraCommands->width(), w->width());
+        QCOMPARE(w->fraView->geometry(), QRect(0, w->fraCommands->height(), w->width(),
+                                               w->height() - w->fraCommands->height()));
+        QCOMPARE(w->fraView->size(), QSize(500, 400));
+        QVERIFY(w->cmdPrint->isVisible());
+        QVERIFY(w->cmdPrint->geometry().bottom() < w->fraCommands->height());
+    }
+
+    // Esc closes the preview, as the close box does.
+    void escapeCloses() {
+        PreviewApp p;
+        frmPreview* w = p.open();
+        QVERIFY(w);
+        p.app.main->activateWindow();
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!p.preview());
+        QVERIFY(!p.app.openForms.isOpen("frmPreview"));
+    }
+
+    // "Печать" prints the order shown on the printer of the settings, as drawn for the
+    // printer, also when the database has changed since it was drawn; a printer that is gone
+    // is named as printing names it.
+    void printButtonPrintsTheOrderShown() {
+        PreviewApp p;
+        p.app.printers.installed = {FakePrinterSystem::laser(), FakePrinterSystem::pdf()};
+        p.app.settings->setValue("Zelvano", "Setting", "Printer", "HP LaserJet 1020");
+        frmPreview* w = p.open();
+        QVERIFY(w);
+        QVERIFY(w->cmdPrint->isEnabled());
+        QSqlQuery q =
+            p.app.db.query("SELECT number FROM payment WHERE id = ?", {p.ids.at(0)}).value();
+        QVERIFY(q.next());
+        const QString number = q.value(0).toString();
+        QVERIFY(p.app.db.execute("UPDATE payment SET number = 99999 WHERE id = ?", {p.ids.at(0)}));
+
+        QVERIFY(pressButton(w, "cmdPrint"));
+        QCOMPARE(p.app.printers.jobs.size(), 1);
+        const FakePrinterSystem::Job& job = *p.app.printers.jobs.first();
+        QCOMPARE(job.printer, 0);
+        QVERIFY(job.finished);
+        QCOMPARE(job.settings.documentName, "Платежное поручение N " + number);
+        QVERIFY(p.app.printers.lastJobTexts().contains("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ N " + number));
+        QVERIFY(p.app.dialogs.asked.isEmpty());
+
+        p.app.settings->setValue("Zelvano", "Setting", "Printer", "Epson FX");
+        QVERIFY(pressButton(w, "cmdPrint"));
+        QCOMPARE(p.app.printers.jobs.size(), 1);
+        QCOMPARE(p.app.dialogs.texts(), QStringList{"На вашем компьютере указанный принтер "
+                                                    "недоступен\nВоспользуйтесь командой "
+                                                    "Настройки."});
+        QVERIFY(p.preview());
     }
 
     // The window is never lower than 1000 twips; a minimised one is left alone.

@@ -2,6 +2,7 @@
 // settings, the job's paper and colour, and what the user is told when printing cannot go on.
 #include "FakePrinterSystem.h"
 #include "TestSupport.h"
+#include "app/MainWindow.h"
 #include "printing/PaymentDocument.h"
 #include "printing/PaymentPrinting.h"
 #include "printing/PrintSettings.h"
@@ -14,8 +15,14 @@ using Kind = RecordingSurface::Kind;
 
 namespace {
 
-const QString NotInstalled = QStringLiteral("На вашем компьютере указаный принтер недоступен\n"
+const QString NotInstalled = QStringLiteral("На вашем компьютере указанный принтер недоступен\n"
                                             "Воспользуйтесь командой Настройки.");
+const QString NoPrinter = QStringLiteral("На вашем компьютере нет доступного принтера");
+
+PrinterInfo defaultQueue(PrinterInfo printer) {
+    printer.isDefault = true;
+    return printer;
+}
 
 void store(SettingsStore& s, const QString& key, const QString& value) {
     s.setValue("Zelvano", "Setting", key, value);
@@ -57,6 +64,62 @@ private slots:
             printers.installed << PrinterInfo{n, "usb://x", "driver"};
         QCOMPARE(FindPrinter(&printers, wanted), index);
         QCOMPARE(FindPrinter(nullptr, wanted), -1);
+    }
+
+    // The printer printing takes: the chosen one by its name; while none has been chosen (or
+    // the choice was emptied) the system's default queue, else the built-in PDF printer.
+    void printerForPrinting_data() {
+        QTest::addColumn<QList<PrinterInfo>>("printers");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("index");
+        const PrinterInfo laser = FakePrinterSystem::laser(), pdf = FakePrinterSystem::pdf();
+        const PrinterInfo canon("Canon LBP", "usb://Canon/LBP", "Canon LBP");
+        QTest::newRow("default queue") << QList{laser, defaultQueue(canon), pdf} << "" << 1;
+        QTest::newRow("default before PDF") << QList{pdf, laser, defaultQueue(canon)} << "" << 2;
+        QTest::newRow("no default: PDF") << QList{laser, canon, pdf} << "" << 2;
+        QTest::newRow("spaces are no choice") << QList{laser, pdf} << "  " << 1;
+        QTest::newRow("nothing to print on") << QList{laser, canon} << "" << -1;
+        QTest::newRow("none installed") << QList<PrinterInfo>{} << "" << -1;
+        QTest::newRow("chosen beats default") << QList{defaultQueue(laser), pdf} << "pdf" << 1;
+        QTest::newRow("chosen and gone") << QList{defaultQueue(laser), pdf} << "Epson FX" << -1;
+    }
+    void printerForPrinting() {
+        QFETCH(QList<PrinterInfo>, printers);
+        QFETCH(QString, chosen);
+        QFETCH(int, index);
+        QCOMPARE(PrinterForPrinting(printers, chosen), index);
+    }
+
+    // The first print on a fresh machine, no printer chosen: the default queue prints, or the
+    // PDF printer, whose file the status line names.
+    void firstPrintFindsAPrinter_data() {
+        QTest::addColumn<bool>("defaultQueue");
+        QTest::addColumn<int>("printer");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("default queue") << true << 0 << "";
+        QTest::newRow("PDF printer") << false << 1 << "Сохранено: /home/buh/Документы/Документ.pdf";
+    }
+    void firstPrintFindsAPrinter() {
+        QFETCH(bool, defaultQueue);
+        QFETCH(int, printer);
+        QFETCH(QString, status);
+        TestApp app(TestApp::DemoDatabase);
+        FakePrinterSystem printers;
+        printers.installed = {FakePrinterSystem::laser(), FakePrinterSystem::pdf()};
+        printers.installed[0].isDefault = defaultQueue;
+        app.ctx.printers = &printers;
+        app.start();
+
+        PrintPayment(app.ctx, firstPayment(app.db).first);
+
+        QCOMPARE(app.dialogs.texts(), QStringList());
+        QCOMPARE(printers.jobs.size(), 1);
+        QCOMPARE(printers.jobs.first()->printer, printer);
+        QVERIFY(printers.jobs.first()->finished);
+        QCOMPARE(printers.madeCurrent, QList<int>{printer});
+        QCOMPARE(app.main->statusText(), status);
+        // Nothing is stored: the choice stays the user's.
+        QCOMPARE(PrintSettings::printerName(*app.settings), QString());
     }
 
     // The copies a job gets: the stored number on a real port, the printer's own setting
@@ -166,18 +229,22 @@ private slots:
             QCOMPARE(drawn.textsEqual(q.value(1).toString()).size(), 1);
     }
 
-    // A printer that is not installed (or none chosen, or none installed at all) is refused
-    // with the message that sends the user to the settings; nothing is printed.
+    // A chosen printer that is not installed (or none installed at all) is refused with the
+    // message that sends the user to the settings; with none chosen and neither a default
+    // queue nor the PDF printer there, the message says there is no printer. Nothing is
+    // printed.
     void refusesAMissingPrinter_data() {
         QTest::addColumn<bool>("anyInstalled");
         QTest::addColumn<QString>("stored"); // "-" = never chosen
-        QTest::newRow("never chosen") << true << "-";
-        QTest::newRow("removed printer") << true << "Epson FX";
-        QTest::newRow("no printer at all") << false << "HP LaserJet 1020";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("never chosen, nothing to print on") << true << "-" << NoPrinter;
+        QTest::newRow("removed printer") << true << "Epson FX" << NotInstalled;
+        QTest::newRow("no printer at all") << false << "HP LaserJet 1020" << NotInstalled;
     }
     void refusesAMissingPrinter() {
         QFETCH(bool, anyInstalled);
         QFETCH(QString, stored);
+        QFETCH(QString, message);
         TestApp app(TestApp::DemoDatabase);
         FakePrinterSystem printers;
         if (anyInstalled)
@@ -192,7 +259,7 @@ private slots:
         QCOMPARE(app.dialogs.asked.size(), 1);
         QCOMPARE(app.dialogs.asked[0].icon, Dialogs::Icon::Critical);
         QCOMPARE(app.dialogs.asked[0].title, "Внимание");
-        QCOMPARE(app.dialogs.asked[0].text, NotInstalled);
+        QCOMPARE(app.dialogs.asked[0].text, message);
         QVERIFY(printers.jobs.isEmpty());
         QVERIFY(printers.madeCurrent.isEmpty());
     }
@@ -311,7 +378,6 @@ private slots:
         if (stored != "-")
             store(s, "Copy", stored);
         QCOMPARE(PrintSettings::copiesText(s), shown);
-        QCOMPARE(PrintSettings::printerForPrinting(s), "?");
         QCOMPARE(PrintSettings::printerName(s), QString());
     }
 };

@@ -87,35 +87,40 @@ class tst_setup : public QObject {
 private slots:
     // The window opens modally over the main window and shows the stored printer with its
     // port and driver when it is installed (whatever the case of the stored name), and makes
-    // it the current printer.
+    // it the current printer. While none has been chosen it shows the printer printing takes:
+    // the default queue, else the PDF printer, whose line says where it saves. A printer it
+    // cannot find it says so once.
     void showsTheStoredPrinter_data() {
         QTest::addColumn<QString>("name"); // "-" = never chosen
+        QTest::addColumn<bool>("laserIsDefault");
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("driver");
         QTest::addColumn<int>("current");
         const PrinterInfo laser = FakePrinterSystem::laser();
         const QString none = "Не могу получить сведения";
+        const QString pdfPort = "Файл PDF, папка выбирается при печати";
         QTest::newRow("installed")
-            << laser.deviceName << laser.deviceName << laser.port << laser.driverName << 0;
-        QTest::newRow("other case") << "hp laserjet 1020"
-                                    << "hp laserjet 1020" << laser.port << laser.driverName << 0;
-        QTest::newRow("pdf printer") << "PDF"
-                                     << "PDF"
-                                     << "FILE:"
-                                     << "Zelvano PDF" << 1;
-        QTest::newRow("not installed") << "Epson FX"
-                                       << "Epson FX" << none << none << -1;
-        QTest::newRow("never chosen") << "-"
-                                      << "" << none << none << -1;
+            << laser.deviceName << false << laser.deviceName << laser.port << laser.driverName << 0;
+        QTest::newRow("other case") << "hp laserjet 1020" << false << "hp laserjet 1020"
+                                    << laser.port << laser.driverName << 0;
+        QTest::newRow("pdf printer") << "PDF" << true << "PDF" << pdfPort << "Zelvano PDF" << 1;
+        QTest::newRow("not installed") << "Epson FX" << true << "Epson FX" << none << "" << -1;
+        QTest::newRow("never chosen, default queue")
+            << "-" << true << laser.deviceName + " (по умолчанию)" << laser.port << laser.driverName
+            << 0;
+        QTest::newRow("never chosen, no default queue")
+            << "-" << false << "PDF (по умолчанию)" << pdfPort << "Zelvano PDF" << 1;
     }
     void showsTheStoredPrinter() {
         QFETCH(QString, name);
+        QFETCH(bool, laserIsDefault);
         QFETCH(QString, device);
         QFETCH(QString, port);
         QFETCH(QString, driver);
         QFETCH(int, current);
         SetupApp s;
+        s.printers.installed[0].isDefault = laserIsDefault;
         if (name != "-")
             s.set("Printer", name);
         Shown seen;
@@ -133,6 +138,19 @@ private slots:
         QCOMPARE(owner, s.app.main);
         QVERIFY(modal);
         QVERIFY(s.app.dialogs.asked.isEmpty());
+        // Showing the printer stores nothing.
+        QCOMPARE(stored(s.app, "Printer"), name == "-" ? "<none>" : name);
+    }
+
+    // The PDF printer's line names the folder it proposes, where the printer system has one.
+    void pdfPortNamesItsFolder() {
+        struct FolderPrinters : FakePrinterSystem {
+            QString pdfFolder() const override { return "/home/buh/Документы"; }
+        };
+        FolderPrinters printers;
+        QCOMPARE(printers.portText(FakePrinterSystem::pdf()),
+                 "Файл PDF, по умолчанию в папке /home/buh/Документы");
+        QCOMPARE(printers.portText(FakePrinterSystem::laser()), FakePrinterSystem::laser().port);
     }
 
     // "Да" stores the copies as typed; the close box and Esc store nothing.
@@ -265,7 +283,7 @@ private slots:
         QCOMPARE(firstDriver, laser.driverName);
         QCOMPARE(firstPort, laser.port);
         QCOMPARE(pdfDriver, "Zelvano PDF");
-        QCOMPARE(pdfPort, "FILE:");
+        QCOMPARE(pdfPort, "Файл PDF, папка выбирается при печати");
         QCOMPARE(status, "Выберите принтер для печати");
         // Made current: the stored printer by the settings window, the first one by the
         // choice window as it opens, then each one selected.
@@ -275,7 +293,7 @@ private slots:
         QCOMPARE(stored(s.app, "Printer"), storedAfter);
         // The settings window shows the stored printer again, and the status line is empty.
         QCOMPARE(after.device, storedAfter);
-        QCOMPARE(after.port, ok ? laser.port : QString("FILE:"));
+        QCOMPARE(after.port, ok ? laser.port : QString("Файл PDF, папка выбирается при печати"));
         QCOMPARE(s.app.main->statusText(), QString());
     }
 

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -70,6 +71,14 @@ void chooseBank(TestApp& app, qint64 bankId, const QString& how = "button") {
     }
     if (how == "button") {
         press(control<Toolbar>(book, "tb"), 14);
+    } else if (how == "menu") {
+        // The rows' menu offers "Выбрать" while the book chooses.
+        QMenu* menu = openListMenu(control<ListView>(book, "lvTable"));
+        QVERIFY(menu);
+        QVERIFY(menuEntries(menu).startsWith("Новый элемент (Ins)"));
+        QAction* select = menuEntry(menu, "Выбрать");
+        QVERIFY(select && select->isEnabled());
+        select->trigger();
     } else if (how == "enter") {
         QTest::keyClick(book->tvTree, Qt::Key_Return);
     } else {
@@ -229,6 +238,7 @@ private slots:
         QTest::newRow("Выбрать") << "button";
         QTest::newRow("Enter") << "enter";
         QTest::newRow("double click") << "dclick";
+        QTest::newRow("menu") << "menu";
     }
     void waysOfChoosingABank() {
         QFETCH(QString, how);

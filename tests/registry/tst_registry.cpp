@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QMdiArea>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -33,7 +34,7 @@
 namespace {
 
 const QString nb = QString(QChar(0x00A0));
-const QString NotInstalled = QStringLiteral("На вашем компьютере указаный принтер недоступен\n"
+const QString NotInstalled = QStringLiteral("На вашем компьютере указанный принтер недоступен\n"
                                             "Воспользуйтесь командой Настройки.");
 const QString AllOf2026 = QStringLiteral("Реестр документов: Все организации с 1 января 2026 г. "
                                          "по 31 декабря 2026 г.");
@@ -442,6 +443,53 @@ private slots:
         QCOMPARE(texts.count("Плат.п."), 5);
     }
 
+    // With no printer chosen the registry goes to the built-in PDF printer (there is no default
+    // queue), and the status line names the file written.
+    void printsOnThePdfPrinterWhenNoneChosen() {
+        RegistryApp r;
+        r.app.printers.installed = {FakePrinterSystem::laser(), FakePrinterSystem::pdf()};
+        r.app.printers.pdfFile = "/home/buh/Документы/Реестр документов.pdf";
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        clickPrint(w);
+
+        QCOMPARE(r.app.dialogs.texts(), QStringList());
+        QCOMPARE(r.app.printers.jobs.size(), 1);
+        QCOMPARE(r.app.printers.jobs.first()->printer, 1);
+        QVERIFY(r.app.printers.jobs.first()->finished);
+        QCOMPARE(r.app.main->statusText(), "Сохранено: /home/buh/Документы/Реестр документов.pdf");
+    }
+
+    // The list at the keyboard: Ctrl+P prints as the button does, F5 reads the period again;
+    // the rows' menu offers both with their keys.
+    void keysAndMenu() {
+        RegistryApp r;
+        r.app.printers.installed = {FakePrinterSystem::pdf(), FakePrinterSystem::laser()};
+        usePrinter(r.app, "hp laserjet 1020");
+        frmRegistry* w = list(r.app);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(r.app.main));
+        QCOMPARE(w->tbPrint->toolTip(), QString("Печать реестра (Ctrl+P)"));
+        ListView* rows = w->lvRegistry;
+        const int before = rows->rowCount();
+        rows->setFocus();
+        QTest::keyClick(rows, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(r.app.printers.jobs.size(), 1);
+        QVERIFY(r.app.printers.jobs.first()->finished);
+
+        addPayment(r.app, 8, Lyutik, "2026-07-01");
+        QTest::keyClick(rows, Qt::Key_F5);
+        QCOMPARE(rows->rowCount(), before + 1);
+        QVERIFY(column(rows, 3).contains("8"));
+
+        QMenu* menu = openListMenu(rows);
+        QVERIFY(menu);
+        QCOMPARE(menuEntries(menu), (QStringList{"Печать реестра (Ctrl+P)", "Обновить (F5)"}));
+        menuEntry(menu, "Печать реестра")->trigger();
+        QCOMPARE(r.app.printers.jobs.size(), 2);
+        menu->close();
+    }
+
     // What stops a print, and what the user is told: nothing to print, no such printer, a
     // printer that refuses the job or fails at its end.
     void printRefusals_data() {
@@ -460,10 +508,13 @@ private slots:
                                                << ""
                                                << ""
                                                << "Внимание" << NotInstalled;
-        QTest::newRow("never chosen") << false << ""
-                                      << ""
-                                      << ""
-                                      << "Внимание" << NotInstalled;
+        // Neither a default queue nor the PDF printer to fall back on.
+        QTest::newRow("never chosen, nothing to print on")
+            << false << ""
+            << ""
+            << ""
+            << "Внимание"
+            << "На вашем компьютере нет доступного принтера";
         QTest::newRow("refused") << false << "HP LaserJet 1020"
                                  << "Принтер занят."
                                  << ""

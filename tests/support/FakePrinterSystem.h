@@ -32,6 +32,8 @@ public:
     bool cancelOpen = false;
     // Jobs fail when they are finished, with this text.
     QString failFinish;
+    // The file a finished job on a "FILE:" printer reports it wrote.
+    QString pdfFile = QStringLiteral("/home/buh/Документы/Документ.pdf");
 
     // How many times the printers were asked for.
     int listed = 0;
@@ -64,7 +66,8 @@ public:
         job->printer = index;
         job->settings = settings;
         jobs << job;
-        return std::make_unique<FakeJob>(job, failFinish);
+        const bool toFile = installed.at(index).port == FilePort;
+        return std::make_unique<FakeJob>(job, failFinish, toFile ? pdfFile : QString());
     }
 
     std::unique_ptr<PrintJob> openJobOn(const PrinterInfo& printer, const JobSettings& settings,
@@ -85,8 +88,8 @@ public:
 private:
     class FakeJob : public PrintJob {
     public:
-        FakeJob(std::shared_ptr<Job> job, QString failFinish)
-            : m_job(std::move(job)), m_failFinish(std::move(failFinish)) {}
+        FakeJob(std::shared_ptr<Job> job, QString failFinish, QString file)
+            : m_job(std::move(job)), m_failFinish(std::move(failFinish)), m_file(std::move(file)) {}
         DrawSurface* surface() override { return &m_job->surface; }
         PrinterMargins margins() const override { return {5, 5, 5, 5}; }
         QSizeF printableSizeMm() const override { return {200, 287}; }
@@ -95,9 +98,11 @@ private:
             return m_job->finished;
         }
         QString error() const override { return m_failFinish; }
+        QString savedFile() const override { return m_job->finished ? m_file : QString(); }
 
     private:
         std::shared_ptr<Job> m_job;
         QString m_failFinish;
+        QString m_file;
     };
 };

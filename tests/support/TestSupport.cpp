@@ -10,10 +10,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 Dialogs::Answer ScriptedDialogs::message(Icon icon, const QString& title, const QString& text,
                                          Buttons buttons) {
@@ -170,4 +173,37 @@ void type(QWidget* w, const QString& text) {
         else
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+QMenu* openListMenu(QTreeView* list) {
+    const QModelIndex current = list->currentIndex();
+    const QPoint at = current.isValid() ? list->visualRect(current).center() : QPoint(4, 4);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    QApplication::processEvents();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QStringList menuEntries(const QMenu* menu) {
+    QStringList entries;
+    for (const QAction* a : menu->actions()) {
+        if (!a->isVisible())
+            continue;
+        if (a->isSeparator()) {
+            entries << QStringLiteral("-");
+            continue;
+        }
+        QString entry = a->text();
+        if (!a->shortcut().isEmpty())
+            entry += QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + u')';
+        entries << entry;
+    }
+    return entries;
+}
+
+QAction* menuEntry(const QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->text() == text)
+            return a;
+    return nullptr;
 }

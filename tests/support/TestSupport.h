@@ -16,6 +16,8 @@
 #include <optional>
 
 class MainWindow;
+class QMenu;
+class QTreeView;
 
 // Message and input boxes answered from a script; every question asked is recorded.
 class ScriptedDialogs : public Dialogs {
@@ -112,3 +114,12 @@ void type(QWidget* w, const QString& text);
 
 // Runs `action` on the next modal dialog that opens (queued, as a user would answer it).
 void answerNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+
+// Opens a list's menu as a right click on its selected row (its top when none is selected)
+// does; the shown menu, or nothing when the list offers none.
+QMenu* openListMenu(QTreeView* list);
+// The entries of a menu as the user reads them, with their keys ("Изменить (F2)"); separators
+// as "-", hidden entries left out.
+QStringList menuEntries(const QMenu* menu);
+// The entry of a menu by its text, or nothing.
+QAction* menuEntry(const QMenu* menu, const QString& text);
