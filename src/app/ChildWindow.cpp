@@ -47,6 +47,8 @@ bool ChildWindow::load() {
         }
         fixSize();
     }
+    if (!m_placement.fixedSize)
+        fitFirstStart();
     LoadWindowPlacement(*m_ctx.settings, target, m_formName, m_placement);
     onLoad();
     if (m_loadFailed) {
@@ -57,6 +59,17 @@ bool ChildWindow::load() {
         fixSize();
     afterLoad();
     return true;
+}
+
+void ChildWindow::fitFirstStartWidth(int contentPixels) {
+    int pixels = contentPixels;
+    if (QMdiSubWindow* sub = subWindow()) {
+        const QMargins frame = sub->contentsMargins();
+        pixels += frame.left() + frame.right();
+        if (QMdiArea* area = sub->mdiArea(); area && area->isVisible())
+            pixels = qMin(pixels, area->viewport()->width() - m_placement.x / TwipsPerPixel);
+    }
+    widenDefaultWidth(pixels * TwipsPerPixel);
 }
 
 void ChildWindow::fixSize() {

@@ -74,6 +74,13 @@ protected:
     void closeWithoutAsking();
     // A wider first-start width than the one the window was made with.
     void widenDefaultWidth(int twips) { m_placement.width = qMax(m_placement.width, twips); }
+    // Runs before the placement is restored: a window whose first-start size follows from what
+    // it shows sets that size here (fitFirstStartWidth).
+    virtual void fitFirstStart() {}
+    // The first-start width holds `contentPixels` of the window's own area, the sub-window's
+    // frame added; a workspace narrower than that (when it is shown) caps it, but never below
+    // the width the window was made with.
+    void fitFirstStartWidth(int contentPixels);
     // A fixed-size window without a minimise button (dialog-like editors).
     void setNoMinimizeButton() { m_minimizeButton = false; }
     // Windows whose load sets the flag without testing it first.

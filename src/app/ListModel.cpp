@@ -336,7 +336,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_captions.size())
         return {};
-    if (role == Qt::DisplayRole)
+    // The tool tip is the whole caption, for a header too narrow to show it.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return m_captions[section];
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(m_alignments[section]);

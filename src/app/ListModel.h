@@ -36,6 +36,7 @@ struct ListRow {
 // The rows of a ListView as a flat table. Nothing is editable and nothing sorts: rows stay in the
 // order they were added. Roles: display (columns marked one-line show their line breaks as
 // spaces), tool tip, text alignment per column, KeyRole (the row key, every column) and TagRole.
+// A column's header gives its caption as its text and its tool tip.
 //
 // The rows are either all held (setRows, addRow) or read from a ListSource (setSource): then
 // the model knows only the number of rows and reads them in pages as they are asked for,

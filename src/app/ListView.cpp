@@ -1,14 +1,18 @@
 #include "app/ListView.h"
 
+#include "app/ListHeader.h"
 #include "app/ListSource.h"
 
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
 ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new ListModel(this)) {
+    setHeader(new ListHeader(this));
     setModel(m_model);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -49,11 +53,27 @@ void ListView::setMenu(std::function<void(QMenu*)> fill) {
 }
 
 void ListView::setColumns(const QStringList& captions) {
+    m_measured = false;
+    m_samples.clear();
+    applyColumns(captions);
+}
+
+void ListView::setColumns(const QList<ListColumn>& columns) {
+    QStringList captions;
+    m_measured = true;
+    m_samples.clear();
+    for (const ListColumn& column : columns) {
+        captions.append(column.caption);
+        m_samples.append(column.sample);
+    }
+    applyColumns(captions);
+}
+
+void ListView::applyColumns(const QStringList& captions) {
     m_model->setColumns(captions);
     m_askedTwips.fill(-1, captions.size());
     m_askedPixels.fill(-1, captions.size());
-    for (int i = 0; i < captions.size(); ++i)
-        setColumnWidthTwips(i, DefaultColumnTwips);
+    setColumnWidthsTwips(firstStartWidthsTwips());
     selectIfNone();
     updateSelectedKey();
 }
@@ -85,6 +105,40 @@ QList<int> ListView::columnWidthsTwips() const {
 void ListView::setColumnWidthsTwips(const QList<int>& twips) {
     for (int i = 0; i < twips.size() && i < columnCount(); ++i)
         setColumnWidthTwips(i, twips[i]);
+}
+
+int ListView::sampleWidth(int column) const {
+    // Measured as a cell of the column is drawn: the view's font and the style's margins.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.text = m_samples.value(column);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.displayAlignment = m_model->columnAlignment(column);
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+}
+
+int ListView::firstStartWidth(int column) const {
+    if (column < 0 || column >= columnCount())
+        return 0;
+    if (!m_measured)
+        return static_cast<int>(std::lround(DefaultColumnTwips / double(TwipsPerPixel)));
+    const int caption = header()->sectionSizeHint(column);
+    return qMax(caption, m_samples.value(column).isEmpty() ? 0 : sampleWidth(column));
+}
+
+QList<int> ListView::firstStartWidthsTwips() const {
+    QList<int> widths;
+    for (int i = 0; i < columnCount(); ++i)
+        widths.append(m_measured ? firstStartWidth(i) * TwipsPerPixel : DefaultColumnTwips);
+    return widths;
+}
+
+int ListView::firstStartListWidth() const {
+    int width = 2 * frameWidth();
+    for (int i = 0; i < columnCount(); ++i)
+        width += firstStartWidth(i);
+    // Room for the vertical bar that a list longer than the window shows.
+    return width + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
 }
 
 void ListView::setColumnWidthTwips(int column, int twips) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ListColumn.h"
 #include "app/ListModel.h"
 
 #include <QTreeView>
@@ -17,15 +18,17 @@ class ListView : public QTreeView {
     Q_OBJECT
 public:
     static constexpr int TwipsPerPixel = 15;
-    // The width every column has until the window restores its own.
+    // The width of a column given by its caption alone, until the window restores its own.
     static constexpr int DefaultColumnTwips = 1000;
 
     explicit ListView(QWidget* parent = nullptr);
 
     ListModel* listModel() const { return m_model; }
 
-    // Columns. Setting the captions gives every column the default width.
+    // Columns. Setting the captions gives every column the default width; setting columns
+    // with their widest texts gives each its first-start width.
     void setColumns(const QStringList& captions);
+    void setColumns(const QList<ListColumn>& columns);
     QStringList columns() const { return m_model->columns(); }
     int columnCount() const { return m_model->columnCount(); }
     void setColumnAlignment(int column, Qt::Alignment alignment);
@@ -39,6 +42,13 @@ public:
     // Every column's width, first column first, as stored in the settings.
     QList<int> columnWidthsTwips() const;
     void setColumnWidthsTwips(const QList<int>& twips);
+    // The width a column has at first start: room for its caption and its widest text in the
+    // list's fonts (the default width for a column set by its caption alone).
+    int firstStartWidth(int column) const;
+    QList<int> firstStartWidthsTwips() const;
+    // The width the whole list needs to show every column at its first-start width: its frame
+    // and a vertical scroll bar included.
+    int firstStartListWidth() const;
 
     // Rows. setRows replaces every row at once (one model reset) and selects the first.
     void setRows(QVector<ListRow>&& rows);
@@ -107,7 +117,14 @@ private:
     void selectIfNone();
     void updateSelectedKey();
 
+    void applyColumns(const QStringList& captions);
+    int sampleWidth(int column) const;
+
     ListModel* m_model;
+    // The columns were set with their widest texts (an empty one: the caption alone counts),
+    // not by their captions alone.
+    bool m_measured = false;
+    QStringList m_samples;
     // The width asked for in twips and the pixel width it gave, so that a width read back
     // unchanged is the width that was set, not its pixel rounding.
     QVector<int> m_askedTwips;

@@ -36,15 +36,6 @@ ListWindow::ListWindow(AppContext& ctx, const Design& design)
     m_body->addWidget(lvTable);
     layout->addLayout(m_body, 1);
 
-    // The first start shows every button the window enables, up to the last one.
-    int lastEnabled = 0;
-    for (int position = 1; position <= Toolbar::PositionCount; ++position)
-        if (!Toolbar::isSeparator(position) && !design.disabledButtons.contains(position))
-            lastEnabled = position;
-    // The sub-window's frame on both sides.
-    const int frame = 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-    widenDefaultWidth((tb->widthThrough(lastEnabled) + frame + 4) * TwipsPerPixel);
-
     connect(tb, &Toolbar::clicked, this, [this](int position) {
         // "Справка" opens the guide's page of the window in every list.
         if (position == Toolbar::Help) {
@@ -116,6 +107,20 @@ void ListWindow::reload() {
         lvTable->selectByKey(key);
 }
 
+void ListWindow::fitFirstStart() {
+    // The first start shows every button the window enables, up to the last one (and those the
+    // window added after the numbered positions), and every column at its first-start width.
+    int lastEnabled = 0;
+    for (int position = 1; position <= Toolbar::PositionCount; ++position)
+        if (!Toolbar::isSeparator(position) && !m_design.disabledButtons.contains(position))
+            lastEnabled = position;
+    fitFirstStartWidth(qMax(tb->widthThrough(lastEnabled), bodyFirstStartWidth()));
+}
+
+int ListWindow::bodyFirstStartWidth() const {
+    return lvTable->firstStartListWidth();
+}
+
 bool ListWindow::isChoosing() const {
     return !m_receiver.isNull();
 }
@@ -183,7 +188,7 @@ qint64 ListWindow::selectedId() const {
 void ListWindow::onLoad() {
     restoreExtra();
     lvTable->setColumnWidthsTwips(
-        LoadColumnWidths(*m_ctx.settings, formName(), lvTable->columnCount()));
+        LoadColumnWidths(*m_ctx.settings, formName(), lvTable->firstStartWidthsTwips()));
     for (int position = 1; position <= Toolbar::PositionCount; ++position)
         tb->setEnabled(position, !m_design.disabledButtons.contains(position));
     ShowRecord();

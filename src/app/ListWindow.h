@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ChildWindow.h"
+#include "app/ListColumn.h"
 
 #include <QPointer>
 #include <QSet>
@@ -26,7 +27,9 @@ public:
         QString formName;
         QString caption;
         PlacementDefaults placement;
-        QStringList columns;
+        // The columns with their widest expected texts, from which the first start sizes them
+        // and the window.
+        QList<ListColumn> columns;
         QList<int> rightAligned;   // columns shown right-aligned
         QSet<int> disabledButtons; // toolbar positions the load disables
         // The window's own editors: while one is open the window stays open after a choice (it
@@ -88,6 +91,10 @@ protected:
 
     // The area under the toolbar; the list fills it unless a window puts its own layout there.
     QVBoxLayout* body() const { return m_body; }
+
+    void fitFirstStart() override;
+    // The width the area under the toolbar needs at first start; the list alone by default.
+    virtual int bodyFirstStartWidth() const;
 
     void onLoad() override;
     bool canUnload() override;

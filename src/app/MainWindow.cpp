@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -249,11 +250,22 @@ void MainWindow::updateClock() {
 }
 
 void MainWindow::load() {
-    // The first start's width holds the whole menu bar, so no menu hides behind the overflow
-    // button; 7300 twips is too narrow for it with today's fonts.
+    // The first start takes most of the screen, so that the list windows opened in it have the
+    // room their columns need, and its width holds the whole menu bar, so that no menu hides
+    // behind the overflow button.
+    PlacementDefaults first{false, 200, 200, 7300, 5800};
+    if (const QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        first.x = (area.x() + area.width() / 20) * TwipsPerPixel;
+        first.y = (area.y() + area.height() / 20) * TwipsPerPixel;
+        first.width = qMax(first.width, (area.width() * 9 / 10 - frame.width()) * TwipsPerPixel);
+        first.height =
+            qMax(first.height, (area.height() * 9 / 10 - frame.height()) * TwipsPerPixel);
+    }
     const int menuWidth = menuBar()->sizeHint().width() + frameGeometry().width() - width();
-    const int width = qMax(7300, (menuWidth + 16) * TwipsPerPixel);
-    LoadWindowPlacement(*m_ctx.settings, this, Forms::frmMain, {false, 200, 200, width, 5800});
+    first.width = qMax(first.width, (menuWidth + 16) * TwipsPerPixel);
+    LoadWindowPlacement(*m_ctx.settings, this, Forms::frmMain, first);
 }
 
 void MainWindow::showStatus(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -371,6 +372,11 @@ int Toolbar::widthThrough(int position) const {
     // The whole bar's width less the positions after `position`, each with the gap before it.
     const int spacing = style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, this);
     int width = sizeHint().width();
+    const QList<QAction*> all = actions();
+    const bool added = std::any_of(all.cbegin() + qMin<qsizetype>(PositionCount, all.size()),
+                                   all.cend(), [](const QAction* a) { return a->isVisible(); });
+    if (added)
+        return width;
     for (int p = qMax(position, 0) + 1; p <= PositionCount; ++p)
         if (QWidget* w = widgetForAction(button(p)))
             width -= w->sizeHint().width() + spacing;

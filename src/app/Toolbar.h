@@ -66,7 +66,8 @@ public:
     static QPixmap picture(int picture, bool hot, int size = 16);
 
     // The width the toolbar needs to show positions 1 to `position` without its overflow
-    // button.
+    // button, and the buttons a window added after the 19 positions: the positions before
+    // those take their room too.
     int widthThrough(int position) const;
 
 signals:

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMdiArea>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -10,7 +11,6 @@
 
 struct AppContext;
 class ChildWindow;
-class QMdiArea;
 
 // Knows how to make each child window, and is the one record of which windows are open: the
 // child windows loaded in the workspace (asked of the workspace itself, never kept beside it)

@@ -566,9 +566,15 @@ int PaymentEditor::printedPurposeLength() const {
 }
 
 void PaymentEditor::showPurposeCount() {
-    lblPurposeCount->setText(QStringLiteral("Символов: %1 из %2")
-                                 .arg(printedPurposeLength())
-                                 .arg(PurposeText::MaxLength));
+    const int length = printedPurposeLength();
+    lblPurposeCount->setText(
+        QStringLiteral("Символов: %1 из %2").arg(length).arg(PurposeText::MaxLength));
+    // Past the limit the counter turns red, the colour of a refused field's label; within it
+    // the label takes its colour from the window again.
+    QPalette palette;
+    if (length > PurposeText::MaxLength)
+        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    lblPurposeCount->setPalette(palette);
 }
 
 void PaymentEditor::leaveBox(QLineEdit* box) {

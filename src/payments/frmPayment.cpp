@@ -36,8 +36,11 @@ ListWindow::Design frmPayment::journalDesign() {
     design.formName = Forms::frmPayment;
     design.caption = QStringLiteral("Журнал: Платежные поручения");
     design.placement = {false, 0, 200, 5400, 4000};
-    design.columns = {QStringLiteral("№"), QStringLiteral("Дата платежа"), QStringLiteral("Сумма"),
-                      QStringLiteral("Контрагент"), QStringLiteral("Содержание платежа")};
+    design.columns = {{QStringLiteral("№"), ColumnSample::Number},
+                      {QStringLiteral("Дата платежа"), ColumnSample::Date},
+                      {QStringLiteral("Сумма"), ColumnSample::Amount},
+                      {QStringLiteral("Контрагент"), ColumnSample::Name},
+                      {QStringLiteral("Содержание платежа"), ColumnSample::Purpose}};
     design.rightAligned = {SumColumn};
     design.disabledButtons = {Toolbar::NewGroup, Toolbar::DeleteGroup, Toolbar::Select,
                               Toolbar::About};

@@ -396,6 +396,10 @@ void GroupedReferenceWindow::ViewItem() {
 
 // Splitter and layout
 
+int GroupedReferenceWindow::bodyFirstStartWidth() const {
+    return treePixels() + GapPixels + lvTable->firstStartListWidth();
+}
+
 int GroupedReferenceWindow::treePixels() const {
     return std::max(0, toPixels(m_treeTwips));
 }

@@ -25,7 +25,8 @@ public:
         QString rootText;     // "Банки"
         QString groupTable;   // "fieldsbank"
         QString elementTable; // "bank": marked for deletion and read for the editors by id
-        QStringList columns;  // list column captions
+        // The list's columns, each with its widest expected text.
+        QList<ListColumn> columns;
         QList<int> rightAligned;
         // The fields of the element rows shown in the columns, in column order (a null field
         // shows empty). A book that formats its columns overrides rowTexts() instead.
@@ -104,6 +105,8 @@ protected:
 
     void onToolbar(int position) override;
     void onEnter() override;
+    // The tree at its width, the gap and the list.
+    int bodyFirstStartWidth() const override;
     void restoreExtra() override;
     void saveExtra() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,8 +20,9 @@ ListWindow::Design accountDesign() {
     design.formName = Forms::frmAccount;
     design.caption = QStringLiteral("Справочник: Банковские счета");
     design.placement = {false, 0, 200, 5400, 4000};
-    design.columns = {QStringLiteral("Наименование"), QStringLiteral("Номер счета"),
-                      QStringLiteral("Банк")};
+    design.columns = {{QStringLiteral("Наименование"), ColumnSample::Name},
+                      {QStringLiteral("Номер счета"), ColumnSample::Account},
+                      {QStringLiteral("Банк"), ColumnSample::Bank}};
     design.disabledButtons = {Toolbar::NewGroup,       Toolbar::Print,       Toolbar::PrintPreview,
                               Toolbar::View,           Toolbar::DeleteGroup, Toolbar::Select,
                               Toolbar::JournalInterval};

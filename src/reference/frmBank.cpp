@@ -15,8 +15,10 @@ GroupedReferenceWindow::Book frmBank::bankBook() {
     book.rootText = QStringLiteral("Банки");
     book.groupTable = QStringLiteral("fieldsbank");
     book.elementTable = QStringLiteral("bank");
-    book.columns = {QStringLiteral("Наименование"), QStringLiteral("Местонахождение"),
-                    QStringLiteral("БИК"), QStringLiteral("Корр. счет")};
+    book.columns = {{QStringLiteral("Наименование"), ColumnSample::Bank},
+                    {QStringLiteral("Местонахождение"), ColumnSample::Place},
+                    {QStringLiteral("БИК"), ColumnSample::Bik},
+                    {QStringLiteral("Корр. счет"), ColumnSample::Account}};
     book.listFields = {QStringLiteral("name"), QStringLiteral("sity"), QStringLiteral("bik"),
                        QStringLiteral("k_account")};
     book.addEditor = Forms::frmAddBank;

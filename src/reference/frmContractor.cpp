@@ -17,7 +17,9 @@ GroupedReferenceWindow::Book frmContractor::contractorBook() {
     book.rootText = QStringLiteral("Контрагенты");
     book.groupTable = QStringLiteral("fieldscontractor");
     book.elementTable = QStringLiteral("contractor");
-    book.columns = {QStringLiteral("Наименование"), QStringLiteral("ИНН"), QStringLiteral("Адрес")};
+    book.columns = {{QStringLiteral("Наименование"), ColumnSample::Name},
+                    {QStringLiteral("ИНН"), ColumnSample::Inn},
+                    {QStringLiteral("Адрес"), ColumnSample::Address}};
     book.listFields = {QStringLiteral("name"), QStringLiteral("inn"),
                        QStringLiteral("post_address")};
     book.addEditor = ContractorEditor::formNameOf(ContractorEditor::Mode::Add);

@@ -23,8 +23,10 @@ GroupedReferenceWindow::Book frmNomenclature::nomenclatureBook() {
     book.rootText = QStringLiteral("Номенклатура");
     book.groupTable = QStringLiteral("fieldsnomenclature");
     book.elementTable = QStringLiteral("nomenclature");
-    book.columns = {QStringLiteral("Наименование"), QStringLiteral("Ед.Изм."),
-                    QStringLiteral("Цена"), QStringLiteral("Страна")};
+    book.columns = {{QStringLiteral("Наименование"), ColumnSample::Goods},
+                    {QStringLiteral("Ед.Изм."), ColumnSample::UnitName},
+                    {QStringLiteral("Цена"), ColumnSample::Amount},
+                    {QStringLiteral("Страна"), ColumnSample::Country}};
     book.rightAligned = {2};
     book.addEditor = NomenclatureEditor::formNameOf(NomenclatureEditor::Mode::Add);
     book.editEditor = NomenclatureEditor::formNameOf(NomenclatureEditor::Mode::Edit);

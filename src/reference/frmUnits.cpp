@@ -18,8 +18,9 @@ ListWindow::Design unitsDesign() {
     design.formName = Forms::frmUnits;
     design.caption = QStringLiteral("Справочник: Единицы измерения");
     design.placement = {false, 0, 200, 5400, 4000};
-    design.columns = {QStringLiteral("Код"), QStringLiteral("Наименование"),
-                      QStringLiteral("Полное наименование")};
+    design.columns = {{QStringLiteral("Код"), ColumnSample::UnitCode},
+                      {QStringLiteral("Наименование"), ColumnSample::UnitName},
+                      {QStringLiteral("Полное наименование"), ColumnSample::UnitFullName}};
     design.disabledButtons = {
         Toolbar::NewGroup,    Toolbar::Print,  Toolbar::PrintPreview,    Toolbar::View,
         Toolbar::DeleteGroup, Toolbar::Select, Toolbar::JournalInterval, Toolbar::About};

@@ -32,6 +32,7 @@ frmRegistry::frmRegistry(AppContext& ctx)
     tbPrint->setToolTip(Toolbar::withShortcut(tbPrint->text(), tbPrint->shortcut()));
     lvRegistry = new ListView(this);
     lvRegistry->setObjectName("lvRegistry");
+    AddColumns();
 
     // The list fills the window below the toolbar.
     auto* layout = new QVBoxLayout(this);
@@ -68,10 +69,13 @@ void frmRegistry::reload() {
 }
 
 void frmRegistry::AddColumns() {
-    lvRegistry->setColumns({QStringLiteral("№ п/п"), QStringLiteral("Дата"),
-                            QStringLiteral("Тип документа"), QStringLiteral("Номер"),
-                            QStringLiteral("Сумма"), QStringLiteral("Контрагент"),
-                            QStringLiteral("Дополнительные сведения")});
+    lvRegistry->setColumns({{QStringLiteral("№ п/п"), QStringLiteral("99999")},
+                            {QStringLiteral("Дата"), ColumnSample::Date},
+                            {QStringLiteral("Тип документа"), RegistryRecords::DocType},
+                            {QStringLiteral("Номер"), ColumnSample::Number},
+                            {QStringLiteral("Сумма"), ColumnSample::Amount},
+                            {QStringLiteral("Контрагент"), ColumnSample::Name},
+                            {QStringLiteral("Дополнительные сведения"), ColumnSample::Purpose}});
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     lvRegistry->setColumnAlignment(DateColumn, centre);
     lvRegistry->setColumnAlignment(TypeColumn, centre);
@@ -80,10 +84,13 @@ void frmRegistry::AddColumns() {
     lvRegistry->setRowNumberColumn(OrdinalColumn);
 }
 
+void frmRegistry::fitFirstStart() {
+    fitFirstStartWidth(qMax(tb->sizeHint().width(), lvRegistry->firstStartListWidth()));
+}
+
 void frmRegistry::onLoad() {
-    AddColumns();
     lvRegistry->setColumnWidthsTwips(
-        LoadColumnWidths(*m_ctx.settings, formName(), lvRegistry->columnCount()));
+        LoadColumnWidths(*m_ctx.settings, formName(), lvRegistry->firstStartWidthsTwips()));
 }
 
 void frmRegistry::onUnload() {

@@ -54,6 +54,7 @@ public:
     void reload();
 
 protected:
+    void fitFirstStart() override;
     void onLoad() override;
     void onUnload() override;
 

@@ -1,5 +1,6 @@
 #include "settings/WindowPersistence.h"
 
+#include "settings/NormalGeometry.h"
 #include "settings/SettingsStore.h"
 
 #include <QGuiApplication>
@@ -73,15 +74,8 @@ void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
                          const PlacementDefaults& defaults) {
     const QString& path = SettingsPaths::Window;
     const double state = store.number(path, formName, "WindowsState", 0);
-    // A state the window has no button for cannot be left again and counts as normal.
-    if (state == 1 && hasButton(window, Qt::WindowMinimizeButtonHint)) {
-        window->setWindowState(Qt::WindowMinimized);
-        return;
-    }
-    if (state == 2 && !defaults.fixedSize && hasButton(window, Qt::WindowMaximizeButtonHint)) {
-        window->setWindowState(Qt::WindowMaximized);
-        return;
-    }
+    // The stored place and size are the window's normal ones, whatever its state: a minimised
+    // or maximised window is given them first, so that it comes back to them when restored.
     window->setWindowState(Qt::WindowNoState);
     // A stored size below the window's minimum (zero or negative included) is as good as
     // missing, and so is a stored position that puts the window off every visible area.
@@ -102,31 +96,39 @@ void LoadWindowPlacement(SettingsStore& store, QWidget* window, const QString& f
     window->move(at);
     if (!defaults.fixedSize)
         window->resize(size);
+    NormalGeometry::watch(window)->remember(QRect(at, size));
+
+    // A state the window has no button for cannot be left again and counts as normal.
+    if (state == 1 && hasButton(window, Qt::WindowMinimizeButtonHint))
+        window->setWindowState(Qt::WindowMinimized);
+    else if (state == 2 && !defaults.fixedSize && hasButton(window, Qt::WindowMaximizeButtonHint))
+        window->setWindowState(Qt::WindowMaximized);
 }
 
 void SaveWindowPlacement(SettingsStore& store, QWidget* window, const QString& formName) {
     const QString& path = SettingsPaths::Window;
-    // A minimised or maximised window stores whatever geometry it has; its state makes
-    // the position irrelevant on the next opening. The position is the one move() takes back:
-    // for a top-level window that is its frame's corner, not its client area's, or the window
-    // would creep by its title bar on every start.
-    const QPoint at = window->pos();
-    const QSize size = window->size();
+    // A minimised or maximised window stores its normal place and size beside its state, so
+    // that restored after the next start it has them again. The position is the one move()
+    // takes back: for a top-level window that is its frame's corner, not its client area's, or
+    // the window would creep by its title bar on every start.
+    const QRect normal = NormalGeometry::of(window);
     store.setValue(path, formName, "WindowsState", QString::number(stateOf(window)));
-    store.setNumber(path, formName, "X", at.x() * TwipsPerPixel);
-    store.setNumber(path, formName, "Y", at.y() * TwipsPerPixel);
-    store.setNumber(path, formName, "dX", size.width() * TwipsPerPixel);
-    store.setNumber(path, formName, "dY", size.height() * TwipsPerPixel);
+    store.setNumber(path, formName, "X", normal.x() * TwipsPerPixel);
+    store.setNumber(path, formName, "Y", normal.y() * TwipsPerPixel);
+    store.setNumber(path, formName, "dX", normal.width() * TwipsPerPixel);
+    store.setNumber(path, formName, "dY", normal.height() * TwipsPerPixel);
 }
 
-QList<int> LoadColumnWidths(SettingsStore& store, const QString& formName, int columnCount) {
+QList<int> LoadColumnWidths(SettingsStore& store, const QString& formName,
+                            const QList<int>& firstStartTwips) {
     const QString path = SettingsPaths::columns(formName);
     QList<int> widths;
-    for (int i = 0; i < columnCount; ++i) {
-        double twips = twipsValue(store, path, "ColumnWidth", QString::number(i + 1), 1000);
+    for (int i = 0; i < firstStartTwips.size(); ++i) {
+        const int missing = firstStartTwips[i];
+        double twips = twipsValue(store, path, "ColumnWidth", QString::number(i + 1), missing);
         // A negative width cannot be applied: it counts as missing.
         if (twips < 0)
-            twips = 1000;
+            twips = missing;
         widths.append(static_cast<int>(std::lround(twips)));
     }
     return widths;

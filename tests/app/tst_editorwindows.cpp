@@ -15,16 +15,20 @@
 #include "reference/ContractorEditor.h"
 #include "reference/GroupedReferenceWindow.h"
 #include "reference/frmMeInfo.h"
+#include "registry/frmRegistry.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -92,6 +96,52 @@ Ids fillLong(TestApp& app) {
     if (ids.payment <= 0)
         qFatal("cannot fill the test database");
     return ids;
+}
+
+// One row in every list, with the widest values of their kind (a 20-digit account, an amount of
+// a thousand million roubles, a six-digit number) and names of a typical length.
+void fillWidest(TestApp& app) {
+    Database& db = app.db;
+    if (!db.isOpen() && !app.openDatabase())
+        qFatal("cannot open the test database");
+    const qint64 bank = addBank(db, 0, "ПАО «Банк Санкт-Петербург»", "г. Санкт-Петербург",
+                                "044030790", "30101810900000000790");
+    const qint64 account = addAccount(db, "Основной расчетный счет", Number, bank);
+    const qint64 contractor = db.insert("contractor", {{"name", "ООО «Стройкомплект-Сервис»"},
+                                                       {"type", 1},
+                                                       {"post_address", "г. Тверь, ул. Советская, "
+                                                                        "д. 25, оф. 7"},
+                                                       {"inn", "500100732259"}})
+                                  .value();
+    const qint64 theirs =
+        addAccount(db, "Расчетный счет", "40702810600000000017", bank, contractor);
+    const qint64 unit =
+        db.insert("units",
+                  {{"code", "796"}, {"shortname", "упак."}, {"fullname", "Квадратный метр"}})
+            .value();
+    db.insert("nomenclature", {{"name", "Бумага офисная А4, 500 листов"},
+                               {"unit", unit},
+                               {"price", 999999999.99},
+                               {"country", "Россия"}})
+        .value();
+    const QString date = app.ctx.clock->today().toString(Qt::ISODate);
+    if (db.insert("payment", {{"number", 999999},
+                              {"my_account", account},
+                              {"id_org", contractor},
+                              {"org_account", theirs},
+                              {"data_plat", date},
+                              {"commenting", "Оплата по счету № 451 от 29.12.2025"},
+                              {"sum", 1000000000.00}})
+            .value() <= 0)
+        qFatal("cannot fill the test database");
+}
+
+// The main window's placement as a user's screen leaves it.
+void storeMainPlacement(TestApp& app, const QSize& size) {
+    app.settings->setValue("Zelvano\\Window", "frmMain", "X", "0");
+    app.settings->setValue("Zelvano\\Window", "frmMain", "Y", "0");
+    app.settings->setValue("Zelvano\\Window", "frmMain", "dX", QString::number(size.width() * 15));
+    app.settings->setValue("Zelvano\\Window", "frmMain", "dY", QString::number(size.height() * 15));
 }
 
 // A widget Qt builds inside another one (a spin box's line edit, a list's viewport) is laid out
@@ -679,12 +729,115 @@ private slots:
         QVERIFY(!app.main);
     }
 
-    // The main window's first start shows its whole menu bar; the accounts list its enabled
-    // buttons up to the last one.
+    // At first start every list window lies inside the workspace and is as wide as its
+    // columns: each column shows its whole caption and its widest value, no column lies beyond
+    // the right edge, and every enabled toolbar button is on the bar, none behind "»".
+    void firstStartListsShowTheirData_data() {
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<QString>("listName");
+        QTest::newRow("journal") << "mnuMagazineAccount"
+                                 << "frmPayment"
+                                 << "lvTable";
+        QTest::newRow("banks") << "mnuDirectoryBank"
+                               << "frmBank"
+                               << "lvTable";
+        QTest::newRow("accounts") << "mnuDirectoryBankAccountNumber"
+                                  << "frmAccount"
+                                  << "lvTable";
+        QTest::newRow("contractors") << "mnuDirectoryContractor"
+                                     << "frmContractor"
+                                     << "lvTable";
+        QTest::newRow("nomenclature") << "mnuDirectoryNomenclature"
+                                      << "frmNomenclature"
+                                      << "lvTable";
+        QTest::newRow("units") << "mnuDirectoryUnits"
+                               << "frmUnits"
+                               << "lvTable";
+        QTest::newRow("registry") << QString() << "frmRegistry"
+                                  << "lvRegistry";
+    }
+    void firstStartListsShowTheirData() {
+        QFETCH(QString, menuItem);
+        QFETCH(QString, formName);
+        QFETCH(QString, listName);
+        TestApp app;
+        fillWidest(app);
+        // The main window as on a laptop's screen.
+        storeMainPlacement(app, QSize(1366, 740));
+        startApp(app);
+        if (menuItem.isEmpty()) {
+            const QDate today = app.ctx.clock->today();
+            ShowRegistry(app.ctx, today.addMonths(-1), today, 0);
+        } else {
+            app.menu(menuItem);
+        }
+        ChildWindow* w = app.windows.find(formName);
+        QVERIFY(w);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = w->subWindow();
+        QVERIFY(app.main->workspace()->viewport()->rect().contains(sub->geometry()));
+
+        auto* tb = control<QToolBar>(w, "tb");
+        for (QAction* action : tb->actions()) {
+            if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+                continue;
+            QWidget* button = tb->widgetForAction(action);
+            const QString what = formName + ": " + action->objectName();
+            QVERIFY2(button && button->isVisible(), qPrintable(what + " is hidden"));
+            QVERIFY2(tb->rect().contains(QRect(button->mapTo(tb, QPoint(0, 0)), button->size())),
+                     qPrintable(what + " lies beyond the bar"));
+        }
+
+        auto* list = control<ListView>(w, listName);
+        const QHeaderView* header = list->header();
+        QVERIFY(list->rowCount() > 0);
+        // What the shown rows need in each column, as the view measures them.
+        const QAbstractItemView* view = list;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const QString caption = list->columns().at(c);
+            const QString what = QString("%1, column \"%2\"").arg(formName, caption);
+            QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c),
+                     qPrintable(QString("%1: %2 px for a caption of %3 px")
+                                    .arg(what)
+                                    .arg(header->sectionSize(c))
+                                    .arg(header->sectionSizeHint(c))));
+            QVERIFY2(list->columnWidth(c) >= view->sizeHintForColumn(c),
+                     qPrintable(QString("%1: %2 px for values of %3 px")
+                                    .arg(what)
+                                    .arg(list->columnWidth(c))
+                                    .arg(view->sizeHintForColumn(c))));
+            QVERIFY2(header->sectionViewportPosition(c) + header->sectionSize(c) <=
+                         list->viewport()->width(),
+                     qPrintable(what + " lies beyond the right edge"));
+        }
+    }
+
+    // A workspace narrower than a list's columns holds the list window all the same: it is
+    // as wide as the workspace, and its columns scroll.
+    void firstStartListInsideSmallWorkspace() {
+        TestApp app;
+        fillWidest(app);
+        storeMainPlacement(app, QSize(640, 480));
+        startApp(app);
+        app.menu("mnuMagazineAccount");
+        ChildWindow* w = app.windows.find("frmPayment");
+        QVERIFY(w);
+        QApplication::processEvents();
+        const QRect workspace = app.main->workspace()->viewport()->rect();
+        QVERIFY(workspace.contains(w->subWindow()->geometry()));
+        QCOMPARE(w->subWindow()->width(), workspace.width());
+    }
+
+    // The main window's first start lies on its screen, taking most of it, and shows its whole
+    // menu bar; the accounts list its enabled buttons up to the last one.
     void firstStartShowsMenusAndButtons() {
         TestApp app;
         startApp(app);
         QApplication::processEvents();
+        const QRect screen = app.main->screen()->availableGeometry();
+        QVERIFY(screen.contains(app.main->frameGeometry()));
+        QVERIFY(app.main->width() > screen.width() * 3 / 4);
         QMenuBar* bar = app.main->menuBar();
         QAction* help = app.main->menuAction("mnuHelp");
         QVERIFY(bar->rect().contains(bar->actionGeometry(help)));

@@ -1,12 +1,17 @@
-// The report view of the lists: keys, selection, widths in twips, one-line columns, alignment.
+// The report view of the lists: keys, selection, widths in twips, first-start widths, header
+// captions, one-line columns, alignment.
+#include "app/ListHeader.h"
 #include "app/ListSource.h"
 #include "app/ListView.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyleOptionHeader>
 #include <QtTest>
 
 namespace {
@@ -98,6 +103,10 @@ private slots:
     void widthTwips_data();
     void widthTwips();
     void widthAfterUserResize();
+    void firstStartWidth_data();
+    void firstStartWidth();
+    void narrowHeaderEndsInEllipsis_data();
+    void narrowHeaderEndsInEllipsis();
     void oneLineColumn_data();
     void oneLineColumn();
     void toolTipsAndTags();
@@ -442,6 +451,115 @@ void TestListView::widthAfterUserResize() {
     list->setColumns({"Наименование", "ИНН", "Адрес"});
     QCOMPARE(list->columnWidthTwips(0), 1000);
     QCOMPARE(list->columnWidthTwips(1), 1000);
+}
+
+// A column set with its widest expected text is, at first start, as wide as the wider of its
+// caption and a cell holding that text; the list as a whole has room for all of them.
+void TestListView::firstStartWidth_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<bool>("captionWider");
+    QTest::newRow("date under a long caption") << "Дата платежа"
+                                               << "31.12.2026" << true;
+    QTest::newRow("amount under a short caption") << "Сумма"
+                                                  << "1\u00a0000\u00a0000\u00a0000,00" << false;
+    QTest::newRow("account") << "Номер счета"
+                             << "40702810900000012345" << false;
+    QTest::newRow("no sample") << "Дополнительные сведения" << QString() << true;
+}
+
+void TestListView::firstStartWidth() {
+    QFETCH(QString, caption);
+    QFETCH(QString, sample);
+    QFETCH(bool, captionWider);
+    ListView list;
+    list.setColumns(QList<ListColumn>{{"№", "999999"}, {caption, sample}});
+    list.setColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    list.addRow("id1", {"999999", sample});
+    list.resize(list.firstStartListWidth(), 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QAbstractItemView* view = &list;
+    const int captionWidth = list.header()->sectionSizeHint(1);
+    const int cellWidth = view->sizeHintForColumn(1);
+    QCOMPARE(captionWidth >= cellWidth, captionWider);
+    QCOMPARE(list.columnWidth(1), qMax(captionWidth, cellWidth));
+    QCOMPARE(list.firstStartWidth(1), list.columnWidth(1));
+    // Read back in twips exactly, so that a width stored unchanged comes back unchanged.
+    QCOMPARE(list.columnWidthTwips(1), list.columnWidth(1) * 15);
+    QCOMPARE(list.firstStartWidthsTwips(),
+             (QList<int>{list.columnWidthTwips(0), list.columnWidthTwips(1)}));
+    // Both columns show whole, the vertical bar's room included.
+    QVERIFY(list.header()->sectionViewportPosition(1) + list.columnWidth(1) <=
+            list.viewport()->width());
+    QCOMPARE(static_cast<ListHeader*>(list.header())->shownText(1), caption);
+}
+
+namespace {
+
+// Notes the caption text of every header label the style draws.
+class LabelRecorder : public QProxyStyle {
+public:
+    LabelRecorder() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_HeaderLabel)
+            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
+                drawn << header->text;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QStringList drawn;
+};
+
+} // namespace
+
+// A caption wider than its column ends in "…" inside the column, a centred one too (not cut at
+// both ends); the header's tool tip holds the whole caption. A column wide enough shows it
+// whole.
+void TestListView::narrowHeaderEndsInEllipsis_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("elided");
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    QTest::newRow("left, narrow") << left << 45 << true;
+    QTest::newRow("centred, narrow") << centre << 45 << true;
+    QTest::newRow("left, wide") << left << 200 << false;
+    QTest::newRow("centred, wide") << centre << 200 << false;
+}
+
+void TestListView::narrowHeaderEndsInEllipsis() {
+    QFETCH(int, alignment);
+    QFETCH(int, width);
+    QFETCH(bool, elided);
+    const QString caption = QStringLiteral("Тип документа");
+    LabelRecorder style;
+    ListView list;
+    list.header()->setStyle(&style);
+    list.setColumns(QList<ListColumn>{{caption, QString()}});
+    list.setColumnAlignment(0, Qt::Alignment(alignment));
+    list.setColumnWidth(0, width);
+    list.resize(300, 120);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    style.drawn.clear();
+    list.header()->viewport()->repaint();
+
+    QCOMPARE(style.drawn.size(), 1);
+    const QString shown = style.drawn.first();
+    QCOMPARE(static_cast<ListHeader*>(list.header())->shownText(0), shown);
+    if (elided) {
+        QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
+        QVERIFY(caption.startsWith(shown.chopped(1)));
+        QStyleOptionHeader option;
+        option.initFrom(list.header());
+        option.rect = QRect(0, 0, width, list.header()->height());
+        const QRect label = style.subElementRect(QStyle::SE_HeaderLabel, &option, list.header());
+        QVERIFY(list.header()->fontMetrics().horizontalAdvance(shown) <= label.width());
+    } else {
+        QCOMPARE(shown, caption);
+    }
+    QCOMPARE(list.model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), caption);
 }
 
 void TestListView::oneLineColumn_data() {

@@ -509,6 +509,7 @@ private slots:
         QVERIFY(store->contains("Zelvano\\Window", "frmCalendar", "X"));
         QVERIFY(store->contains("Zelvano\\Window", "frmCalc", "X"));
         QVERIFY(store->contains("Zelvano\\Window", "frmMain", "WindowsState"));
+        // With the main window gone, its workspace is too: no window counts as open.
         QVERIFY(!app.openForms.isOpen("frmCalendar"));
     }
 
@@ -565,6 +566,42 @@ private slots:
         QVERIFY(app.windows.find("frmBank")->subWindow()->isMaximized());
         QVERIFY(app.exit());
         QCOMPARE(app.settings->value("Zelvano\\Window", "frmMain", "X"), QString("1500"));
+    }
+
+    // A window left maximised comes back maximised and, restored, has the size and place it had
+    // before it was maximised: the main window and a child window alike, over two starts.
+    void maximisedComesBackToItsNormalSize() {
+        TestApp app;
+        MainWindow* main = app.start();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        main->setGeometry(60, 40, 700, 500);
+        const QRect mainNormal(main->pos(), main->size());
+        app.menu("mnuDirectoryBank");
+        QMdiSubWindow* banks = app.windows.find("frmBank")->subWindow();
+        banks->setGeometry(20, 10, 560, 330);
+        const QRect banksNormal = banks->geometry();
+        banks->showMaximized();
+        main->showMaximized();
+        QApplication::processEvents();
+        QVERIFY(app.exit());
+        for (int start = 0; start < 2; ++start) {
+            main = app.start();
+            QVERIFY(QTest::qWaitForWindowExposed(main));
+            QVERIFY(main->isMaximized());
+            app.menu("mnuDirectoryBank");
+            banks = app.windows.find("frmBank")->subWindow();
+            QVERIFY(banks->isMaximized());
+            banks->showNormal();
+            QApplication::processEvents();
+            QCOMPARE(banks->geometry(), banksNormal);
+            main->showNormal();
+            QApplication::processEvents();
+            QCOMPARE(QRect(main->pos(), main->size()), mainNormal);
+            banks->showMaximized();
+            main->showMaximized();
+            QApplication::processEvents();
+            QVERIFY(app.exit());
+        }
     }
 
     void childThatRefusesKeepsProgramRunning() {

@@ -658,12 +658,14 @@ private slots:
         start(app);
         frmPayment* j = journal(app);
         QVERIFY(j);
+        const int firstStart = control<ListView>(j, "lvTable")->firstStartWidthsTwips().at(0);
         control<ListView>(j, "lvTable")->setColumnWidthTwips(4, 3000);
         QVERIFY(j->unload());
         QApplication::processEvents();
         auto store = app.reopenSettings();
         QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "5"), "3000");
-        QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "1"), "1000");
+        QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "1"),
+                 QString::number(firstStart));
     }
 };
 

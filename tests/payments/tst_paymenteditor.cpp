@@ -921,23 +921,34 @@ private slots:
         const QString sentence = "Сумма 1" + nb + "200=, в т.ч. НДС(20%) 200=.";
         QCOMPARE(e->lblPurposeCount->text(),
                  QString("Символов: %1 из 210").arg(26 + 1 + sentence.size()));
+        // The counter is red past the limit only, and then stays red until the text is
+        // within it again.
+        const QColor red(255, 0, 0);
+        const auto counterColour = [e] {
+            return e->lblPurposeCount->palette().color(QPalette::WindowText);
+        };
+        QVERIFY(counterColour() != red);
 
         const QString text = QString(210 - 1 - sentence.size() - 4, u'а') + "\nбвг";
         control<QPlainTextEdit>(e, "txt(7)")->setPlainText(text + "д");
         QCOMPARE(e->lblPurposeCount->text(), QString("Символов: 211 из 210"));
+        QCOMPARE(counterColour(), red);
         clickOk(e);
         QCOMPARE(app.dialogs.texts(),
                  QStringList{"Назначение платежа не должно превышать 210 символов"});
         QCOMPARE(app.dialogs.titles(), QStringList{VerificationTitle});
         QCOMPARE(QApplication::focusWidget()->objectName(), "txt(7)");
         QCOMPARE(paymentCount(app), 0);
+        QCOMPARE(counterColour(), red);
 
         // Without the sentence the same text is well within the limit; with it, exactly 210.
         e->cbAuto->setCurrentText("Не изменять текст");
         QCOMPARE(e->lblPurposeCount->text(), QString("Символов: %1 из 210").arg(text.size() + 1));
+        QCOMPARE(counterColour(), e->palette().color(QPalette::WindowText));
         e->cbAuto->setCurrentText("Сумму платежа и НДС");
         control<QPlainTextEdit>(e, "txt(7)")->setPlainText(text);
         QCOMPARE(e->lblPurposeCount->text(), QString("Символов: 210 из 210"));
+        QVERIFY(counterColour() != red);
         app.dialogs.asked.clear();
         clickOk(e);
         QVERIFY2(app.dialogs.asked.isEmpty(), qPrintable(app.dialogs.texts().join('|')));

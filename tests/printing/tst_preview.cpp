@@ -438,6 +438,18 @@ private slots:
         frmPreview* again = p.open();
         QVERIFY(again);
         QCOMPARE(again->subWindow()->geometry(), QRect(60, 45, 480, 390));
+
+        // Closed maximised, it opens maximised and, restored, has that size and place again.
+        again->subWindow()->showMaximized();
+        QApplication::processEvents();
+        QVERIFY(again->unload());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmPreview* maximised = p.open();
+        QVERIFY(maximised);
+        QVERIFY(maximised->subWindow()->isMaximized());
+        maximised->subWindow()->showNormal();
+        QApplication::processEvents();
+        QCOMPARE(maximised->subWindow()->geometry(), QRect(60, 45, 480, 390));
     }
 };
 

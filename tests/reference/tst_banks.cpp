@@ -716,7 +716,8 @@ private slots:
         w = openBanks(app);
         QCOMPARE(w->subWindow()->geometry(), QRect(30, 45, 600, 320));
         QCOMPARE(control<ListView>(w, "lvTable")->columnWidthTwips(2), 1800);
-        QCOMPARE(control<ListView>(w, "lvTable")->columnWidthTwips(0), 1000);
+        QCOMPARE(control<ListView>(w, "lvTable")->columnWidthTwips(0),
+                 control<ListView>(w, "lvTable")->firstStartWidthsTwips().at(0));
     }
 };
 

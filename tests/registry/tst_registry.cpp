@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMenu>
 #include <QProgressDialog>
@@ -388,14 +389,18 @@ private slots:
         QCOMPARE(r.app.main->workspace()->subWindowList().size(), 1);
     }
 
-    // A fresh installation shows every column 1000 twips wide; widths the user set come back the
-    // next time the window opens, and so does its placement.
+    // A fresh installation shows every column at its first-start width, its whole caption at
+    // least; widths the user set come back the next time the window opens, and so does its
+    // placement.
     void columnWidthsRestored() {
         RegistryApp r;
         frmRegistry* w = list(r.app);
         QVERIFY(w);
-        for (int c = 0; c < 7; ++c)
-            QCOMPARE(w->lvRegistry->columnWidthTwips(c), 1000);
+        for (int c = 0; c < 7; ++c) {
+            QCOMPARE(w->lvRegistry->columnWidthTwips(c),
+                     w->lvRegistry->firstStartWidthsTwips().at(c));
+            QVERIFY(w->lvRegistry->columnWidth(c) >= w->lvRegistry->header()->sectionSizeHint(c));
+        }
         const int widths[7] = {600, 1200, 900, 800, 1500, 3000, 6000};
         for (int c = 0; c < 7; ++c)
             w->lvRegistry->setColumnWidthTwips(c, widths[c]);

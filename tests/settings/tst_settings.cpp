@@ -2,8 +2,11 @@
 #include "settings/SettingsStore.h"
 #include "settings/WindowPersistence.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -57,6 +60,8 @@ class tst_settings : public QObject {
 
 private slots:
     void init() {
+        // The last test's store writes what it holds when it goes: before the file is removed.
+        store.reset();
         QFile::remove(dir.filePath("s.ini"));
         store = std::make_unique<SettingsStore>(dir.filePath("s.ini"));
     }
@@ -90,14 +95,71 @@ private slots:
         QCOMPARE(again.geometry(), QRect(30, 40, 500, 300));
     }
 
-    void maximisedIgnoresStoredGeometry() {
-        store->setValue("Zelvano\\Window", "frmBank", "WindowsState", "2");
-        store->setValue("Zelvano\\Window", "frmBank", "X", "3000");
-        QWidget w;
-        w.move(7, 7);
-        LoadWindowPlacement(*store, &w, "frmBank", {false, 0, 200, 4600, 4000});
-        QVERIFY(w.windowState() & Qt::WindowMaximized);
-        QCOMPARE(w.pos(), QPoint(7, 7));
+    // A window stored minimised or maximised comes back so, and restored it has its stored
+    // normal place and size (the first-start ones where none is stored); minimised or maximised
+    // again, it stores that normal place and size, not the one of its state. The same for a
+    // top-level window and a sub-window of a workspace.
+    void minimisedOrMaximisedKeepsNormalGeometry_data() {
+        QTest::addColumn<bool>("subWindow");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("stored");
+        for (bool sub : {false, true}) {
+            const char* kind = sub ? "sub-window" : "top-level";
+            QTest::addRow("%s maximised", kind) << sub << 2 << true;
+            QTest::addRow("%s minimised", kind) << sub << 1 << true;
+            QTest::addRow("%s maximised, nothing stored", kind) << sub << 2 << false;
+        }
+    }
+    void minimisedOrMaximisedKeepsNormalGeometry() {
+        QFETCH(bool, subWindow);
+        QFETCH(int, state);
+        QFETCH(bool, stored);
+        const QString path = "Zelvano\\Window";
+        store->setValue(path, "frmBank", "WindowsState", QString::number(state));
+        if (stored) {
+            store->setValue(path, "frmBank", "X", "3000");
+            store->setValue(path, "frmBank", "Y", "1500");
+            store->setValue(path, "frmBank", "dX", "6000");
+            store->setValue(path, "frmBank", "dY", "4500");
+        }
+        const QRect normal = stored ? QRect(200, 100, 400, 300)
+                                    : QRect(0, qRound(200 / 15.0), 600, qRound(4000 / 15.0));
+        QMdiArea area;
+        area.resize(800, 600);
+        QWidget* w = nullptr;
+        std::unique_ptr<QWidget> topLevel;
+        if (subWindow) {
+            area.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&area));
+            w = area.addSubWindow(new QWidget);
+        } else {
+            topLevel = std::make_unique<QWidget>();
+            w = topLevel.get();
+        }
+        w->resize(120, 65);
+        LoadWindowPlacement(*store, w, "frmBank", {false, 0, 200, 9000, 4000});
+        w->show();
+        QApplication::processEvents();
+        QCOMPARE(state == 2 ? w->isMaximized() : w->isMinimized(), true);
+
+        w->showNormal();
+        QApplication::processEvents();
+        QCOMPARE(QRect(w->pos(), w->size()), normal);
+
+        if (state == 2)
+            w->showMaximized();
+        else
+            w->showMinimized();
+        QApplication::processEvents();
+        // (A minimised top-level window keeps its size here.)
+        if (subWindow || state == 2)
+            QVERIFY(w->size() != normal.size());
+        SaveWindowPlacement(*store, w, "frmBank");
+        QCOMPARE(store->value(path, "frmBank", "WindowsState"), QString::number(state));
+        QCOMPARE(store->value(path, "frmBank", "X").toInt(), normal.x() * 15);
+        QCOMPARE(store->value(path, "frmBank", "Y").toInt(), normal.y() * 15);
+        QCOMPARE(store->value(path, "frmBank", "dX").toInt(), normal.width() * 15);
+        QCOMPARE(store->value(path, "frmBank", "dY").toInt(), normal.height() * 15);
     }
 
     // A window without a maximise (or minimise) button cannot be left in that state: the stored
@@ -173,7 +235,7 @@ private slots:
         QCOMPARE(w.geometry(), QRect(0, qRound(200 / 15.0), 5400 / 15, qRound(4000 / 15.0)));
 
         store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "2", text);
-        QCOMPARE(LoadColumnWidths(*store, "frmAccount", 3).value(1), 1000);
+        QCOMPARE(LoadColumnWidths(*store, "frmAccount", {1200, 3000, 1800}).value(1), 3000);
     }
 
     // The store's file is its owner's alone, from the first write on and after each rewrite,
@@ -279,20 +341,24 @@ private slots:
         QCOMPARE(w->size(), keepSize ? stored.size() : QSize(5400 / 15, qRound(4000 / 15.0)));
     }
 
-    // A negative stored width counts as missing; zero and positive widths are kept.
+    // A negative stored width counts as missing (the column's first-start width); zero and
+    // positive widths are kept.
     void negativeColumnWidthCountsAsMissing() {
         store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "1", "-1");
         store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "2", "-3000");
         store->setValue("Zelvano\\Window\\frmAccount", "ColumnWidth", "3", "2400");
-        QCOMPARE(LoadColumnWidths(*store, "frmAccount", 3), QList<int>({1000, 1000, 2400}));
+        QCOMPARE(LoadColumnWidths(*store, "frmAccount", {1200, 3000, 1800}),
+                 QList<int>({1200, 3000, 2400}));
     }
 
+    // Each column without a stored width gets its own first-start width.
     void columnWidths() {
-        QCOMPARE(LoadColumnWidths(*store, "frmPayment", 5), QList<int>(5, 1000));
+        const QList<int> firstStart{700, 1600, 1700, 4000, 3500};
+        QCOMPARE(LoadColumnWidths(*store, "frmPayment", firstStart), firstStart);
         SaveColumnWidths(*store, "frmPayment", {1000, 1000, 3000, 1000, 1234});
         QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "3"), QString("3000"));
         QCOMPARE(store->value("Zelvano\\Window\\frmPayment", "ColumnWidth", "5"), QString("1234"));
-        QCOMPARE(LoadColumnWidths(*store, "frmPayment", 5),
+        QCOMPARE(LoadColumnWidths(*store, "frmPayment", firstStart),
                  (QList<int>{1000, 1000, 3000, 1000, 1234}));
         QVERIFY(!store->contains("Zelvano\\Window\\frmPayment", "ColumnWidth", "6"));
     }

@@ -80,6 +80,14 @@ void Shots::saveMain(const QString& name) {
     save(m_ctx.mainWindow, name);
 }
 
+void Shots::saveFirstStart(ChildWindow* window, const QString& name) {
+    // As a first start opens it: nothing of the window is stored yet. Its sub-window with its
+    // frame and title, and the main window around it.
+    QApplication::processEvents();
+    save(window->subWindow() ? static_cast<QWidget*>(window->subWindow()) : window, name);
+    saveMain(name + "-main");
+}
+
 void Shots::menuOpen() {
     MainWindow* main = m_ctx.mainWindow;
     auto* menu = main->findChild<QMenu*>("mnuDirectory");
@@ -138,6 +146,7 @@ void Shots::banks() {
     auto* banks = qobject_cast<GroupedReferenceWindow*>(open("frmBank"));
     if (!banks)
         return;
+    saveFirstStart(banks, "banks-first");
     banks->subWindow()->resize(760, 420);
     banks->rootNode()->setExpanded(true);
     if (banks->rootNode()->childCount() > 0)
@@ -153,6 +162,7 @@ void Shots::accounts() {
     auto* accounts = qobject_cast<ListWindow*>(open("frmAccount"));
     if (!accounts)
         return;
+    saveFirstStart(accounts, "accounts-first");
     accounts->subWindow()->resize(700, 300);
     save(accounts, "accounts");
     editorOf(accounts, 7, "frmEditAccount", "account-editor");
@@ -192,6 +202,7 @@ void Shots::contractors() {
     auto* book = m_ctx.windows->find<frmContractor>("frmContractor");
     if (!book)
         return;
+    saveFirstStart(book, "contractors-first");
     book->rootNode()->setExpanded(true);
     save(book, "contractors");
     // The first contractor of the root in its editor, on the general and the accounts page.
@@ -213,6 +224,7 @@ void Shots::units() {
     auto* units = qobject_cast<ListWindow*>(open("frmUnits"));
     if (!units)
         return;
+    saveFirstStart(units, "units-first");
     units->subWindow()->resize(620, 300);
     save(units, "units");
     editorOf(units, 7, "frmEditUnits", "unit-editor");
@@ -226,6 +238,7 @@ void Shots::nomenclature() {
     auto* book = m_ctx.windows->find<frmNomenclature>("frmNomenclature");
     if (!book)
         return;
+    saveFirstStart(book, "nomenclature-first");
     book->subWindow()->resize(760, 440);
     book->rootNode()->setExpanded(true);
     QApplication::processEvents();
@@ -267,8 +280,9 @@ void Shots::payments() {
     auto* journal = qobject_cast<ListWindow*>(open("frmPayment"));
     if (!journal)
         return;
+    saveFirstStart(journal, "journal-first");
     journal->subWindow()->resize(900, 420);
-    // Widths a user would drag the columns to; the first start has them all at 1000 twips.
+    // Widths a user would drag the columns to, the purpose wider than at first start.
     const int widths[5] = {700, 1500, 1700, 3200, 6000};
     for (int c = 0; c < 5; ++c)
         journal->lvTable->setColumnWidthTwips(c, widths[c]);
@@ -352,6 +366,7 @@ void Shots::registry() {
     auto* registry = m_ctx.windows->find<frmRegistry>("frmRegistry");
     if (!registry)
         return;
+    saveFirstStart(registry, "registry-first");
     registry->subWindow()->resize(1000, 440);
     const int widths[7] = {700, 1300, 1400, 900, 1500, 3000, 6000};
     for (int c = 0; c < 7; ++c)

@@ -19,6 +19,7 @@ public:
 private:
     void save(QWidget* widget, const QString& name);
     void saveMain(const QString& name);
+    void saveFirstStart(ChildWindow* window, const QString& name);
     void menuOpen();
     void calendar();
     void banks();
