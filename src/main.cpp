@@ -2,6 +2,7 @@
 #include "app/ProgramServices.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslations.h"
+#include "data/DataFolder.h"
 #include "data/Database.h"
 #include "data/ServerCopy.h"
 #include "exchange/BankExport.h"
@@ -31,7 +32,7 @@ struct Options {
     QCommandLineOption database{
         "database",
         "Файл базы данных (по умолчанию база данных, выбранная в настройках программы: "
-        "my_database.mdb в папке программы или сервер).",
+        "файл my_database.mdb программы или сервер).",
         "PATH"};
     QCommandLineOption exportBank{
         "export-bank",
@@ -46,7 +47,7 @@ struct Options {
         "FILE"};
     QCommandLineOption copyToServer{
         "copy-to-server",
-        "Перенести базу данных (--database или my_database.mdb в папке программы) со всеми "
+        "Перенести базу данных (--database или файл my_database.mdb программы) со всеми "
         "записями в базу данных PostgreSQL на сервере, в которой таблиц программы еще нет или "
         "они пусты. Строка подключения libpq без пароля: \"host=... port=... dbname=... "
         "user=... sslmode=...\"; пароль берется из файла паролей PostgreSQL (~/.pgpass).",
@@ -72,11 +73,17 @@ bool isCommandLineRun(int argc, char* argv[], const Options& options) {
     return false;
 }
 
-// The file given, or else the database the user's settings name, as the program opens it.
+// The file given, or else the database the user's settings name, as the program opens it; the
+// installed program's first run makes its database file as a first start with a window does.
 bool openDatabase(Database& db, const QString& path) {
-    const DbResult<void> opened = path.isEmpty() ? db.open(DatabaseSettings::load(SettingsStore()),
-                                                           QCoreApplication::applicationDirPath())
-                                                 : db.connectFile(path);
+    const DataFolder folder = DataFolder::ofThisProgram();
+    if (QString error; path.isEmpty() && !folder.prepare(&error)) {
+        print(stderr, error);
+        return false;
+    }
+    const DbResult<void> opened =
+        path.isEmpty() ? db.open(DatabaseSettings::load(SettingsStore()), folder.path())
+                       : db.connectFile(path);
     if (!opened)
         print(stderr, opened.error().description);
     return opened.ok();
@@ -93,7 +100,7 @@ int exportToBank(const QCommandLineParser& parser, const Options& o) {
     request.to = QDate::fromString(parser.value(o.to), "dd.MM.yyyy");
     request.account = parser.value(o.account);
     request.created = QDateTime::currentDateTime();
-    request.programFolder = QCoreApplication::applicationDirPath();
+    request.programFolder = DataFolder::ofThisProgram().path();
     const BankExport::Outcome outcome = BankExport::run(db, request, parser.value(o.exportBank));
     if (!outcome.written) {
         print(stderr, outcome.problems.join('\n'));
@@ -123,12 +130,12 @@ int copyToServer(const QCommandLineParser& parser, const Options& o) {
         print(stderr, why);
         return 1;
     }
-    // The source is always a file: the one given, or my_database.mdb of the program folder,
-    // whatever database the settings name.
+    // The source is always a file: the one given, or the program's my_database.mdb, whatever
+    // database the settings name.
     Database db;
     const QString path = parser.value(o.database);
     const DbResult<void> opened =
-        path.isEmpty() ? db.connect(QCoreApplication::applicationDirPath()) : db.connectFile(path);
+        path.isEmpty() ? db.connect(DataFolder::ofThisProgram().path()) : db.connectFile(path);
     if (!opened) {
         print(stderr, opened.error().description);
         return 1;
@@ -238,8 +245,13 @@ int main(int argc, char* argv[]) {
     Clock clock;
     QtFileChooser fileChooser(dialogs);
     QtPrinterSystem printers(fileChooser);
-    ProgramServices program(QApplication::applicationDirPath(), settings, dialogs, clock,
-                            &printers);
+    // Beside the program in a build folder; the installed program's folder in the user's data
+    // folder, with an empty database made at the first start. A failure here is shown, and
+    // the start goes on as without a database.
+    const DataFolder folder = DataFolder::ofThisProgram();
+    if (QString error; !folder.prepare(&error))
+        dialogs.message(Dialogs::Icon::Critical, "Критическая ошибка", error);
+    ProgramServices program(folder.path(), settings, dialogs, clock, &printers);
     program.ctx.files = &fileChooser;
 
     Startup::run(program.ctx);

@@ -144,11 +144,17 @@ DatabaseRestore::Outcome restoreOnServer(Database& db, const QString& programFol
 DatabaseRestore::Outcome DatabaseRestore::restore(Database& db, const QString& programFolder,
                                                   const QString& backupFileName,
                                                   const QDateTime& now) {
-    if (db.backend() == Database::Backend::PostgreSQL)
-        return restoreOnServer(db, programFolder, backupFileName, now);
-    db.disconnect();
-    Outcome out = replace(programFolder, backupFileName, now);
-    if (const DbResult<void> opened = db.connect(programFolder); !opened)
-        out.reopenError = opened.error().description;
+    Outcome out;
+    if (db.backend() == Database::Backend::PostgreSQL) {
+        out = restoreOnServer(db, programFolder, backupFileName, now);
+    } else {
+        db.disconnect();
+        out = replace(programFolder, backupFileName, now);
+        if (const DbResult<void> opened = db.connect(programFolder); !opened)
+            out.reopenError = opened.error().description;
+    }
+    // Every table may hold other rows now: the open lists read theirs anew.
+    if (out.restored && db.isOpen())
+        db.changes().announce({});
     return out;
 }

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
+#include "data/Database.h"
 #include "data/RowKey.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowPersistence.h"
@@ -14,7 +15,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 ListWindow::ListWindow(AppContext& ctx, const Design& design)
     : ChildWindow(ctx, design.formName, design.placement), m_design(design) {
@@ -47,6 +51,68 @@ ListWindow::ListWindow(AppContext& ctx, const Design& design)
     });
     connect(lvTable, &ListView::activated, this, [this] { onEnter(); });
     addListKeys();
+
+    if (ctx.db && !design.tables.isEmpty()) {
+        connect(&ctx.db->changes(), &DataChanges::changed, this, &ListWindow::dataChanged);
+        // Another program's commits to the file are seen only when asked for.
+        m_watch = new QTimer(this);
+        m_watch->setInterval(WatchIntervalMs);
+        connect(m_watch, &QTimer::timeout, this, [this] { m_ctx.db->pollOtherPrograms(); });
+    }
+}
+
+void ListWindow::dataChanged(const DataChanges::Change& change) {
+    if (!isLoaded())
+        return;
+    const bool concerned =
+        std::any_of(m_design.tables.cbegin(), m_design.tables.cend(),
+                    [&](const QString& table) { return change.concerns(table); });
+    if (!concerned)
+        return;
+    // A row saved here stays the one to select, whatever else comes before the list is shown;
+    // a row added and then changed here is still a new row.
+    const bool addedBefore = m_pending && m_pending->savedHere() &&
+                             m_pending->kind == DataChanges::Kind::Inserted &&
+                             m_pending->table == change.table && m_pending->id == change.id;
+    if (!addedBefore && (!m_pending || change.savedHere() || !m_pending->savedHere()))
+        m_pending = change;
+    if (isVisible())
+        showPendingChanges();
+}
+
+void ListWindow::showPendingChanges() {
+    if (!m_pending)
+        return;
+    const DataChanges::Change change = *std::exchange(m_pending, std::nullopt);
+    showChanges(change);
+}
+
+bool ListWindow::isSavedRow(const DataChanges::Change& change) const {
+    return change.savedHere() && !m_design.tables.isEmpty() &&
+           change.table == m_design.tables.first();
+}
+
+void ListWindow::showChanges(const DataChanges::Change& change) {
+    const QString selected = lvTable->selectedKey();
+    ShowRecord();
+    if (isSavedRow(change) && lvTable->selectByKey(RowKey::fromId(change.id)))
+        return;
+    if (!selected.isEmpty())
+        lvTable->selectByKey(selected);
+}
+
+void ListWindow::showEvent(QShowEvent* event) {
+    ChildWindow::showEvent(event);
+    if (isLoaded())
+        showPendingChanges();
+    if (m_watch)
+        m_watch->start();
+}
+
+void ListWindow::hideEvent(QHideEvent* event) {
+    ChildWindow::hideEvent(event);
+    if (m_watch)
+        m_watch->stop();
 }
 
 void ListWindow::addListKeys() {

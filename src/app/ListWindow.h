@@ -2,14 +2,17 @@
 
 #include "app/ChildWindow.h"
 #include "app/ListColumn.h"
+#include "data/DataChanges.h"
 
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class ListView;
 class Toolbar;
+class QTimer;
 class QAction;
 class QMenu;
 class QVBoxLayout;
@@ -39,7 +42,14 @@ public:
         // The window sees Enter before its controls and takes it (onEnter()); otherwise Enter
         // goes to the control that has the focus.
         bool previewsKeys = true;
+        // The tables whose rows the list shows, the one whose ids key its rows first. When any
+        // of them changes (a save or mark in any window, another user's or program's commit)
+        // the list is read anew, at once when it is shown, else when it is shown again.
+        QStringList tables;
     };
+
+    // How often a shown list asks whether another program has committed to the database file.
+    static constexpr int WatchIntervalMs = 3000;
 
     ListWindow(AppContext& ctx, const Design& design);
 
@@ -85,6 +95,12 @@ protected:
     // One of the window's own editors is open.
     bool hasOpenEditor() const;
 
+    // Reads the list anew after `change`: the last change that came while the window was
+    // hidden, or the row this program saved meanwhile. The selected row stays selected, and a
+    // row this program saved (isSavedRow()) is selected and scrolled into view.
+    virtual void showChanges(const DataChanges::Change& change);
+    // The change is a row of the list's own table that this program saved.
+    bool isSavedRow(const DataChanges::Change& change) const;
     // A command of the window's own, after the toolbar's in the list's menu; its key (with
     // Qt::WidgetWithChildrenShortcut) acts while the list has the focus.
     void addListCommand(QAction* command);
@@ -100,10 +116,14 @@ protected:
     bool canUnload() override;
     void onUnload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     const Design m_design;
 
 private:
+    void dataChanged(const DataChanges::Change& change);
+    void showPendingChanges();
     void addListKeys();
     // Whether the list's menu offers the command of a toolbar position.
     bool offersInMenu(int position) const;
@@ -115,4 +135,7 @@ private:
     QPointer<ChildWindow> m_receiver;
     std::function<void()> m_returned;
     QMetaObject::Connection m_receiverGone;
+    // What changed since the list was read, while the window was hidden.
+    std::optional<DataChanges::Change> m_pending;
+    QTimer* m_watch = nullptr;
 };

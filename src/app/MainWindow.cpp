@@ -356,6 +356,12 @@ void MainWindow::fillWindowMenu() {
     }
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_ctx.db)
+        m_ctx.db->pollOtherPrograms();
+}
+
 QString MainWindow::waitingState(const ChildWindow* hidden) const {
     const ChildWindow* awaited = m_ctx.windows->awaitedBy(hidden);
     if (!awaited)

@@ -44,6 +44,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Coming back to the program looks whether another program changed the database file.
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenu();

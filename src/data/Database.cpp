@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QUrl>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -147,6 +148,7 @@ DbResult<void> Database::finishFileOpen(Check check) {
         disconnect();
         return verified;
     }
+    m_dataVersion = dataVersion();
     startCheck();
     return {};
 }
@@ -215,7 +217,12 @@ DbResult<void> Database::finishOpen(DbResult<void> opened) {
     if (!opened) {
         m_fileLock.abandon();
         disconnect();
+        return opened;
     }
+    if (m_backend == Backend::PostgreSQL)
+        m_changes.listen(m_db.driver());
+    else
+        m_dataVersion = dataVersion();
     return opened;
 }
 
@@ -474,6 +481,9 @@ void Database::disconnect() {
     // A check still running ends first: its connection reads the same file.
     m_check.reset();
     m_columns.clear();
+    m_inTransaction = false;
+    m_pendingChanges.clear();
+    m_dataVersion.reset();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -601,7 +611,84 @@ DbResult<QVariant> Database::scalar(const QString& sql, const QVariantList& para
     return QVariant();
 }
 
+DbResult<bool> Database::beginWrite() {
+    if (m_backend != Backend::PostgreSQL || m_inTransaction || !isOpen())
+        return false;
+    if (auto begun = transaction(); !begun)
+        return begun.error();
+    return true;
+}
+
+DbResult<void> Database::endWrite(bool ownTransaction, DbResult<void> written) {
+    if (!ownTransaction)
+        return written;
+    if (!written) {
+        (void)rollback();
+        return written;
+    }
+    if (DbResult<void> committed = commit(); !committed) {
+        (void)rollback();
+        return committed;
+    }
+    return {};
+}
+
+DbResult<void> Database::noteChange(const QString& table, qint64 id, DataChanges::Kind kind) {
+    // The numbers held by open editors are no data a list shows.
+    if (!isTable(table) || table == NumberHoldTable)
+        return {};
+    const DataChanges::Change change{table, id, kind, DataChanges::Origin::ThisProgram};
+    if (m_backend == Backend::PostgreSQL) {
+        // Delivered to the other programs when the transaction commits, and never when it is
+        // rolled back.
+        if (auto sent = execute(QStringLiteral("SELECT pg_notify(?, ?)"),
+                                {DataChanges::Channel, DataChanges::payload(change)});
+            !sent)
+            return sent;
+    }
+    if (m_inTransaction)
+        m_pendingChanges.append(change);
+    else
+        m_changes.announce(change);
+    return {};
+}
+
+std::optional<qint64> Database::dataVersion() {
+    const DbResult<QVariant> version = scalar(QStringLiteral("PRAGMA data_version"));
+    bool ok = false;
+    const qint64 value = version ? version.value().toLongLong(&ok) : 0;
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+void Database::pollOtherPrograms() {
+    if (m_backend != Backend::SQLite || !isOpen() || m_inTransaction)
+        return;
+    const std::optional<qint64> version = dataVersion();
+    if (!version)
+        return;
+    const bool changed = m_dataVersion && *m_dataVersion != *version;
+    m_dataVersion = version;
+    // The version names no table: every list reads its rows anew.
+    if (changed)
+        m_changes.announce(
+            {QString(), 0, DataChanges::Kind::Any, DataChanges::Origin::OtherProgram});
+}
+
 DbResult<qint64> Database::insert(const QString& table, const QVariantMap& values) {
+    const DbResult<bool> own = beginWrite();
+    if (!own)
+        return own.error();
+    DbResult<qint64> id = insertRow(table, values);
+    DbResult<void> written = id ? noteChange(table, id.value(), DataChanges::Kind::Inserted)
+                                : DbResult<void>(id.error());
+    if (DbResult<void> ended = endWrite(own.value(), std::move(written)); !ended)
+        return ended.error();
+    return id;
+}
+
+DbResult<qint64> Database::insertRow(const QString& table, const QVariantMap& values) {
     if (auto checked = beforeWrite(); !checked)
         return checked.error();
     if (auto checked = checkTable(table); !checked)
@@ -637,12 +724,23 @@ DbResult<qint64> Database::insert(const QString& table, const QVariantMap& value
 }
 
 DbResult<void> Database::update(const QString& table, qint64 id, const QVariantMap& values) {
-    return updateRow(table, id, values, std::nullopt);
+    return updateAndNote(table, id, values, std::optional<qint64>());
 }
 
 DbResult<void> Database::update(const QString& table, qint64 id, const QVariantMap& values,
                                 qint64 readVersion) {
-    return updateRow(table, id, values, readVersion);
+    return updateAndNote(table, id, values, std::optional<qint64>(readVersion));
+}
+
+DbResult<void> Database::updateAndNote(const QString& table, qint64 id, const QVariantMap& values,
+                                       std::optional<qint64> readVersion) {
+    const DbResult<bool> own = beginWrite();
+    if (!own)
+        return own.error();
+    DbResult<void> written = updateRow(table, id, values, readVersion);
+    if (written)
+        written = noteChange(table, id, DataChanges::Kind::Updated);
+    return endWrite(own.value(), std::move(written));
 }
 
 DbResult<void> Database::updateRow(const QString& table, qint64 id, const QVariantMap& values,
@@ -708,6 +806,16 @@ DbResult<std::optional<QSqlRecord>> Database::row(const QString& table, qint64 i
 }
 
 DbResult<void> Database::markDeleted(const QString& table, qint64 id) {
+    const DbResult<bool> own = beginWrite();
+    if (!own)
+        return own.error();
+    DbResult<void> written = markRow(table, id);
+    if (written)
+        written = noteChange(table, id, DataChanges::Kind::Marked);
+    return endWrite(own.value(), std::move(written));
+}
+
+DbResult<void> Database::markRow(const QString& table, qint64 id) {
     if (auto checked = beforeWrite(); !checked)
         return checked;
     if (auto checked = checkTable(table); !checked)
@@ -740,6 +848,8 @@ DbResult<void> Database::markGroupDeleted(const QString& groupTable, qint64 grou
             QStringLiteral("UPDATE %1 SET isdelete=1,row_version=row_version+1 WHERE id_field=?")
                 .arg(quoted(elements)),
             {groupId});
+    if (done)
+        done = noteChange(elements, 0, DataChanges::Kind::Marked);
     if (!done) {
         // The failure that stopped the marking is the one reported, whatever the rollback says.
         (void)rollback();
@@ -765,6 +875,7 @@ DbResult<void> Database::transaction(Lock lock) {
         if (auto begun = transactionStep(&QSqlDatabase::transaction, QStringLiteral("BEGIN"));
             !begun)
             return begun;
+        m_inTransaction = true;
         if (auto locked =
                 execute(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriteLockKey));
             !locked) {
@@ -781,16 +892,30 @@ DbResult<void> Database::transaction(Lock lock) {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             return statementError(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
+        m_inTransaction = true;
         return {};
     }
-    return transactionStep(&QSqlDatabase::transaction, QStringLiteral("BEGIN"));
+    DbResult<void> begun = transactionStep(&QSqlDatabase::transaction, QStringLiteral("BEGIN"));
+    if (begun)
+        m_inTransaction = true;
+    return begun;
 }
 
 DbResult<void> Database::commit() {
-    return transactionStep(&QSqlDatabase::commit, QStringLiteral("COMMIT"));
+    DbResult<void> committed = transactionStep(&QSqlDatabase::commit, QStringLiteral("COMMIT"));
+    if (!committed)
+        return committed; // still open: the caller rolls it back
+    m_inTransaction = false;
+    // What the transaction wrote is announced once it is there for everyone to read.
+    const QList<DataChanges::Change> changes = std::exchange(m_pendingChanges, {});
+    for (const DataChanges::Change& change : changes)
+        m_changes.announce(change);
+    return committed;
 }
 
 DbResult<void> Database::rollback() {
+    m_inTransaction = false;
+    m_pendingChanges.clear();
     return transactionStep(&QSqlDatabase::rollback, QStringLiteral("ROLLBACK"));
 }
 

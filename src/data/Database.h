@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/DataChanges.h"
 #include "data/DatabaseFileLock.h"
 #include "data/DbResult.h"
 #include "data/ServerConnection.h"
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -192,6 +194,21 @@ public:
     // either statement fails neither is kept.
     DbResult<void> markGroupDeleted(const QString& groupTable, qint64 groupId);
 
+    // Every write of insert(), update(), markDeleted() and markGroupDeleted() is announced on
+    // changes() once it is committed: at once outside a transaction, at commit() inside one, and
+    // not at all when it is rolled back. On a server the same change is sent to the other
+    // programs as a notification in the writing transaction (a write outside a transaction runs
+    // in one of its own for that), and their notifications come back here; on a file
+    // pollOtherPrograms() tells of their commits.
+    DataChanges& changes() { return m_changes; }
+    // Announces a change that a statement of execute() made, as the write calls do theirs. A
+    // failure to send the notification fails the write (the caller rolls its transaction back).
+    DbResult<void> noteChange(const QString& table, qint64 id, DataChanges::Kind kind);
+    // On a file: announces a change of any table when another connection has committed to the
+    // file since the last look (SQLite's data_version). Nothing on a server, whose notifications
+    // come by themselves, and nothing within a transaction.
+    void pollOtherPrograms();
+
     // A deferred transaction takes the write lock at its first write; an immediate one takes it
     // at once, so that what it reads before writing cannot change under it.
     enum class Lock { Deferred, Immediate };
@@ -275,7 +292,19 @@ private:
     // Every write starts here: the database must be open and the check must have passed.
     DbResult<void> beforeWrite();
     static void bindAll(QSqlQuery& q, const QVariantList& params);
+    DbResult<qint64> insertRow(const QString& table, const QVariantMap& values);
+    DbResult<void> markRow(const QString& table, qint64 id);
+    // On a server a write outside a transaction begins one of its own (true), so that its
+    // notification is sent in the same transaction.
+    DbResult<bool> beginWrite();
+    // Ends what beginWrite() began: commits when `written` succeeded, else rolls back. What the
+    // write gives back, or the failure of the commit.
+    DbResult<void> endWrite(bool ownTransaction, DbResult<void> written);
+    // SQLite's data_version of the connection; nullopt when it cannot be read.
+    std::optional<qint64> dataVersion();
     // The two update()s: with `readVersion` only the row of that version is changed.
+    DbResult<void> updateAndNote(const QString& table, qint64 id, const QVariantMap& values,
+                                 std::optional<qint64> readVersion);
     DbResult<void> updateRow(const QString& table, qint64 id, const QVariantMap& values,
                              std::optional<qint64> readVersion);
 
@@ -291,4 +320,10 @@ private:
     QHash<QString, QStringList> m_columns;
     // Held shared while the file is open (DatabaseFileLock): a restore waits for no program.
     DatabaseFileLock m_fileLock;
+    DataChanges m_changes;
+    // A transaction begun by transaction() is open; its changes wait for its commit.
+    bool m_inTransaction = false;
+    QList<DataChanges::Change> m_pendingChanges;
+    // The file's data_version at the last look.
+    std::optional<qint64> m_dataVersion;
 };

@@ -11,13 +11,12 @@
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
 #include "data/RowKey.h"
+#include "orders/OrderService.h"
 #include "payments/BudgetRecords.h"
 #include "payments/MoneyBoxValidator.h"
-#include "payments/PaymentChecks.h"
 #include "payments/PaymentPreview.h"
 #include "payments/PaymentRecords.h"
 #include "payments/PaymentRules.h"
-#include "payments/frmPayment.h"
 #include "printing/PurposeText.h"
 #include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
@@ -617,7 +616,10 @@ bool PaymentEditor::eventFilter(QObject* watched, QEvent* event) {
 
 bool PaymentEditor::fillFromPayment(qint64 paymentId) {
     Database& db = *m_ctx.db;
-    const DbResult<std::optional<PaymentOrder>> order = PaymentRecords::read(db, paymentId);
+    // A new order's window takes a copy; an edit window the stored order with its version.
+    const DbResult<std::optional<PaymentOrder>> order = m_mode == Mode::Add
+                                                            ? OrderService(db).copy(paymentId)
+                                                            : PaymentRecords::read(db, paymentId);
     if (!order) {
         ReportDatabaseFailure(m_ctx, order.error());
         return false;
@@ -797,84 +799,60 @@ bool PaymentEditor::SaveRecord() {
 }
 
 bool PaymentEditor::saveChanges() {
-    const EditorVerdict verdict =
-        PaymentRules::check(!m_payerKey.isEmpty(), !m_payeeKey.isEmpty(), cbAccount->count(),
-                            cbAccount->currentIndex() >= 0);
-    if (!verdict.ok()) {
-        QWidget* focus = verdict.field == PaymentRules::PayerAccount ? cmbMyAccount
-                         : verdict.field == PaymentRules::PayeeAccount
-                             ? static_cast<QWidget*>(cbAccount)
-                             : cmbReceive;
-        return refuse(focus, verdict.error);
+    OrderService::Draft draft;
+    draft.order = collect();
+    draft.payerChosen = !m_payerKey.isEmpty();
+    draft.payeeChosen = !m_payeeKey.isEmpty();
+    draft.payeeAccounts = cbAccount->count();
+    draft.payeeAccountChosen = cbAccount->currentIndex() >= 0;
+    draft.toBudget = chkBudget->isChecked();
+    if (m_mode == Mode::Edit) {
+        draft.storedId = tag().toLongLong();
+        draft.readVersion = m_rowVersion;
     }
-
-    if (!PurposeText::withinLimit(printedPurposeLength()))
-        return refuse(txt7, PurposeText::tooLongMessage());
-
-    const PaymentOrder order = collect();
-    Database& db = *m_ctx.db;
-    if (chkBudget->isChecked()) {
-        const DbResult<TaxIds> own = BudgetRecords::own(db);
-        const DbResult<TaxIds> payee = BudgetRecords::contractor(db, order.idOrg);
-        for (const DbError* error : {&own.error(), &payee.error()}) {
-            if (error->number != 0) {
-                ReportDatabaseFailure(m_ctx, *error);
-                return false;
-            }
-        }
-        const TaxIds payer{own.value().inn, BudgetRules::payerKpp(own.value().kpp)};
-        const EditorVerdict budget = BudgetRules::check(order.budget, payer, payee.value());
-        if (!budget.ok())
-            return refuse(budgetControl(budget.field), budget.error);
-    }
-    const DbResult<QStringList> problems = PaymentChecks::problems(db, order);
-    if (!problems) {
-        ReportDatabaseFailure(m_ctx, problems.error());
-        return false;
-    }
-    if (!problems.value().isEmpty() &&
-        !m_ctx.dialogs->saveAnyway(ControlChecks::question(problems.value()))) {
+    const OrderService::Result result = OrderService(*m_ctx.db).save(
+        draft,
+        [this](const QStringList& problems) {
+            return m_ctx.dialogs->saveAnyway(ControlChecks::question(problems));
+        },
+        m_number.get());
+    switch (result.outcome) {
+    case OrderService::Result::Outcome::Saved:
+        if (m_mode == Mode::Edit)
+            m_rowVersion = result.rowVersion;
+        return true;
+    case OrderService::Result::Outcome::Declined:
         cmbOk->setFocus();
         return false;
-    }
-    DbResult<void> saved;
-    qint64 savedId = 0;
-    if (m_mode == Mode::Add) {
-        if (const DbResult<qint64> id = PaymentRecords::insert(db, order); !id)
-            saved = id.error();
-        else
-            savedId = id.value();
-    } else {
-        savedId = tag().toLongLong();
-        // Refused when another user changed or marked the order since this window read it;
-        // the window then stays open with everything typed.
-        saved = PaymentRecords::update(db, savedId, order, m_rowVersion);
-    }
-    if (!saved) {
-        ReportDatabaseFailure(m_ctx, saved.error());
+    case OrderService::Result::Outcome::Failed:
+        // A save over an order another user changed or marked meanwhile too: the window stays
+        // open with everything typed.
+        ReportDatabaseFailure(m_ctx, result.failure);
         return false;
+    case OrderService::Result::Outcome::Refused:
+        break;
     }
-    if (m_mode == Mode::Edit)
-        ++m_rowVersion;
-    // The stored order is now the last one: the next proposal follows it.
-    if (m_number)
-        m_number->release();
-    m_savedId = savedId;
-    return true;
+    QWidget* focus = cmbReceive;
+    if (result.check == OrderService::Check::Purpose)
+        focus = txt7;
+    else if (result.check == OrderService::Check::Budget)
+        focus = budgetControl(result.field);
+    else if (result.field == PaymentRules::PayerAccount)
+        focus = cmbMyAccount;
+    else if (result.field == PaymentRules::PayeeAccount)
+        focus = cbAccount;
+    return refuse(focus, result.error);
 }
 
 void PaymentEditor::onUnload() {
     if (m_number)
         m_number->release();
-    // The journal that opened this window waits hidden and comes back; it lists the orders anew
-    // only when one was saved, showing that one selected. A view or a cancel reads nothing.
-    frmPayment* journal = m_ctx.openForms->isOpen(Forms::frmPayment)
-                              ? m_ctx.windows->find<frmPayment>(Forms::frmPayment)
-                              : nullptr;
-    if (!journal)
-        return;
-    if (m_mode == Mode::Edit || m_openedByJournal)
+    // The journal that opened this window waits hidden and comes back; an order saved here
+    // meanwhile is listed then (by the change the save announced), shown selected. A view or a
+    // cancel reads nothing.
+    ChildWindow* journal = m_ctx.openForms->isOpen(Forms::frmPayment)
+                               ? m_ctx.windows->find(Forms::frmPayment)
+                               : nullptr;
+    if (journal && (m_mode == Mode::Edit || m_openedByJournal))
         journal->showWindow();
-    if (m_savedId)
-        journal->showSaved(m_savedId);
 }

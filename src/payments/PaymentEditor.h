@@ -139,8 +139,6 @@ private:
 
     const Mode m_mode;
     bool m_openedByJournal = false;
-    // The order this window saved, 0 until it saved one.
-    qint64 m_savedId = 0;
     // The edited order's version as it was read; its save names it.
     qint64 m_rowVersion = 0;
     // The number a new order's window proposed, held until the order is saved or the window

@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "data/Money.h"
 #include "data/RowKey.h"
+#include "orders/OrderService.h"
 #include "payments/JournalInterval.h"
 #include "payments/JournalRecords.h"
 #include "payments/JournalSource.h"
@@ -44,6 +45,8 @@ ListWindow::Design frmPayment::journalDesign() {
     design.rightAligned = {SumColumn};
     design.disabledButtons = {Toolbar::NewGroup, Toolbar::DeleteGroup, Toolbar::Select,
                               Toolbar::About};
+    // The orders, and the contractors whose names the list shows.
+    design.tables = {QStringLiteral("payment"), QStringLiteral("contractor")};
     return design;
 }
 
@@ -106,6 +109,13 @@ void frmPayment::showSaved(qint64 paymentId) {
     refresh(saved);
     if (lvTable->selectedKey() != saved && !selected.isEmpty())
         lvTable->selectByKey(selected);
+}
+
+void frmPayment::showChanges(const DataChanges::Change& change) {
+    if (isSavedRow(change))
+        showSaved(change.id);
+    else
+        ShowRecord();
 }
 
 void frmPayment::refresh(const QString& selectKey) {
@@ -197,9 +207,11 @@ void frmPayment::DeleteRecord() {
     if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
                                Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
         return;
-    if (const DbResult<void> marked = JournalRecords::markDeleted(*m_ctx.db, id); !marked)
+    // A marked order is listed anew by the change it announces.
+    if (const DbResult<void> marked = OrderService(*m_ctx.db).mark(id); !marked) {
         ReportDatabaseFailure(m_ctx, marked.error());
-    ShowRecord();
+        ShowRecord();
+    }
 }
 
 void frmPayment::SelectRage() {

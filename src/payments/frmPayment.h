@@ -8,9 +8,10 @@ class PaymentEditor;
 
 // "Журнал: Платежные поручения": the payment orders dated within an interval, from which orders
 // are created, copied, changed, viewed, marked for deletion, previewed and printed. The list
-// reads only the rows it shows. The journal hides while one of its editors is open and lists the
-// orders anew when the editor saved, after a mark and after a changed interval; nothing else
-// reads the list again.
+// reads only the rows it shows. The journal hides while one of its editors is open. It lists the
+// orders anew after a changed interval and when an order or a contractor changed (saved or
+// marked in any window, or by another user or program), then or when it is shown again, with
+// an order saved here selected; nothing else reads the list again.
 class frmPayment : public ListWindow {
     Q_OBJECT
 public:
@@ -26,8 +27,8 @@ public:
     // Lists the orders of the interval anew (reading only the rows shown), keeping the selected
     // order selected when it is still listed.
     void ShowRecord() override;
-    // After an editor saved the order `paymentId`: lists anew with that order selected and
-    // scrolled into view.
+    // After the order `paymentId` was saved here: lists anew with that order selected and
+    // scrolled into view (the selection stays when it is outside the interval).
     void showSaved(qint64 paymentId);
     void AddItem();
     void AddItemPlus();
@@ -43,6 +44,7 @@ public:
 protected:
     void onToolbar(int position) override;
     void onEnter() override;
+    void showChanges(const DataChanges::Change& change) override;
     void restoreExtra() override;
     void saveExtra() override;
 

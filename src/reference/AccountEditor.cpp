@@ -10,7 +10,6 @@
 #include "reference/AccountRules.h"
 #include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
-#include "reference/frmAccount.h"
 #include "reference/frmBank.h"
 
 #include <QHBoxLayout>
@@ -236,11 +235,6 @@ bool AccountEditor::saveChanges() {
         txt[AccountRules::Number]->setFocus();
         return false;
     }
-    if (!SaveRecord())
-        return false;
-    if (m_mode != Mode::AddForContractor) {
-        if (auto* list = m_ctx.windows->find<frmAccount>(Forms::frmAccount))
-            list->ShowRecord();
-    }
-    return true;
+    // The accounts book lists the saved account by the change the save announces.
+    return SaveRecord();
 }

@@ -10,7 +10,6 @@
 #include "reference/ControlChecks.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/GroupedRecords.h"
-#include "reference/frmBank.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -197,11 +196,8 @@ bool BankEditor::saveChanges() {
         txt[bikWrong ? BankRules::Bik : BankRules::CorrAccount]->setFocus();
         return false;
     }
-    if (!SaveRecord())
-        return false;
-    if (auto* book = m_ctx.windows->find<frmBank>(Forms::frmBank))
-        book->refreshAndReselect();
-    return true;
+    // The bank book lists the saved bank, selected, by the change the save announces.
+    return SaveRecord();
 }
 
 bool BankEditor::canSave() const {

@@ -44,7 +44,7 @@ public:
     bool SaveRecord();
 
 public slots:
-    // "Да": checks, saves, refreshes the bank book and closes.
+    // "Да": checks, saves and closes.
     void okClicked();
 
 protected:
@@ -57,7 +57,7 @@ protected:
     void onLoad() override;
     void onUnload() override;
     bool canSave() const override;
-    // Checks, saves and refreshes the bank book; the editor stays open.
+    // Checks and saves; the editor stays open.
     bool saveChanges() override;
 
 private:

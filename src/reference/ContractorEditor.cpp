@@ -384,18 +384,14 @@ bool ContractorEditor::saveChanges() {
     }
     if (updated)
         ++m_rowVersion;
-    if (frmContractor* b = book()) {
-        if (m_mode == Mode::Edit)
-            b->refreshAndReselect();
-        else
-            b->ShowRecord();
-    }
+    else // the row has gone: the lists that showed it read theirs anew
+        m_ctx.db->changes().announce(
+            {QStringLiteral("contractor"), tag().toLongLong(), DataChanges::Kind::Any});
+    // The book lists the contractor by the changes the writes announce.
     return true;
 }
 
 void ContractorEditor::closeClicked() {
-    if (frmContractor* b = book())
-        b->ShowRecord();
     closeWithoutAsking();
 }
 

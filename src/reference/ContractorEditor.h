@@ -76,9 +76,9 @@ public:
 public slots:
     // "Записать": stores the new contractor once; false when the database refused.
     bool recordClicked();
-    // "Ok": checks the name, writes the row, refreshes the book and closes.
+    // "Ok": checks the name, writes the row and closes.
     void okClicked();
-    // "Закрыть": refreshes the book and closes without writing.
+    // "Закрыть": closes without writing.
     void closeClicked();
     // "Добавить": opens the account editor for this contractor.
     void addAccount();

@@ -68,6 +68,6 @@ void FlatBookWindow::DeleteRecord() {
         ReportDatabaseFailure(m_ctx, marked.error());
         return;
     }
-    ShowRecord();
+    // The mark announces the change that lists the book anew.
     lvTable->setFocus();
 }

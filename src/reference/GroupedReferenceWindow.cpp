@@ -49,6 +49,7 @@ ListWindow::Design GroupedReferenceWindow::designOf(const Book& book) {
     design.editorForms = {book.addEditor, book.editEditor};
     design.refuseCloseWhileChoosing = book.refuseCloseWhileChoosing;
     design.previewsKeys = book.enterSelects;
+    design.tables = QStringList{book.elementTable, book.groupTable} + book.shownTables;
     return design;
 }
 
@@ -203,11 +204,24 @@ bool GroupedReferenceWindow::reselectNode(const QString& key) {
     return true;
 }
 
-void GroupedReferenceWindow::refreshAndReselect() {
-    const QString key = selectedNodeKey();
+void GroupedReferenceWindow::showChanges(const DataChanges::Change& change) {
+    const QString node = selectedNodeKey();
+    const QString selected = lvTable->selectedKey();
     ShowRecord();
-    reselectNode(key);
-    lvTable->selectLastAndScroll();
+    if (isSavedRow(change)) {
+        const Reselect reselect =
+            change.kind == DataChanges::Kind::Inserted ? m_book.afterAdd : m_book.afterEdit;
+        if (reselect == Reselect::Root)
+            return;
+        reselectNode(node);
+        if (reselect == Reselect::LastRow || !lvTable->selectByKey(RowKey::fromId(change.id)))
+            lvTable->selectLastAndScroll();
+        return;
+    }
+    // A group that is gone leaves the root selected.
+    reselectNode(node);
+    if (!selected.isEmpty())
+        lvTable->selectByKey(selected);
 }
 
 // Commands
@@ -265,7 +279,6 @@ bool GroupedReferenceWindow::AddGroup(const QString& name) {
         ReportDatabaseFailure(m_ctx, id.error());
         return false;
     }
-    ShowRecord();
     return true;
 }
 
@@ -274,7 +287,6 @@ void GroupedReferenceWindow::DeleteRecord() {
     if (row < 0)
         return;
     const qint64 id = selectedId();
-    const QString node = selectedNodeKey();
     const QString question =
         QStringLiteral("Пометить запись на удаление?\r\nНаименование: ") + lvTable->text(row, 0);
     if (m_ctx.dialogs->message(Dialogs::Icon::Question, QStringLiteral("Внимание"), question,
@@ -286,8 +298,6 @@ void GroupedReferenceWindow::DeleteRecord() {
         ReportDatabaseFailure(m_ctx, marked.error());
         return;
     }
-    ShowRecord();
-    reselectNode(node);
     lvTable->setFocus();
 }
 
@@ -310,9 +320,10 @@ void GroupedReferenceWindow::GroupDelete() {
     // neither is kept.
     if (const DbResult<void> marked =
             GroupedRecords::markGroupDeleted(*m_ctx.db, m_book.groupTable, group);
-        !marked)
+        !marked) {
         ReportDatabaseFailure(m_ctx, marked.error());
-    ShowRecord();
+        ShowRecord();
+    }
     tvTree->setFocus();
 }
 

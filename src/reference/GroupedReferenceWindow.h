@@ -18,6 +18,10 @@ class QTreeWidgetItem;
 class GroupedReferenceWindow : public ListWindow {
     Q_OBJECT
 public:
+    // What the list selects after this program saved an element of the selected group: the
+    // saved element, the group's last row, or the root with its first row.
+    enum class Reselect { SavedRow, LastRow, Root };
+
     struct Book {
         QString formName;     // "frmBank"
         QString caption;      // with the root selected; a group adds " - " and its name
@@ -43,6 +47,12 @@ public:
         bool enterSelects = true;
         bool refuseCloseWhileChoosing = false;
         int minimumHeight = 3000; // twips
+        // Tables besides the element and group tables whose rows the list shows (the units of
+        // the nomenclature): a change of one reads the list anew too.
+        QStringList shownTables;
+        // After a new element was saved, and after an element was changed.
+        Reselect afterAdd = Reselect::LastRow;
+        Reselect afterEdit = Reselect::LastRow;
     };
 
     // Pictures of the tree's image list.
@@ -86,10 +96,6 @@ public:
     virtual void EditItem();
     virtual void ViewItem();
 
-    // What an editor runs on the book after it has saved: reloads the tree, selects the group
-    // that was selected, lists it and selects its last row. Failures on the way are ignored.
-    void refreshAndReselect();
-
 protected:
     // The select command (button 14; Enter and double click when the book selects on Enter).
     virtual void SelectElement() {}
@@ -105,6 +111,9 @@ protected:
 
     void onToolbar(int position) override;
     void onEnter() override;
+    // Reloads the tree, selects the group that was selected and lists it, with the element
+    // that was selected still selected; after a save here the book's Reselect says what.
+    void showChanges(const DataChanges::Change& change) override;
     // The tree at its width, the gap and the list.
     int bodyFirstStartWidth() const override;
     void restoreExtra() override;

@@ -6,7 +6,6 @@
 #include "reference/DatabaseFailure.h"
 #include "reference/NomenclatureRecords.h"
 #include "reference/NomenclatureRules.h"
-#include "reference/frmNomenclature.h"
 #include "reference/frmUnits.h"
 
 #include <QCheckBox>
@@ -360,10 +359,7 @@ bool NomenclatureEditor::saveChanges() {
         QWidget* const focus[3] = {txtName, cmbUnit, txtPrice};
         return fail(lbl[verdict.field], focus[verdict.field], verdict.error);
     }
+    // The book lists the saved item, selected, by the change the save announces.
     qint64 id = 0;
-    if (!SaveRecord(id))
-        return false;
-    if (auto* book = m_ctx.windows->find<frmNomenclature>(Forms::frmNomenclature))
-        book->refreshAfterSave(id, m_mode == Mode::Add);
-    return true;
+    return SaveRecord(id);
 }

@@ -83,7 +83,7 @@ public:
     QString ownerForm() const override;
 
 public slots:
-    // "Да": checks, saves, refreshes the nomenclature book and closes.
+    // "Да": checks, saves and closes.
     void okClicked();
 
 protected:

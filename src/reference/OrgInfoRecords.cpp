@@ -58,6 +58,7 @@ DbResult<void> write(Database& db, const OrgInfo& info, qint64 mainAccountId) {
                                       {mainAccountId});
             !flagged)
             return flagged;
+        return db.noteChange(QStringLiteral("account"), 0, DataChanges::Kind::Updated);
     }
     return {};
 }

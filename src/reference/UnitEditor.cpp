@@ -8,7 +8,6 @@
 #include "reference/DatabaseFailure.h"
 #include "reference/NomenclatureRules.h"
 #include "reference/UnitRecords.h"
-#include "reference/frmUnits.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -133,18 +132,9 @@ bool UnitEditor::saveChanges() {
         QLineEdit* boxes[3] = {txtCode, txtName, txtFullName};
         return fail(lbl[verdict.field], boxes[verdict.field], verdict.error);
     }
+    // The units book lists the saved unit, selected, by the change the save announces.
     qint64 id = 0;
-    if (!SaveRecord(id))
-        return false;
-    if (auto* book = m_ctx.windows->find<frmUnits>(Forms::frmUnits)) {
-        book->ShowRecord();
-        // A new unit is the list's last row (the list follows the table's order).
-        if (m_mode == Mode::Add)
-            book->lvTable->selectLastAndScroll();
-        else
-            book->lvTable->selectByKey(RowKey::fromId(id));
-    }
-    return true;
+    return SaveRecord(id);
 }
 
 QString UnitEditor::ownerForm() const {

@@ -40,7 +40,7 @@ public:
     QString ownerForm() const override;
 
 public slots:
-    // "Да": checks, saves, refreshes the units book, selects the unit there and closes.
+    // "Да": checks, saves and closes.
     void okClicked();
 
 protected:

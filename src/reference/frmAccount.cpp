@@ -27,6 +27,8 @@ ListWindow::Design accountDesign() {
                               Toolbar::View,           Toolbar::DeleteGroup, Toolbar::Select,
                               Toolbar::JournalInterval};
     design.editorForms = {Forms::frmAddAccount, Forms::frmEditAccount};
+    // The own accounts, and the banks whose names the list shows.
+    design.tables = {QStringLiteral("account"), QStringLiteral("bank")};
     return design;
 }
 

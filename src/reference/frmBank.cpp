@@ -33,10 +33,9 @@ frmBank::frmBank(AppContext& ctx) : GroupedReferenceWindow(ctx, bankBook()) {
     QAction* compare = tb->addAction(QStringLiteral("Сверить банки со справочником"));
     compare->setObjectName("cmdCompareBic");
     compare->setToolTip(QStringLiteral("Сверить банки со справочником БИК Банка России"));
-    connect(compare, &QAction::triggered, this, [this] {
-        if (CompareBanksWithDirectory(m_ctx, window()))
-            refreshAndReselect();
-    });
+    // The banks it corrects are listed anew by the changes their updates announce.
+    connect(compare, &QAction::triggered, this,
+            [this] { CompareBanksWithDirectory(m_ctx, window()); });
 }
 
 void frmBank::choose(ChoiceRequest<ChosenBank> request) {

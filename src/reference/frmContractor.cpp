@@ -26,6 +26,7 @@ GroupedReferenceWindow::Book frmContractor::contractorBook() {
     book.editEditor = ContractorEditor::formNameOf(ContractorEditor::Mode::Edit);
     // The new-contractor editor takes its group from the tree when it writes.
     book.addWritesGroupTag = false;
+    book.afterAdd = Reselect::Root;
     return book;
 }
 

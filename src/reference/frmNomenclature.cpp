@@ -33,6 +33,8 @@ GroupedReferenceWindow::Book frmNomenclature::nomenclatureBook() {
     book.editEmptyActsAsNew = false;
     book.enterSelects = false;
     book.minimumHeight = 3500;
+    book.shownTables = {QStringLiteral("units")};
+    book.afterEdit = Reselect::SavedRow;
     return book;
 }
 
@@ -165,15 +167,4 @@ void frmNomenclature::ViewItem() {
     if (lvTable->selectedRow() < 0)
         return;
     fillEditor(m_book.editEditor, true, true);
-}
-
-void frmNomenclature::refreshAfterSave(qint64 id, bool added) {
-    const QString key = selectedNodeKey();
-    ShowRecord();
-    reselectNode(key);
-    if (added)
-        lvTable->selectLastAndScroll();
-    else
-        lvTable->selectByKey(RowKey::fromId(id));
-    ShowInfo();
 }

@@ -32,10 +32,6 @@ public:
     void EditItem() override;
     void ViewItem() override;
 
-    // What an editor runs after it has saved: reloads the tree, selects the group that was
-    // selected, selects the new item (the last row) or the edited one and shows it in the panel.
-    void refreshAfterSave(qint64 id, bool added);
-
 protected:
     // The group's items joined on their units: an item whose unit is gone is not listed.
     QVector<ListRow> readRows(qint64 group) override;

@@ -26,6 +26,7 @@ ListWindow::Design unitsDesign() {
         Toolbar::DeleteGroup, Toolbar::Select, Toolbar::JournalInterval, Toolbar::About};
     design.editorForms = {Forms::frmAddUnits, Forms::frmEditUnits};
     design.refuseCloseWhileChoosing = true;
+    design.tables = {QStringLiteral("units")};
     return design;
 }
 

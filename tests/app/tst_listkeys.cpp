@@ -65,21 +65,37 @@ void addListColumns() {
 // The next row of a list, stored behind the window's back as another program would (`n`
 // tells them apart); a book's into its group `group`.
 void storeElement(TestApp& app, const QString& form, int n, qint64 group = 0) {
+    // Another program on the same file: the list learns of its rows only when it reads again.
+    Database other;
+    if (const DbResult<void> opened = other.connectFile(app.databasePath()); !opened)
+        qFatal("cannot open the database again: %s", qPrintable(opened.error().description));
+    const auto add = [&](const QString& table, const QVariantMap& values) {
+        const DbResult<qint64> id = other.insert(table, values);
+        if (!id)
+            qFatal("insert into %s failed: %s", qPrintable(table),
+                   qPrintable(id.error().description));
+        return id.value();
+    };
     const QString name = QStringLiteral("Элемент %1").arg(n);
     if (form == "frmPayment")
-        addPayment(app, 100 + n, QDate(2026, 5, 4 + n));
+        add("payment", {{"number", 100 + n},
+                        {"my_account", MainAccount},
+                        {"id_org", Romashka},
+                        {"org_account", RomashkaFirst},
+                        {"data_plat", QDate(2026, 5, 4 + n).toString(Qt::ISODate)},
+                        {"commenting", "Оплата"},
+                        {"sum", 100.0}});
     else if (form == "frmAccount")
-        add(app, "account", {{"name", name}, {"r_account", SpareNumber}, {"id_bank", Bank}});
+        add("account", {{"name", name}, {"r_account", SpareNumber}, {"id_bank", Bank}});
     else if (form == "frmUnits")
-        add(app, "units", {{"code", QString::number(900 + n)}, {"shortname", name}});
+        add("units", {{"code", QString::number(900 + n)}, {"shortname", name}});
     else if (form == "frmNomenclature")
         // The book lists the goods of a unit it knows.
-        add(app, "nomenclature",
-            {{"name", name},
-             {"id_field", group},
-             {"unit", add(app, "units", {{"code", QString::number(900 + n)}})}});
+        add("nomenclature", {{"name", name},
+                             {"id_field", group},
+                             {"unit", add("units", {{"code", QString::number(900 + n)}})}});
     else
-        add(app, form == "frmBank" ? "bank" : "contractor", {{"name", name}, {"id_field", group}});
+        add(form == "frmBank" ? "bank" : "contractor", {{"name", name}, {"id_field", group}});
 }
 
 } // namespace

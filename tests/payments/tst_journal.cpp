@@ -4,7 +4,9 @@
 #include "PaymentFixture.h"
 #include "payments/JournalInterval.h"
 #include "payments/JournalRecords.h"
+#include "payments/PaymentRecords.h"
 #include "payments/frmRage.h"
+#include "registry/frmRegistry.h"
 #include "settings/SettingsStore.h"
 
 #include <QAbstractItemModelTester>
@@ -649,6 +651,51 @@ private slots:
         QCOMPARE(paymentCount(app), 3);
         QCOMPARE(control<ListView>(j, "lvTable")->rowCount(), 2);
         QCOMPARE(control<ListView>(j, "lvTable")->selectedKey(), key(second));
+    }
+
+    // An order saved in an editor is listed in the open journal at once, selected; one saved
+    // by another program (another user on the server) soon after, with the selection kept. The
+    // open registry stays as it was listed.
+    void changesReachOpenLists() {
+        TestApp app;
+        fill(app);
+        const qint64 first = addPayment(app, 1, QDate(2026, 6, 1));
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        ListView* list = control<ListView>(j, "lvTable");
+        answerNextModal([](QWidget* modal) { QVERIFY(pressButton(modal, "cmbOk")); });
+        app.menu("mnuRegistryAccount");
+        auto* registry = app.windows.find<frmRegistry>("frmRegistry");
+        QVERIFY(registry);
+        QCOMPARE(registry->lvRegistry->rowCount(), 1);
+        QCOMPARE(keys(list), QStringList{key(first)});
+
+        // The editor comes from the main menu: the journal stays shown beside it.
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        QVERIFY(shown(j));
+        e->receiveContractor(contractor(app, Sidorov));
+        QVERIFY(pressButton(e, "cmbOk"));
+        const qint64 saved = lastPaymentId(app);
+        // Dated today, before the first one.
+        QCOMPARE(keys(list), (QStringList{key(saved), key(first)}));
+        QCOMPARE(list->selectedKey(), key(saved));
+        QCOMPARE(registry->lvRegistry->rowCount(), 1);
+
+        Database other;
+        const DbResult<void> opened = app.onServer() ? other.connectServer(app.location.server)
+                                                     : other.connectFile(app.databasePath());
+        QVERIFY2(opened, qPrintable(opened.error().description));
+        PaymentOrder order = *PaymentRecords::read(other, saved).value();
+        order.number = 3;
+        order.date = QDate(2026, 7, 1);
+        const DbResult<qint64> byOther = PaymentRecords::insert(other, order);
+        QVERIFY(byOther);
+        QTRY_COMPARE_WITH_TIMEOUT(keys(list).size(), 3, 10000);
+        QCOMPARE(keys(list), (QStringList{key(saved), key(first), key(byOther.value())}));
+        QCOMPARE(list->selectedKey(), key(saved));
+        QCOMPARE(registry->lvRegistry->rowCount(), 1);
     }
 
     // The journal's columns keep their widths under its own settings path.

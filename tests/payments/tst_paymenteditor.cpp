@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 using namespace pay;
 
@@ -696,6 +697,31 @@ private slots:
         QCOMPARE(paymentCount(app), 0);
         QVERIFY(shown(e));
         QCOMPARE(control<QLineEdit>(e, "txt(3)")->text(), "100,00");
+    }
+
+    // The Treasury the preset makes appears at once in the open books of contractors and
+    // banks, in their new group "Бюджет".
+    void presetReachesOpenBooks() {
+        TestApp app;
+        fill(app);
+        start(app);
+        const auto groups = [&](const char* menu, const char* form) {
+            app.menu(menu);
+            auto* tree = control<QTreeWidget>(app.windows.find(form), "tvTree");
+            QStringList names;
+            for (int i = 0;
+                 tree && tree->topLevelItem(0) && i < tree->topLevelItem(0)->childCount(); ++i)
+                names << tree->topLevelItem(0)->child(i)->text(0);
+            return names;
+        };
+        QVERIFY(!groups("mnuDirectoryContractor", "frmContractor").contains("Бюджет"));
+        QVERIFY(!groups("mnuDirectoryBank", "frmBank").contains("Бюджет"));
+        PaymentEditor* e = newPayment(app);
+        QVERIFY(e);
+        QVERIFY(pressButton(e, "cmbSingleTax"));
+        QVERIFY(shown(app.windows.find("frmContractor")));
+        QVERIFY(groups("mnuDirectoryContractor", "frmContractor").contains("Бюджет"));
+        QVERIFY(groups("mnuDirectoryBank", "frmBank").contains("Бюджет"));
     }
 
     // "Единый налоговый платеж" makes the Treasury with its account and bank in the group

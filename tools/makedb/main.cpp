@@ -3,11 +3,13 @@
 //   makedb [--demo] [--payments N] [--seed S] [--year Y] [folder-or-file]
 //   makedb --server "host=... dbname=..." [--demo ...]
 //
-// Without a path the file is made beside makedb itself (in the build, that is beside zelvano).
+// Without a path the file is made where the program looks for it: beside makedb in the build
+// (that is beside zelvano), in the user's data folder when installed (as zelvano-makedb).
 // A folder gets my_database.mdb inside it; any other path is taken as the file to make. With
 // --server the tables are made in an existing PostgreSQL database instead (its schema
 // "zelvano"), when it has none yet.
 
+#include "data/DataFolder.h"
 #include "data/Database.h"
 #include "data/DatabaseMaker.h"
 
@@ -70,8 +72,8 @@ int main(int argc, char* argv[]) {
                                     QStringLiteral("connection"));
     parser.addOptions({demo, payments, seed, year, server});
     parser.addPositionalArgument(QStringLiteral("path"),
-                                 QStringLiteral("Папка или файл базы данных (по умолчанию папка "
-                                                "программы)."),
+                                 QStringLiteral("Папка или файл базы данных (по умолчанию там, "
+                                                "где ее ищет программа)."),
                                  QStringLiteral("[path]"));
     parser.process(app);
 
@@ -126,7 +128,17 @@ int main(int argc, char* argv[]) {
         print(stderr, QStringLiteral("makedb: можно указать только один путь."));
         return 2;
     }
-    const QString given = args.isEmpty() ? QCoreApplication::applicationDirPath() : args[0];
+    QString given;
+    if (args.isEmpty()) {
+        const DataFolder folder = DataFolder::ofThisProgram();
+        if (QString error; !folder.makeFolder(&error)) {
+            print(stderr, QStringLiteral("makedb: %1").arg(error));
+            return 1;
+        }
+        given = folder.path();
+    } else {
+        given = args[0];
+    }
     const QString path = QFileInfo(given).isDir() ? Database::pathIn(given) : given;
 
     QString error;
