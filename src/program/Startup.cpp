@@ -3,6 +3,7 @@
 #include "admin/StaleTemporaries.h"
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/LazyIconStyle.h"
 #include "app/MainWindow.h"
 #include "app/WindowRegistry.h"
 #include "app/frmConnection.h"
@@ -62,6 +63,8 @@ QString Startup::supportMessage(AppContext& ctx) {
 MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
     // 0. What opening the file needs first loads while the windows are built.
     Database::preload();
+    // The style's icons are read when first drawn, not while the menus are built.
+    LazyIconStyle::install();
 
     // 1. The splash paints while the rest loads; its own timer closes it.
     if (showSplash) {
