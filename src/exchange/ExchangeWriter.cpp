@@ -1,8 +1,8 @@
 #include "exchange/ExchangeWriter.h"
 
+#include "data/FileErrorText.h"
 #include "exchange/CharacterName.h"
 #include "exchange/Windows1251.h"
-#include "data/FileErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
