@@ -1,6 +1,7 @@
 #include "app/ChildWindow.h"
 
 #include "app/AppContext.h"
+#include "app/Forms.h"
 #include "app/OpenForms.h"
 
 #include <QCloseEvent>
@@ -12,6 +13,10 @@ ChildWindow::ChildWindow(AppContext& ctx, const QString& formName,
                          const PlacementDefaults& placement, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_formName(formName), m_placement(placement) {
     setObjectName(formName);
+}
+
+QString ChildWindow::helpPage() const {
+    return QString::fromLatin1(Forms::helpPageOf(m_formName.toStdString()));
 }
 
 QMdiSubWindow* ChildWindow::subWindow() const {

@@ -42,6 +42,8 @@ public:
     // The form name of the window this one belongs to (the list an editor was opened from);
     // closing that window closes this one first. Empty when it belongs to none.
     virtual QString ownerForm() const { return {}; }
+    // The page of the user guide that F1 and the "Справка" button open over this window.
+    virtual QString helpPage() const;
     // The window this one chooses for (and hid while it chooses), or nothing.
     virtual ChildWindow* choosingFor() const { return nullptr; }
     // Hidden: the window waits for another one (an editor of its own, a chooser).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // The names of the program's windows (each window's objectName, the key of its open-window
 // flag, of its stored placement and of its entry in the window registry). They are the only
 // spelling of these names in the program.
@@ -40,5 +42,57 @@ inline constexpr const char* frmSetup = "frmSetup";
 inline constexpr const char* frmSetupPrinter = "frmSetupPrinter";
 inline constexpr const char* frmConnection = "frmConnection";
 inline constexpr const char* frmSplash = "frmSplash";
+inline constexpr const char* frmHelp = "frmHelp";
+
+// The pages of the user guide (files of the help resources). F1 over a window opens the page
+// beside its name here; a window not listed opens the contents.
+inline constexpr const char* helpContents = "index.html";
+struct HelpPage {
+    const char* form;
+    const char* page;
+};
+inline constexpr HelpPage helpPages[] = {
+    {frmMain, "main.html"},
+    {frmMeInfo, "meinfo.html"},
+    {frmNomenclature, "nomenclature.html"},
+    {frmAddNomenclature, "nomenclature-item.html"},
+    {frmEditNomenclature, "nomenclature-item.html"},
+    {frmUnits, "units.html"},
+    {frmAddUnits, "unit.html"},
+    {frmEditUnits, "unit.html"},
+    {frmBank, "banks.html"},
+    {frmAddBank, "bank.html"},
+    {frmEditBank, "bank.html"},
+    {frmAccount, "accounts.html"},
+    {frmAddAccount, "account.html"},
+    {frmEditAccount, "account.html"},
+    {frmAddAccountContractor, "account.html"},
+    {frmContractor, "contractors.html"},
+    {frmAddContractor, "contractor.html"},
+    {frmEditContractor, "contractor.html"},
+    {frmCalendar, "calendar.html"},
+    {frmPayment, "journal.html"},
+    {frmAddPayment, "payment.html"},
+    {frmEditPayment, "payment.html"},
+    {frmRage, "journal.html"},
+    {frmPreview, "preview.html"},
+    {frmRegistry, "registry.html"},
+    {frmRegistrySet, "registry.html"},
+    {frmBankExport, "bank-export.html"},
+    {frmCreateBackup, "backup.html"},
+    {frmRestoreBackup, "backup.html"},
+    {frmSetup, "settings.html"},
+    {frmSetupPrinter, "settings.html"},
+    {frmConnection, "connection.html"},
+    {frmAbout, "main.html"},
+};
+
+// The help page of a window, the contents for a window without one of its own.
+constexpr const char* helpPageOf(std::string_view form) {
+    for (const HelpPage& entry : helpPages)
+        if (form == entry.form)
+            return entry.page;
+    return helpContents;
+}
 
 } // namespace Forms

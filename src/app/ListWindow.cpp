@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ListView.h"
+#include "app/MainWindow.h"
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "data/Database.h"
@@ -39,7 +40,15 @@ ListWindow::ListWindow(AppContext& ctx, const Design& design)
     m_body->addWidget(lvTable);
     layout->addLayout(m_body, 1);
 
-    connect(tb, &Toolbar::clicked, this, [this](int position) { onToolbar(position); });
+    connect(tb, &Toolbar::clicked, this, [this](int position) {
+        // "Справка" opens the guide's page of the window in every list.
+        if (position == Toolbar::Help) {
+            if (m_ctx.mainWindow)
+                m_ctx.mainWindow->showHelp(helpPage());
+            return;
+        }
+        onToolbar(position);
+    });
     connect(lvTable, &ListView::activated, this, [this] { onEnter(); });
     addListKeys();
 
@@ -124,7 +133,8 @@ void ListWindow::addListCommand(QAction* command) {
 }
 
 bool ListWindow::offersInMenu(int position) const {
-    // "Справка" and "Справка о..." have no command in any list.
+    // "Справка о..." has no command in any list, and "Справка" is F1, which the main window
+    // gives every window.
     if (position == Toolbar::Help || position == Toolbar::About)
         return false;
     // "Выбрать" only while the window chooses; otherwise the commands the window has.

@@ -6,6 +6,7 @@
 #include "app/ElidedLabel.h"
 #include "app/Forms.h"
 #include "app/WindowRegistry.h"
+#include "app/frmHelp.h"
 #include "data/Database.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowPersistence.h"
@@ -83,7 +84,7 @@ const MenuItem kMenu[] = {
     {1, "mnuSeparator61", "-", Normal, nullptr},
     {1, "mnuWindowArrange", "Упорядочить все", Normal, nullptr},
     {0, "mnuHelp", "?", Normal, nullptr},
-    {1, "mnuHelpContext", "Вызов справки", Disabled, nullptr},
+    {1, "mnuHelpContext", "Вызов справки", Normal, nullptr},
     {1, "mnuSeparator71", "-", Normal, nullptr},
     {1, "mnuHelpAbout", "О программе", Normal, nullptr},
 };
@@ -190,6 +191,13 @@ void MainWindow::buildMenu() {
             m_windowMenu = menu;
     }
     m_actions["mnuFileExit"]->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    // F1 anywhere in the main window opens the guide's page of the window in front.
+    auto* contextHelp = new QAction(this);
+    contextHelp->setObjectName("actContextHelp");
+    contextHelp->setShortcut(QKeySequence::HelpContents);
+    contextHelp->setShortcutContext(Qt::WindowShortcut);
+    connect(contextHelp, &QAction::triggered, this, [this] { showHelp(activeHelpPage()); });
+    addAction(contextHelp);
     connect(m_windowMenu, &QMenu::aboutToShow, this, &MainWindow::fillWindowMenu);
     addMenuKey();
 }
@@ -276,6 +284,19 @@ void MainWindow::showChildWindow(const QString& formName) {
     m_ctx.windows->show(formName);
 }
 
+void MainWindow::showHelp(const QString& page) {
+    if (auto* help = m_ctx.windows->show<frmHelp>(Forms::frmHelp))
+        help->showPage(page);
+}
+
+QString MainWindow::activeHelpPage() const {
+    // The sub-window last active stays current while the main window itself is not active.
+    if (QMdiSubWindow* sub = m_area->currentSubWindow(); sub && sub->isVisible())
+        if (auto* child = qobject_cast<ChildWindow*>(sub->widget()))
+            return child->helpPage();
+    return QString::fromLatin1(Forms::helpPageOf(Forms::frmMain));
+}
+
 void MainWindow::runCommand(const QString& itemName) {
     if (const auto it = m_commands.constFind(itemName); it != m_commands.cend()) {
         (*it)();
@@ -291,6 +312,8 @@ void MainWindow::runCommand(const QString& itemName) {
         tile(m_area, false);
     else if (itemName == "mnuWindowArrange")
         arrangeIcons(m_area);
+    else if (itemName == "mnuHelpContext")
+        showHelp(QString::fromLatin1(Forms::helpContents));
     else
         for (const MenuItem& item : kMenu)
             if (item.form && itemName == QLatin1String(item.name))

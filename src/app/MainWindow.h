@@ -33,6 +33,11 @@ public:
     // Opens the child window, or brings the open one forward.
     void showChildWindow(const QString& formName);
 
+    // Opens the user guide at a page ("banks.html"), or brings it forward showing that page.
+    void showHelp(const QString& page);
+    // The guide's page of the child window in front, the main window's own page when none is.
+    QString activeHelpPage() const;
+
     // Runs the command of a menu item whose window belongs to another part of the program.
     using Command = std::function<void()>;
     void setCommand(const QString& itemName, Command command);

@@ -377,8 +377,15 @@ int Toolbar::widthThrough(int position) const {
                                    all.cend(), [](const QAction* a) { return a->isVisible(); });
     if (added)
         return width;
+    bool leftOver = false;
     for (int p = qMax(position, 0) + 1; p <= PositionCount; ++p)
-        if (QWidget* w = widgetForAction(button(p)))
+        if (QWidget* w = widgetForAction(button(p))) {
             width -= w->sizeHint().width() + spacing;
+            leftOver = leftOver || !isSeparator(p);
+        }
+    // The buttons left over go behind the overflow button, which takes room of its own after a
+    // gap: without it the bar would hide the last position asked for too.
+    if (leftOver)
+        width += style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, this) + spacing;
     return width;
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct AppContext;
@@ -20,6 +21,8 @@ public:
 
     void registerWindow(const QString& formName, Factory factory);
     bool knows(const QString& formName) const { return m_factories.contains(formName); }
+    // The names of every window the registry can make.
+    QStringList names() const { return m_factories.keys(); }
 
     void setWorkspace(AppContext* ctx, QMdiArea* area);
 

@@ -306,10 +306,9 @@ DbResult<void> Database::checkIntegrity(QSqlDatabase& connection, const QString&
                                                          "'%1'.")
                                               .arg(nativePath(path)));
             if (code != QLatin1String("11"))
-                return failUnlessBusy(
-                    q.lastError(), CannotOpen,
-                    QStringLiteral("Не удается открыть файл '%1': %2")
-                        .arg(nativePath(path), DatabaseErrorText(q.lastError())));
+                return failUnlessBusy(q.lastError(), CannotOpen,
+                                      QStringLiteral("Не удается открыть файл '%1': %2")
+                                          .arg(nativePath(path), DatabaseErrorText(q.lastError())));
             problems << q.lastError().databaseText();
         }
         while (q.isActive() && q.next()) {

@@ -44,7 +44,7 @@ ListWindow::Design frmPayment::journalDesign() {
                       {QStringLiteral("Содержание платежа"), ColumnSample::Purpose}};
     design.rightAligned = {SumColumn};
     design.disabledButtons = {Toolbar::NewGroup, Toolbar::DeleteGroup, Toolbar::Select,
-                              Toolbar::Help, Toolbar::About};
+                              Toolbar::About};
     // The orders, and the contractors whose names the list shows.
     design.tables = {QStringLiteral("payment"), QStringLiteral("contractor")};
     return design;

@@ -1,9 +1,9 @@
 #include "printing/QtPrintJob.h"
 
+#include "printing/CupsLibrary.h"
 #include "printing/PainterSurface.h"
 
 #include <QPrinterInfo>
-#include <cups/cups.h>
 
 QtPrintJob::QtPrintJob(const QPrinterInfo& printer, const JobSettings& settings)
     : m_printer(printer, QPrinter::HighResolution) {
@@ -47,12 +47,13 @@ bool QtPrintJob::finish() {
     m_drawing.clear();
     // Ending the painter hands the document to CUPS in this thread (its print-job request);
     // CUPS keeps the status of the last request per thread, so a job it refused (a queue that
-    // began rejecting jobs after the printer list was read) shows there.
+    // began rejecting jobs after the printer list was read) shows there. Qt's printing has
+    // loaded libcups by then, and the lookup finds that same library.
     const bool ended = m_painter.end();
-    const ipp_status_t status = cupsLastError();
-    if (ended && status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        m_error =
-            NotAcceptingMessage(m_printer.printerName(), QString::fromUtf8(cupsLastErrorString()));
+    const CupsLibrary* cups = CupsLibrary::system();
+    if (ended && cups && cups->lastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        m_error = NotAcceptingMessage(m_printer.printerName(),
+                                      QString::fromUtf8(cups->lastErrorString()));
         return false;
     }
     if (!ended || m_printer.printerState() == QPrinter::Error ||

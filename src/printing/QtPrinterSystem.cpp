@@ -1,5 +1,6 @@
 #include "printing/QtPrinterSystem.h"
 
+#include "printing/CupsLibrary.h"
 #include "printing/FileChooser.h"
 #include "printing/PdfFileJob.h"
 #include "printing/QtPrintJob.h"
@@ -8,25 +9,24 @@
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-#include <cups/cups.h>
 
 namespace {
 
 // The reason a queue gives for its state (what its administrator said with cupsreject -r), which
 // the list of destinations does not carry; asked only of a queue that rejects jobs.
-QString stateMessage(const char* queue) {
+QString stateMessage(const CupsLibrary& cups, const char* queue) {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", queue);
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "printer-state-message");
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    cups.assembleUriF(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                      "/printers/%s", queue);
+    ipp_t* request = cups.newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                   "printer-state-message");
+    ipp_t* response = cups.doRequest(CUPS_HTTP_DEFAULT, request, "/");
     QString message;
-    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
-        message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
-    ippDelete(response);
+    if (ipp_attribute_t* a = cups.findAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+        message = QString::fromUtf8(cups.getString(a, 0, nullptr)).trimmed();
+    cups.deleteIpp(response);
     return message;
 }
 
@@ -35,33 +35,49 @@ QString stateMessage(const char* queue) {
 QtPrinterSystem::QtPrinterSystem(FileChooser& chooser) : m_chooser(chooser) {}
 
 QList<PrinterInfo> QtPrinterSystem::installedPrinters() {
+    return installedPrinters(CupsLibrary::system());
+}
+
+QList<PrinterInfo> QtPrinterSystem::installedPrinters(const CupsLibrary* cups) {
+    if (!cups)
+        return printersWithoutCups();
     // One lookup of the CUPS destinations gives every queue with its device URI, driver and
     // state, in the order Qt lists them (an instance as "queue/instance"). Qt's own printer list
     // would ask CUPS again for every queue.
     QList<PrinterInfo> list;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests(&dests);
+    const int count = cups->getDests(&dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t& d = dests[i];
         PrinterInfo info;
         info.deviceName = QString::fromLocal8Bit(d.name);
         if (d.instance)
             info.deviceName += u'/' + QString::fromLocal8Bit(d.instance);
-        info.port = QString::fromUtf8(cupsGetOption("device-uri", d.num_options, d.options));
+        info.port = QString::fromUtf8(cups->getOption("device-uri", d.num_options, d.options));
         info.driverName =
-            QString::fromUtf8(cupsGetOption("printer-make-and-model", d.num_options, d.options));
+            QString::fromUtf8(cups->getOption("printer-make-and-model", d.num_options, d.options));
         const char* accepting =
-            cupsGetOption("printer-is-accepting-jobs", d.num_options, d.options);
+            cups->getOption("printer-is-accepting-jobs", d.num_options, d.options);
         info.acceptingJobs = !accepting || qstrcmp(accepting, "false") != 0;
         info.isDefault = d.is_default != 0;
         if (!info.acceptingJobs) {
-            info.rejectReason = stateMessage(d.name);
+            info.rejectReason = stateMessage(*cups, d.name);
             if (info.rejectReason.isEmpty())
                 info.rejectReason = QStringLiteral("Rejecting Jobs");
         }
         list << info;
     }
-    cupsFreeDests(count, dests);
+    cups->freeDests(count, dests);
+    return list;
+}
+
+QList<PrinterInfo> QtPrinterSystem::printersWithoutCups() {
+    // Qt still lists the queues (its printing may use another build of libcups); what it does
+    // not give is the device URI, so the port says it is unknown.
+    QList<PrinterInfo> list;
+    for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters()) {
+        list << PrinterInfo(printer.printerName(), UnknownPort, printer.makeAndModel());
+    }
     return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include "printing/PrinterSystem.h"
 
+class CupsLibrary;
 class FileChooser;
 
 // The printers of this computer through Qt PrintSupport, with their ports and drivers from
@@ -14,6 +15,9 @@ public:
     static inline const QString PdfPrinterName = QStringLiteral("PDF");
     static inline const QString PdfPrinterSpareName = QStringLiteral("PDF (файл)");
     static inline const QString PdfDriverName = QStringLiteral("Zelvano PDF");
+    // The port of an installed printer where libcups, which tells it, cannot be loaded.
+    static inline const QString UnknownPort =
+        QStringLiteral("Не удается определить (нет библиотеки CUPS)");
 
     explicit QtPrinterSystem(FileChooser& chooser);
 
@@ -27,11 +31,15 @@ public:
 
     // The installed printers alone, without the built-in one.
     static QList<PrinterInfo> installedPrinters();
+    // The same through `cups`; without it (nullptr) as Qt lists them, each on UnknownPort.
+    static QList<PrinterInfo> installedPrinters(const CupsLibrary* cups);
     // The path proposed for a PDF of the document: the user's documents folder, the
     // document's name with the characters a file name cannot hold replaced.
     static QString proposedPdfPath(const QString& documentName);
     static QString documentsFolder();
 
 private:
+    static QList<PrinterInfo> printersWithoutCups();
+
     FileChooser& m_chooser;
 };

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/WindowRegistry.h"
 #include "app/frmConnection.h"
+#include "app/frmHelp.h"
 #include "data/Database.h"
 #include "payments/PaymentEditor.h"
 #include "payments/frmPayment.h"
@@ -46,6 +47,7 @@ template <class T> void addModes(AppContext& ctx, std::initializer_list<typename
 } // namespace
 
 void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
+    add<frmHelp>(ctx, Forms::frmHelp);
     add<frmCalendar>(ctx, Forms::frmCalendar);
     add<frmCalc>(ctx, Forms::frmCalc);
     add<frmPreview>(ctx, Forms::frmPreview);

@@ -3,6 +3,7 @@
 #include "admin/StaleTemporaries.h"
 #include "app/AppContext.h"
 #include "app/Dialogs.h"
+#include "app/LazyIconStyle.h"
 #include "app/MainWindow.h"
 #include "app/WindowRegistry.h"
 #include "app/frmConnection.h"
@@ -60,7 +61,11 @@ QString Startup::supportMessage(AppContext& ctx) {
 }
 
 MainWindow* Startup::run(AppContext& ctx, bool showSplash) {
-    // 0. What opening the file needs first loads while the windows are built.
+    // 0. The style's icons are read when first drawn, not while the menus are built. Then what
+    // opening the file needs first loads while the windows are built: only once the style is
+    // made, since making it looks for plugins, and Qt looks for the SQL driver under the same
+    // lock, so that the window would wait for it.
+    LazyIconStyle::install();
     Database::preload();
 
     // 1. The splash paints while the rest loads; its own timer closes it.

@@ -44,8 +44,8 @@ ListWindow::Design GroupedReferenceWindow::designOf(const Book& book) {
     design.placement = {false, 0, 200, 4600, 4000};
     design.columns = book.columns;
     design.rightAligned = book.rightAligned;
-    design.disabledButtons = {Toolbar::Print,           Toolbar::PrintPreview, Toolbar::Select,
-                              Toolbar::JournalInterval, Toolbar::Help,         Toolbar::About};
+    design.disabledButtons = {Toolbar::Print, Toolbar::PrintPreview, Toolbar::Select,
+                              Toolbar::JournalInterval, Toolbar::About};
     design.editorForms = {book.addEditor, book.editEditor};
     design.refuseCloseWhileChoosing = book.refuseCloseWhileChoosing;
     design.previewsKeys = book.enterSelects;

@@ -23,8 +23,7 @@ ListWindow::Design unitsDesign() {
                       {QStringLiteral("Полное наименование"), ColumnSample::UnitFullName}};
     design.disabledButtons = {
         Toolbar::NewGroup,    Toolbar::Print,  Toolbar::PrintPreview,    Toolbar::View,
-        Toolbar::DeleteGroup, Toolbar::Select, Toolbar::JournalInterval, Toolbar::Help,
-        Toolbar::About};
+        Toolbar::DeleteGroup, Toolbar::Select, Toolbar::JournalInterval, Toolbar::About};
     design.editorForms = {Forms::frmAddUnits, Forms::frmEditUnits};
     design.refuseCloseWhileChoosing = true;
     design.tables = {QStringLiteral("units")};

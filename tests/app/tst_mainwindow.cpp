@@ -1,6 +1,7 @@
 // Start-up, the main window's menu, opening child windows and the order of shutting down.
 #include "DatabaseFiles.h"
 #include "HeldLock.h"
+#include "LoadedLibraries.h"
 #include "ReferenceTestHelpers.h"
 #include "TestSupport.h"
 #include "UnwritableFolder.h"
@@ -24,9 +25,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -55,6 +58,30 @@ QStringList visibleItems(QMenu* menu) {
 class tst_mainwindow : public QObject {
     Q_OBJECT
 private slots:
+    // A start reads no image: Qt loads every image format plugin for the first one, which
+    // would be the style's icon of the menu bar's overflow button. The button still shows
+    // that icon when drawn. First of the tests, before anything in this process reads an image.
+    void startReadsNoImage() {
+        TestApp app(TestApp::DemoDatabase);
+        QVERIFY(app.start());
+        QApplication::processEvents();
+        QVERIFY(app.main->isVisible());
+        QVERIFY(!IsLibraryLoaded("/imageformats/"));
+
+        auto* overflow = app.main->menuBar()->findChild<QToolButton*>("qt_menubar_ext_button");
+        QVERIFY(overflow);
+        auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(style);
+        const QImage expected =
+            style->baseStyle()
+                ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, overflow)
+                .pixmap(16, 16)
+                .toImage();
+        QVERIFY(!expected.isNull());
+        QCOMPARE(overflow->icon().pixmap(16, 16).toImage(), expected);
+        QVERIFY(!overflow->icon().availableSizes().isEmpty());
+    }
+
     void failedStart_data() {
         QTest::addColumn<QString>("kind");
         // Damage is found by the file's check, which runs once the window is shown.
@@ -276,7 +303,7 @@ private slots:
         QCOMPARE(visibleItems(menu("mnuHelp")), QStringList({"Вызов справки", "-", "О программе"}));
 
         const QStringList disabled = {"mnuFileCreateInvoice", "mnuMagazineInvoce",
-                                      "mnuRegistryInvoce", "mnuHelpContext"};
+                                      "mnuRegistryInvoce"};
         const QStringList invisible = {"mnuSeparator11", "mnuFilePage",        "mnuFilePreview",
                                        "mnuFilePrint",   "mnuToolsCalculator", "mnuSeparator52",
                                        "mnuToolsFind"};

@@ -58,6 +58,7 @@ private slots:
     void pictures();
     void picturesDiffer();
     void hotPictureUnderPointer();
+    void widthThroughShowsThosePositions();
 };
 
 void TestToolbar::positions_data() {
@@ -279,6 +280,30 @@ void TestToolbar::hotPictureUnderPointer() {
     button->setAttribute(Qt::WA_UnderMouse, false);
     QCOMPARE(colouredPixels(normal), 0);
     QVERIFY(colouredPixels(hot) > 10);
+}
+
+// A bar as wide as widthThrough(p) shows positions 1 to p whole, the rest behind its overflow
+// button, for every last button a list may have (the units book ends at 18, before 19).
+void TestToolbar::widthThroughShowsThosePositions() {
+    QWidget window;
+    auto* tb = new Toolbar(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int last = 1; last <= Toolbar::PositionCount; ++last) {
+        if (Toolbar::isSeparator(last))
+            continue;
+        tb->setGeometry(0, 0, tb->widthThrough(last), tb->sizeHint().height());
+        QApplication::processEvents();
+        for (int p = 1; p <= last; ++p) {
+            if (Toolbar::isSeparator(p))
+                continue;
+            const QString what = QString("through %1: button %2").arg(last).arg(p);
+            QToolButton* button = tb->toolButton(p);
+            QVERIFY2(button->isVisible(), qPrintable(what + " hidden"));
+            const QRect r(button->mapTo(tb, QPoint(0, 0)), button->size());
+            QVERIFY2(tb->rect().contains(r), qPrintable(what + " cut"));
+        }
+    }
 }
 
 QTEST_MAIN(TestToolbar)

@@ -231,6 +231,30 @@ private slots:
         QCOMPARE(printers.seen.size(), 1);
     }
 
+    // Without libcups the queues are still listed as Qt has them, with their drivers, and
+    // the port says it cannot be told; a job still opens on the queue.
+    void listsTheQueueWithoutCups() {
+        if (!haveQueue())
+            return;
+        const QList<PrinterInfo> printers = QtPrinterSystem::installedPrinters(nullptr);
+        QStringList names;
+        for (const PrinterInfo& p : printers) {
+            names << p.deviceName;
+            QCOMPARE(p.port, QtPrinterSystem::UnknownPort);
+            QVERIFY(p.acceptingJobs);
+        }
+        QCOMPARE(names, QPrinterInfo::availablePrinterNames());
+        const PrinterInfo& p = printers.at(FindPrinter(printers, Queue));
+        QVERIFY2(p.driverName.contains("CUPS-PDF"), qPrintable(p.driverName));
+        ScriptedFileChooser chooser;
+        InspectingPrinterSystem system(chooser);
+        QString error;
+        QVERIFY(!system.openJobOn(p, {}, &error));
+        QCOMPARE(error, QString());
+        QCOMPARE(system.seen.size(), 1);
+        QCOMPARE(system.seen[0].printerName, Queue);
+    }
+
     // A payment order printed on the queue comes out as one A4 portrait page with the
     // form's texts, the form's rules where they belong on the sheet.
     void printsOnePortraitA4Page() {

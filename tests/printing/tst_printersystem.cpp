@@ -1,8 +1,10 @@
 // The real printer system: its list of printers with the built-in PDF printer, and printing
 // a payment order to a PDF file through that printer.
+#include "LoadedLibraries.h"
 #include "PdfCheck.h"
 #include "ScriptedFileChooser.h"
 #include "TestSupport.h"
+#include "printing/CupsLibrary.h"
 #include "printing/DrawSurface.h"
 #include "printing/PaymentPrinting.h"
 #include "printing/PdfFileJob.h"
@@ -49,6 +51,52 @@ QByteArray contents(const QString& path) {
 class tst_printersystem : public QObject {
     Q_OBJECT
 private slots:
+    // libcups (and the libraries it brings) is loaded when the printers are first asked for,
+    // not at the start; then the installed printers have their ports. First of the tests,
+    // before anything in this process prints.
+    void loadsCupsWhenThePrintersAreAskedFor() {
+        TestApp app;
+        QVERIFY(app.start());
+        QVERIFY(!IsLibraryLoaded("libcups.so"));
+        const QList<PrinterInfo> installed = QtPrinterSystem::installedPrinters();
+        QVERIFY(IsLibraryLoaded("libcups.so"));
+        QVERIFY(CupsLibrary::system());
+        for (const PrinterInfo& p : installed)
+            QVERIFY2(p.port != QtPrinterSystem::UnknownPort, qPrintable(p.deviceName));
+    }
+
+    // A library that cannot be loaded, or lacks one of the functions, gives no CupsLibrary
+    // and says why; libcups itself gives every function.
+    void loadsTheCupsFunctions_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("libcups") << QByteArray("libcups.so.2") << true << QString();
+        QTest::newRow("missing") << QByteArray("libzelvano-no-such-library.so.1") << false
+                                 << QString("libzelvano-no-such-library.so.1");
+        QTest::newRow("not cups") << QByteArray("libz.so.1") << false << QString("cupsGetDests");
+    }
+    void loadsTheCupsFunctions() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, loaded);
+        QFETCH(QString, reason);
+        QString why;
+        const std::unique_ptr<CupsLibrary> cups = CupsLibrary::load(file.constData(), &why);
+        QCOMPARE(bool(cups), loaded);
+        QVERIFY2(why.contains(reason), qPrintable(why));
+        if (!cups)
+            return;
+        QVERIFY(cups->getDests && cups->freeDests && cups->getOption && cups->doRequest &&
+                cups->lastError && cups->lastErrorString && cups->assembleUriF &&
+                cups->newRequest && cups->addString && cups->findAttribute && cups->getString &&
+                cups->deleteIpp);
+        // The functions are the library's own: a lookup that CUPS answers.
+        cups_dest_t* dests = nullptr;
+        const int count = cups->getDests(&dests);
+        QCOMPARE(count, int(QtPrinterSystem::installedPrinters().size()));
+        cups->freeDests(count, dests);
+    }
+
     // The installed printers come first, each with its CUPS port; the built-in PDF printer
     // comes last on "FILE:", under a name no installed printer has.
     void listsTheBuiltInPdfPrinter() {

@@ -4,6 +4,7 @@
 #include "ReferenceTestHelpers.h"
 #include "app/ListView.h"
 #include "app/WindowRegistry.h"
+#include "app/frmHelp.h"
 #include "orders/Choosers.h"
 #include "orders/ControlChecks.h"
 #include "reference/AccountEditor.h"
@@ -151,18 +152,23 @@ private slots:
             QVERIFY2(control<Toolbar>(w, "tb")->isEnabled(p) == !disabled.contains(p),
                      qPrintable(QString::number(p)));
 
-        // Browsing: Enter, a double click and the help buttons do nothing.
+        // Browsing: Enter, a double click and "Справка о..." do nothing; "Справка" opens the
+        // guide at the list's page beside the list.
         QTest::keyClick(control<ListView>(w, "lvTable"), Qt::Key_Return);
         QTest::mouseDClick(
             control<ListView>(w, "lvTable")->viewport(), Qt::LeftButton, {},
             control<ListView>(w, "lvTable")
                 ->visualRect(control<ListView>(w, "lvTable")->listModel()->index(0, 0))
                 .center());
-        press(control<Toolbar>(w, "tb"), 18);
         press(control<Toolbar>(w, "tb"), 19);
+        QCOMPARE(app.main->workspace()->subWindowList().size(), 1);
+        press(control<Toolbar>(w, "tb"), 18);
         QCOMPARE(open<frmAccount>(app, "frmAccount"), w);
         QVERIFY(shown(w));
-        QCOMPARE(app.main->workspace()->subWindowList().size(), 1);
+        auto* help = open<frmHelp>(app, "frmHelp");
+        QVERIFY(help);
+        QCOMPARE(help->currentPage(), QString("accounts.html"));
+        QCOMPARE(app.main->workspace()->subWindowList().size(), 2);
         QVERIFY(app.dialogs.asked.isEmpty());
     }
 

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(control<ListView>(w, "lvTable")->rowCount(), 0);
         QCOMPARE(control<ListView>(w, "lvTable")->columns(),
                  (QStringList{"Наименование", "Местонахождение", "БИК", "Корр. счет"}));
-        const QList<int> disabled{4, 5, 14, 16, 18, 19};
+        const QList<int> disabled{4, 5, 14, 16, 19};
         for (int p : {1, 2, 4, 5, 7, 8, 9, 11, 12, 14, 16, 18, 19})
             QVERIFY2(control<Toolbar>(w, "tb")->isEnabled(p) == !disabled.contains(p),
                      qPrintable(QString::number(p)));

@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(GroupedReferenceWindow::nodeKey(w->rootNode()), QString("CONTRACTOR"));
         QCOMPARE(w->rootNode()->text(0), QString("Контрагенты"));
         QCOMPARE(w->rootNode()->childCount(), 2);
-        const QList<int> disabled{4, 5, 14, 16, 18, 19};
+        const QList<int> disabled{4, 5, 14, 16, 19};
         for (int p : {1, 2, 4, 5, 7, 8, 9, 11, 12, 14, 16, 18, 19})
             QVERIFY2(control<Toolbar>(w, "tb")->isEnabled(p) == !disabled.contains(p),
                      qPrintable(QString::number(p)));

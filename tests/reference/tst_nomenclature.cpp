@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("Справочник: Единицы измерения"));
         QCOMPARE(control<ListView>(w, "lvTable")->columns(),
                  QStringList({"Код", "Наименование", "Полное наименование"}));
-        for (int b : {2, 4, 5, 8, 12, 14, 16, 18, 19})
+        for (int b : {2, 4, 5, 8, 12, 14, 16, 19})
             QVERIFY2(!control<Toolbar>(w, "tb")->isEnabled(b), qPrintable(QString::number(b)));
         QCOMPARE(control<ListView>(w, "lvTable")->rowAt(0).texts,
                  QStringList({"796", "шт", "Штука"}));

@@ -12,12 +12,14 @@
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
 #include "app/frmConnection.h"
+#include "app/frmHelp.h"
 #include "data/RowKey.h"
 #include "payments/frmBankExport.h"
 #include "payments/frmPayment.h"
 #include "payments/frmRage.h"
 #include "printing/PreviewSheet.h"
 #include "printing/frmPreview.h"
+#include "printing/frmSetup.h"
 #include "reference/ContractorEditor.h"
 #include "reference/GroupedReferenceWindow.h"
 #include "reference/NomenclatureEditor.h"
@@ -65,6 +67,8 @@ void Shots::takeAll() {
     printing();
     registry();
     connection();
+    settings();
+    help();
 }
 
 void Shots::save(QWidget* widget, const QString& name) {
@@ -96,6 +100,10 @@ void Shots::menuOpen() {
     p.drawPixmap(main->mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
     p.end();
     picture.save(QDir(m_folder).filePath("main-menu.png"));
+    // The menu bar and the open menu alone, for the user guide.
+    const QRect shown = menu->geometry().translated(main->mapFromGlobal(QPoint(0, 0)));
+    picture.copy(QRect(0, 0, qMax(600, shown.right() + 40), shown.bottom() + 20))
+        .save(QDir(m_folder).filePath("main-menu-top.png"));
     menu->hide();
 }
 
@@ -405,4 +413,23 @@ void Shots::connection() {
         save(&dialog, "connection-server");
     }
     DatabaseSettings::save(*m_ctx.settings, DatabaseLocation());
+}
+
+// "Настройка..." of the menu "Сервис".
+void Shots::settings() {
+    frmSetup setup(m_ctx, m_ctx.mainWindow);
+    setup.show();
+    save(&setup, "settings");
+}
+
+// The user guide at its contents, as "Вызов справки" opens it.
+void Shots::help() {
+    m_ctx.mainWindow->menuAction("mnuHelpContext")->trigger();
+    QApplication::processEvents();
+    if (ChildWindow* help = m_ctx.windows->find("frmHelp")) {
+        help->subWindow()->resize(760, 560);
+        save(help, "help");
+        help->unload();
+        QApplication::processEvents();
+    }
 }

@@ -38,6 +38,8 @@ private:
     void printing();
     void registry();
     void connection();
+    void settings();
+    void help();
 
     AppContext& m_ctx;
     QString m_folder;
