@@ -11,8 +11,8 @@
 -- Column order matters: the bank editors address bank columns 2..7 and the organisation's
 -- details window org_info columns 2..14 by position (counting from 0).
 --
--- Every table the users edit ends in row_version (added in version 4): each change of a row
--- counts it up, and a save of an edited row names the version it read, so that a row another
+-- Every table the users edit has row_version (added in version 4, the last column then; columns
+-- added later follow it): each change of a row counts it up, and a save of an edited row names the version it read, so that a row another
 -- user changed or marked in the meantime is not written over.
 
 -- The schema's version. A file of an older version is upgraded when it is opened, by the steps
@@ -209,14 +209,15 @@ CREATE UNIQUE INDEX number_hold_number ON number_hold (number);
 -- the balances the bank gave. Added in version 6.
 CREATE TABLE statement (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
-    r_account   TEXT NOT NULL,                   -- the own account, 20 digits
-    date_from   TEXT NOT NULL,                   -- ДатаНачала
-    date_to     TEXT NOT NULL,                   -- ДатаКонца
+    r_account   TEXT DEFAULT '',                 -- the own account, 20 digits
+    date_from   TEXT,                            -- ДатаНачала
+    date_to     TEXT,                            -- ДатаКонца
     opening     REAL NOT NULL DEFAULT 0,         -- НачальныйОстаток
     incoming    REAL NOT NULL DEFAULT 0,         -- ВсегоПоступило
     outgoing    REAL NOT NULL DEFAULT 0,         -- ВсегоСписано
     closing     REAL NOT NULL DEFAULT 0,         -- КонечныйОстаток
     imported_on TEXT,                            -- the day it was imported
+    isdelete    INTEGER NOT NULL DEFAULT 0,
     row_version INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX statement_account ON statement (r_account, date_from);
@@ -243,6 +244,7 @@ CREATE TABLE statement_doc (
     purpose       TEXT DEFAULT '',
     id_org        INTEGER NOT NULL DEFAULT 0,    -- contractor.id of the other side, 0 = none
     id_payment    INTEGER NOT NULL DEFAULT 0,    -- payment.id it was matched to, 0 = none
+    isdelete      INTEGER NOT NULL DEFAULT 0,
     row_version   INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX statement_doc_date ON statement_doc (doc_date);

@@ -2,6 +2,8 @@
 
 #include "exchange/ExchangeReader.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString DateFormat = QStringLiteral("dd.MM.yyyy");
@@ -46,11 +48,15 @@ Money sumOf(const ExchangeSection& s, const QString& key, QStringList* errors) {
         *errors << ExchangeReader::lineError(s.line, QStringLiteral("нет строки ") + key);
         return {};
     }
-    // A balance may be below zero (an overdraft); the totals never are.
-    const QString figures = text.trimmed();
-    const bool negative = figures.startsWith(u'-');
-    if (const std::optional<Money> m = BankOrder::sumFromText(negative ? figures.mid(1) : figures))
-        return negative ? -*m : *m;
+    // A balance may be below zero (an overdraft), and a balance or total may exceed the
+    // largest amount of one document: up to 15 digits of roubles, read here to the kopeck.
+    static const QRegularExpression form(QStringLiteral("^(-?)(\\d{1,15})(?:\\.(\\d{1,2}))?$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (m.hasMatch()) {
+        const qint64 kopecks = m.captured(2).toLongLong() * 100 +
+                               (m.captured(3) + QStringLiteral("00")).left(2).toLongLong();
+        return Money::fromKopecks(m.captured(1).isEmpty() ? kopecks : -kopecks);
+    }
     *errors << ExchangeReader::lineError(lineOf(s, key),
                                          key + QStringLiteral(": неверная сумма «") + text + u'»');
     return {};

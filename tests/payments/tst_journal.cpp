@@ -112,7 +112,8 @@ private slots:
         QCOMPARE(keys(control<ListView>(j, "lvTable")),
                  (QStringList{key(jan1), key(may), key(dec31)}));
         QCOMPARE(control<ListView>(j, "lvTable")->columns(),
-                 (QStringList{"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа"}));
+                 (QStringList{"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа",
+                              "Состояние"}));
         for (int b : {1, 4, 5, 7, 8, 9, 11, 16, 18})
             QVERIFY2(control<Toolbar>(j, "tb")->isEnabled(b), qPrintable(QString::number(b)));
         for (int b : {2, 12, 14, 19})
