@@ -33,9 +33,8 @@ private slots:
     void help() {
         const Run r = zelvano({"--help"});
         QCOMPARE(r.code, 0);
-        for (const char* option :
-             {"--export-bank <FILE>", "--from", "--to", "--account", "--database <PATH>",
-              "--import-statement <FILE>"})
+        for (const char* option : {"--export-bank <FILE>", "--from", "--to", "--account",
+                                   "--database <PATH>", "--import-statement <FILE>"})
             QVERIFY2(r.out.contains(option), qPrintable(r.out));
     }
 
@@ -131,10 +130,9 @@ private slots:
         {
             Database check;
             QVERIFY(check.connectFile(db));
-            QCOMPARE(check.scalar("SELECT bank_state FROM payment WHERE id = ?", {paid})
-                         .value()
-                         .toInt(),
-                     int(BankState::Executed));
+            QCOMPARE(
+                check.scalar("SELECT bank_state FROM payment WHERE id = ?", {paid}).value().toInt(),
+                int(BankState::Executed));
         }
         r = zelvano({"--import-statement", file, "--database", db});
         QCOMPARE(r.code, 0);
