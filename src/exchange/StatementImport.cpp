@@ -249,74 +249,88 @@ StatementImport::Outcome StatementImport::run(Database& db, const ExchangeFile& 
     return out;
 }
 
-DbResult<qint64> StatementImport::saveAsOrder(Database& db, const StatementDocRow& r,
-                                              QString* why) {
-    DbResult<QHash<QString, qint64>> byAccount = StatementRecords::contractorsByAccount(db);
-    if (!byAccount)
-        return byAccount.error();
-    const qint64 contractor = byAccount.value().value(r.otherAccount);
-    DbResult<QHash<qint64, QString>> numbers = StatementRecords::accountNumbers(db);
-    if (!numbers)
-        return numbers.error();
-    qint64 own = 0, payee = 0;
-    for (auto it = numbers.value().cbegin(); it != numbers.value().cend(); ++it) {
-        if (it.value() == r.ownAccount && (own == 0 || it.key() < own))
-            own = it.key();
-        if (contractor != 0 && it.value() == r.otherAccount && (payee == 0 || it.key() < payee))
-            payee = it.key();
-    }
-    bool numbered = false;
-    const qint64 number = r.number.toLongLong(&numbered);
-    if (contractor == 0 || payee == 0) {
-        *why = QStringLiteral("получатель со счетом ") + r.otherAccount +
-               QStringLiteral(" не найден среди контрагентов");
-        return qint64(0);
-    }
-    if (!numbered || number <= 0 || number > MaxOrderNumber) {
-        *why = QStringLiteral("номер документа «") + r.number +
-               QStringLiteral("» не годится для платежного поручения");
-        return qint64(0);
-    }
-    OrderService::Draft draft;
-    draft.order.number = number;
-    draft.order.myAccount = own;
-    draft.order.idOrg = contractor;
-    draft.order.orgAccount = payee;
-    draft.order.date = r.date;
-    draft.order.aspect = QStringLiteral("Электронно");
-    draft.order.commenting = r.purpose;
-    draft.order.sum = r.sum;
-    draft.order.nds = 0;
-    draft.order.autoText = PaymentChoices::TextOnly;
-    draft.payerChosen = own != 0;
-    draft.payeeChosen = true;
-    draft.payeeAccounts = 1;
-    draft.payeeAccountChosen = true;
+DbResult<QList<qint64>> StatementImport::saveAsOrders(Database& db,
+                                                      const QList<StatementDocRow>& rows,
+                                                      QStringList* refused) {
     if (const DbResult<void> begun = db.transaction(Database::Lock::Immediate); !begun)
         return begun.error();
-    // The bank has executed it already: the checks of a new order do not refuse it.
-    const OrderService::Result saved =
-        OrderService(db).save(draft, [](const QStringList&) { return true; });
-    if (!saved.saved()) {
+    const auto failed = [&db](const DbError& error) {
         (void)db.rollback();
+        return DbResult<QList<qint64>>(error);
+    };
+    DbResult<QHash<QString, qint64>> byAccount = StatementRecords::contractorsByAccount(db);
+    if (!byAccount)
+        return failed(byAccount.error());
+    DbResult<QHash<qint64, QString>> numbers = StatementRecords::accountNumbers(db);
+    if (!numbers)
+        return failed(numbers.error());
+    // The first account of each owner (0: the organisation) and number.
+    QHash<QPair<qint64, QString>, qint64> contractorAccount;
+    DbResult<QHash<qint64, qint64>> owners = StatementRecords::accountOwners(db);
+    if (!owners)
+        return failed(owners.error());
+    for (auto it = numbers.value().cbegin(); it != numbers.value().cend(); ++it) {
+        const qint64 owner = owners.value().value(it.key());
+        const QPair<qint64, QString> key{owner, it.value()};
+        if (!contractorAccount.contains(key) || it.key() < contractorAccount.value(key))
+            contractorAccount.insert(key, it.key());
+    }
+
+    QList<qint64> ids;
+    OrderService service(db);
+    for (const StatementDocRow& r : rows) {
+        const auto refuse = [&](const QString& why) {
+            *refused << QStringLiteral("№ ") + r.number + QStringLiteral(": ") + why;
+            ids << 0;
+        };
+        const qint64 contractor = byAccount.value().value(r.otherAccount);
+        const qint64 own = contractorAccount.value({0, r.ownAccount});
+        const qint64 payee = contractorAccount.value({contractor, r.otherAccount});
+        bool numbered = false;
+        const qint64 number = r.number.toLongLong(&numbered);
+        if (contractor == 0 || payee == 0) {
+            refuse(QStringLiteral("получатель со счетом ") + r.otherAccount +
+                   QStringLiteral(" не найден среди контрагентов"));
+            continue;
+        }
+        if (!numbered || number <= 0 || number > MaxOrderNumber) {
+            refuse(QStringLiteral("номер документа «") + r.number +
+                   QStringLiteral("» не годится для платежного поручения"));
+            continue;
+        }
+        OrderService::Draft draft;
+        draft.order.number = number;
+        draft.order.myAccount = own;
+        draft.order.idOrg = contractor;
+        draft.order.orgAccount = payee;
+        draft.order.date = r.date;
+        draft.order.aspect = QStringLiteral("Электронно");
+        draft.order.commenting = r.purpose;
+        draft.order.sum = r.sum;
+        draft.order.nds = 0;
+        draft.order.autoText = PaymentChoices::TextOnly;
+        draft.payerChosen = own != 0;
+        draft.payeeChosen = true;
+        draft.payeeAccounts = 1;
+        draft.payeeAccountChosen = true;
+        // The bank has executed it already: the doubts about a new order do not stop it.
+        const OrderService::Result saved =
+            service.save(draft, [](const QStringList&) { return true; });
         if (saved.outcome == OrderService::Result::Outcome::Failed)
-            return saved.failure;
-        *why = saved.error;
-        return qint64(0);
+            return failed(saved.failure);
+        if (!saved.saved()) {
+            refuse(saved.error);
+            continue;
+        }
+        if (const DbResult<void> set =
+                OrderRecords::setBankState(db, {saved.id}, BankState::Executed, r.bankDate);
+            !set)
+            return failed(set.error());
+        if (const DbResult<void> linked = StatementRecords::linkPayment(db, r, saved.id); !linked)
+            return failed(linked.error());
+        ids << saved.id;
     }
-    if (const DbResult<void> set =
-            OrderRecords::setBankState(db, {saved.id}, BankState::Executed, r.bankDate);
-        !set) {
-        (void)db.rollback();
-        return set.error();
-    }
-    if (const DbResult<void> linked = StatementRecords::linkPayment(db, r, saved.id); !linked) {
-        (void)db.rollback();
-        return linked.error();
-    }
-    if (const DbResult<void> committed = db.commit(); !committed) {
-        (void)db.rollback();
-        return committed.error();
-    }
-    return saved.id;
+    if (const DbResult<void> committed = db.commit(); !committed)
+        return failed(committed.error());
+    return ids;
 }

@@ -54,8 +54,11 @@ public:
     // (счет 4070...): не найдено в журнале".
     static QString unmatchedText(const StatementDocRow& row);
 
-    // Saves a document that left an own account and matched no order as a payment order of the
-    // journal, in the state "Исполнено": its payee must be a contractor with that account.
-    // The new order's id, or why it could not be saved (`why`, 0 returned).
-    static DbResult<qint64> saveAsOrder(Database& db, const StatementDocRow& row, QString* why);
+    // Saves documents that left an own account and matched no order as payment orders of the
+    // journal, in the state "Исполнено" and linked to their documents: each one's payee must be
+    // a contractor with that account. What is looked up is read once for all of them. The ids
+    // of the new orders in the order of `rows`, 0 for one that could not be saved, with its
+    // reason in `refused` ("№ 8: ..."); a failed write keeps none of them.
+    static DbResult<QList<qint64>> saveAsOrders(Database& db, const QList<StatementDocRow>& rows,
+                                                QStringList* refused);
 };

@@ -135,6 +135,13 @@ DbResult<QHash<qint64, QString>> StatementRecords::accountNumbers(Database& db) 
                                   });
 }
 
+DbResult<QHash<qint64, qint64>> StatementRecords::accountOwners(Database& db) {
+    return pairs<qint64, qint64>(db, QStringLiteral("SELECT id, id_org FROM account"),
+                                 [](QHash<qint64, qint64>& out, QSqlQuery& q) {
+                                     out.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+                                 });
+}
+
 DbResult<QHash<QString, qint64>> StatementRecords::contractorsByAccount(Database& db) {
     return pairs<QString, qint64>(
         db,

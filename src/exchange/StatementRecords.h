@@ -69,6 +69,8 @@ public:
     // contractor's account number belongs to.
     static DbResult<QHash<qint64, QString>> accountNumbers(Database& db);
     static DbResult<QHash<QString, qint64>> contractorsByAccount(Database& db);
+    // The owner of every account (account.id to id_org, 0 for an own account).
+    static DbResult<QHash<qint64, qint64>> accountOwners(Database& db);
     // The unmarked contractors by INN.
     static DbResult<QHash<QString, qint64>> contractorsByInn(Database& db);
 

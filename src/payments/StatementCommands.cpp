@@ -43,20 +43,13 @@ void offerAsOrders(AppContext& ctx, const QList<StatementDocRow>& unmatched) {
                                                          "найденные в журнале (%1), в журнал?")
                                               .arg(orders.size())))
         return;
-    int saved = 0;
     QStringList refused;
-    for (const StatementDocRow& row : orders) {
-        QString why;
-        const DbResult<qint64> id = StatementImport::saveAsOrder(*ctx.db, row, &why);
-        if (!id) {
-            ReportDatabaseFailure(ctx, id.error());
-            return;
-        }
-        if (id.value() != 0)
-            ++saved;
-        else
-            refused << QStringLiteral("№ ") + row.number + QStringLiteral(": ") + why;
+    const DbResult<QList<qint64>> ids = StatementImport::saveAsOrders(*ctx.db, orders, &refused);
+    if (!ids) {
+        ReportDatabaseFailure(ctx, ids.error());
+        return;
     }
+    const qsizetype saved = ids.value().size() - ids.value().count(0);
     QString text = QStringLiteral("Сохранено платежных поручений: %1.").arg(saved);
     if (!refused.isEmpty())
         text += QStringLiteral("\nНе сохранены:\n") + shortList(refused);

@@ -375,10 +375,17 @@ private slots:
                                      QDate(2026, 1, 8), {known, unknown}, Money(), sum + sum));
         QVERIFY2(r.imported, qPrintable(r.errors.join('\n')));
         QCOMPARE(r.unmatched.size(), 2);
-        QString why;
-        const DbResult<qint64> saved = StatementImport::saveAsOrder(f.db, r.unmatched[0], &why);
-        QVERIFY2(saved && saved.value() != 0, qPrintable(why));
-        const PaymentOrder o = order(f.db, saved.value());
+        QStringList refused;
+        const DbResult<QList<qint64>> saved =
+            StatementImport::saveAsOrders(f.db, r.unmatched, &refused);
+        QVERIFY(saved);
+        QCOMPARE(saved.value().size(), 2);
+        QVERIFY(saved.value()[0] != 0);
+        QCOMPARE(saved.value()[1], 0);
+        QCOMPARE(refused, QStringList{"№ 41: получатель со счетом 40702810100000000999 не найден "
+                                      "среди контрагентов"});
+        QCOMPARE(rows(f.db, "payment"), 1);
+        const PaymentOrder o = order(f.db, saved.value()[0]);
         QCOMPARE(o.number, 40);
         QCOMPARE(o.sum, sum);
         QCOMPARE(o.idOrg, f.vector);
@@ -388,15 +395,8 @@ private slots:
         const QList<StatementDocRow> docs =
             StatementRecords::documentsOf(f.db, StatementRecords::statements(f.db).value()[0].id)
                 .value();
-        QCOMPARE(docs[0].paymentId, saved.value());
-
-        const qint64 orders = rows(f.db, "payment");
-        const DbResult<qint64> refused = StatementImport::saveAsOrder(f.db, r.unmatched[1], &why);
-        QVERIFY(refused);
-        QCOMPARE(refused.value(), 0);
-        QCOMPARE(why, QString("получатель со счетом 40702810100000000999 не найден среди "
-                              "контрагентов"));
-        QCOMPARE(rows(f.db, "payment"), orders);
+        QCOMPARE(docs[0].paymentId, saved.value()[0]);
+        QCOMPARE(docs[1].paymentId, 0);
     }
 
     // The payer of a receipt becomes a contractor with its account, its bank taken from the
