@@ -56,6 +56,13 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     lvTable->setColumnSingleLine(PurposeColumn);
     lvTable->setExtendedSelection(true);
 
+    // The selected orders (or the one) to one PDF file.
+    auto* pdfAction = new QAction(QStringLiteral("Сохранить в PDF..."), this);
+    pdfAction->setObjectName("mnuSavePdf");
+    connect(pdfAction, &QAction::triggered, this, &frmPayment::savePdfSelected);
+    addAction(pdfAction);
+    addListCommand(pdfAction);
+
     // The journal's own command, in its context menu and on Ctrl+E while it is active.
     auto* exportAction = new QAction(QStringLiteral("Выгрузить в банк..."), this);
     exportAction->setObjectName("mnuExportBank");
@@ -64,13 +71,6 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     connect(exportAction, &QAction::triggered, this, &frmPayment::ExportToBank);
     addAction(exportAction);
     addListCommand(exportAction);
-
-    // The selected orders (or the one) to one PDF file.
-    auto* pdfAction = new QAction(QStringLiteral("Сохранить в PDF..."), this);
-    pdfAction->setObjectName("mnuSavePdf");
-    connect(pdfAction, &QAction::triggered, this, &frmPayment::savePdfSelected);
-    addAction(pdfAction);
-    addListCommand(pdfAction);
 
     // A page that could not be read is reported once per listing, after the paint that asked
     // for it.

@@ -263,6 +263,7 @@ private slots:
                                      "-",
                                      "Обновить (F5)",
                                      "-",
+                                     "Сохранить в PDF...",
                                      "Выгрузить в банк... (Ctrl+E)"};
         const QStringList entries[] = {journal, flat, flat, banks, grouped, grouped};
         for (int i = 0; i < 6; ++i)
