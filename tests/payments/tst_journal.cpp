@@ -3,9 +3,9 @@
 // hide the journal meanwhile and list the orders anew when the editor closes.
 #include "PaymentFixture.h"
 #include "orders/OrderRecords.h"
+#include "orders/PaymentRecords.h"
 #include "payments/JournalInterval.h"
 #include "payments/JournalSource.h"
-#include "payments/PaymentRecords.h"
 #include "payments/frmRage.h"
 #include "registry/frmRegistry.h"
 #include "settings/SettingsStore.h"
