@@ -7,8 +7,8 @@
 // list read in pages must do: the count of the orders and their first page (the same query with
 // a LIMIT of one page), by the bare queries. Measured: ShowRegistry for the whole year, until
 // the window is laid out and painted (its list takes its snapshot of the orders' ids and reads
-// the pages it shows); and reading the listed rows for printing (CollectRegistryRows, the
-// listed orders read in batches of their ids, the rows shown kept as shown).
+// the pages it shows); and reading the listed rows for printing (CollectRegistryRows, the rows
+// not shown yet read by their ids).
 //
 // Printing floor: bare QPdfWriter drawing of the same rules and texts (the texts already cut to
 // their columns) in the same font and at the same resolution, each text placed with the
