@@ -42,20 +42,25 @@ DbResult<QList<qint64>> RegistryRecords::listedIds(Database& db, const QDate& fr
     return OrderRecords::ids(db, filterOf(from, to, contractorId));
 }
 
-OrderFilter RegistryRecords::snapshotFilter(QList<qint64> ids) {
-    OrderFilter filter;
-    filter.marks = OrderFilter::Marks::Any;
-    filter.ids = std::move(ids);
-    return filter;
-}
-
-RegistryRecords::Row RegistryRecords::rowOf(PaymentOrder&& order) {
-    Row r;
-    r.id = order.id;
-    r.date = order.date;
-    r.number = order.number;
-    r.sum = order.sum;
-    r.contractor = std::move(order.payeeName);
-    r.commenting = std::move(order.commenting);
-    return r;
+DbResult<QList<RegistryRecords::Row>> RegistryRecords::rows(Database& db,
+                                                            const QList<qint64>& ids) {
+    DbResult<QList<std::optional<PaymentOrder>>> orders = OrderRecords::byIds(db, ids);
+    if (!orders)
+        return orders.error();
+    QList<Row> result;
+    result.reserve(ids.size());
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        Row r;
+        r.id = ids.at(i);
+        if (std::optional<PaymentOrder>& o = orders.value()[i]) {
+            r.present = true;
+            r.date = o->date;
+            r.number = o->number;
+            r.sum = o->sum;
+            r.contractor = std::move(o->payeeName);
+            r.commenting = std::move(o->commenting);
+        }
+        result.append(std::move(r));
+    }
+    return result;
 }

@@ -3,7 +3,6 @@
 #include "data/DbResult.h"
 #include "data/Money.h"
 #include "orders/OrderFilter.h"
-#include "orders/PaymentOrder.h"
 
 #include <QDate>
 #include <QList>
@@ -12,17 +11,19 @@
 class Database;
 
 // The reads of the registry: the contractors it can be restricted to, the ids of the payment
-// orders of a period in the registry's order, and the filter that reads those orders again
-// whatever becomes of them. A failed read gives its error.
+// orders of a period in the registry's order, and those orders' rows with the names of their
+// payees, read by id. A failed read gives its error.
 class RegistryRecords {
 public:
     struct Organization {
         qint64 id = 0;
         QString name;
     };
-    // A listed payment order as read: its purpose as stored, line breaks and all.
+    // A listed payment order as read: its purpose as stored, line breaks and all. An order
+    // whose row is gone (a restore took it away) keeps its id and nothing else.
     struct Row {
         qint64 id = 0;
+        bool present = false;
         QDate date;
         qint64 number = 0;
         Money sum;
@@ -47,11 +48,10 @@ public:
     // changes while they are read.
     static DbResult<QList<qint64>> listedIds(Database& db, const QDate& from, const QDate& to,
                                              qint64 contractorId);
-    // The listed orders `ids` whatever their mark now (an order marked since it was listed
-    // stays listed), with their payees whatever their mark.
-    static OrderFilter snapshotFilter(QList<qint64> ids);
-    // The row of an order: its payee's name is empty when the payee row is missing.
-    static Row rowOf(PaymentOrder&& order);
+    // The rows of the orders `ids`, in the order of `ids`, whatever their mark is now; the
+    // payee's name is read by its id whatever its mark, and is empty when the payee row is
+    // missing. Read by OrderRecords in batches of its IdsPerRead.
+    static DbResult<QList<Row>> rows(Database& db, const QList<qint64>& ids);
 
     // A purpose of payment on one line: every line break a space, blanks at both ends removed.
     static QString detailsText(const QString& commenting);

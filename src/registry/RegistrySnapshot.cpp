@@ -2,10 +2,15 @@
 
 #include "data/DateText.h"
 
+#include <algorithm>
+
 RegistryRow RegistrySnapshot::RowTexts::operator()(const RegistryRecords::Row& row,
                                                    const QString& ordinal) {
     RegistryRow r;
     r.Ordinal = ordinal;
+    // An order whose row is gone keeps its place and number, with nothing else to show.
+    if (!row.present)
+        return r;
     if (row.date != m_date || m_dateText.isEmpty()) {
         m_date = row.date;
         m_dateText = DateText::shortDate(row.date);
@@ -23,62 +28,80 @@ RegistrySnapshot::RegistrySnapshot(Database& db, const QDate& from, const QDate&
                                    qint64 contractorId)
     : m_db(db), m_from(from), m_to(to), m_contractorId(contractorId) {}
 
-const QList<qint64>& RegistrySnapshot::ids() const {
-    static const QList<qint64> none;
-    return m_pager ? *m_pager->filter().ids : none;
-}
-
 DbResult<void> RegistrySnapshot::take() {
-    m_pager.reset();
-    m_read.clear();
+    m_ids.clear();
+    m_chunks.clear();
     DbResult<QList<qint64>> ids = RegistryRecords::listedIds(m_db, m_from, m_to, m_contractorId);
     if (!ids)
         return ids.error();
-    m_read.reserve(qMin<qsizetype>(ids.value().size(), 4096));
-    m_pager.emplace(m_db, RegistryRecords::snapshotFilter(std::move(ids.value())));
+    m_ids = std::move(ids.value());
+    m_chunks.resize((m_ids.size() + ChunkRows - 1) / ChunkRows);
     return {};
 }
 
-const RegistryRecords::Row& RegistrySnapshot::kept(PaymentOrder&& order) {
-    auto at = m_read.find(order.id);
-    if (at == m_read.end())
-        at = m_read.insert(order.id, RegistryRecords::rowOf(std::move(order)));
-    return at.value();
+int RegistrySnapshot::position(qint64 id) const {
+    const auto at = std::find(m_ids.cbegin(), m_ids.cend(), id);
+    return at == m_ids.cend() ? -1 : static_cast<int>(at - m_ids.cbegin());
 }
 
-DbResult<RegistrySnapshot::Page> RegistrySnapshot::read(const QVariant& from, bool forward,
-                                                        int skip, int limit) {
-    if (!m_pager)
-        return Page();
-    DbResult<OrderPager::Page> orders = m_pager->read(from, forward, skip, limit);
-    if (!orders)
-        return orders.error();
-    Page page;
-    page.rows.reserve(orders.value().orders.size());
-    for (PaymentOrder& order : orders.value().orders)
-        page.rows.append(kept(std::move(order)));
-    page.first = std::move(orders.value().first);
-    page.last = std::move(orders.value().last);
-    return page;
+DbResult<void> RegistrySnapshot::read(const QList<int>& chunks) {
+    QList<int> missing;
+    QList<qint64> ids;
+    for (const int chunk : chunks) {
+        if (!m_chunks[chunk].isEmpty())
+            continue;
+        missing << chunk;
+        ids << m_ids.mid(qsizetype(chunk) * ChunkRows, ChunkRows);
+    }
+    if (ids.isEmpty())
+        return {};
+    DbResult<QList<RegistryRecords::Row>> read = RegistryRecords::rows(m_db, ids);
+    if (!read)
+        return read.error();
+    // The rows come in the order of the ids asked for: chunk after chunk.
+    QList<RegistryRecords::Row>& rows = read.value();
+    qsizetype at = 0;
+    for (const int chunk : missing) {
+        const qsizetype size =
+            qMin<qsizetype>(ChunkRows, m_ids.size() - qsizetype(chunk) * ChunkRows);
+        QList<RegistryRecords::Row>& kept = m_chunks[chunk];
+        kept.reserve(size);
+        for (qsizetype i = 0; i < size; ++i)
+            kept.append(std::move(rows[at++]));
+    }
+    return {};
 }
 
-DbResult<int> RegistrySnapshot::position(qint64 id) {
-    if (!m_pager)
-        return -1;
-    return m_pager->position(id, count());
+DbResult<QList<RegistryRecords::Row>> RegistrySnapshot::rows(int first, int size) {
+    first = qMax(0, first);
+    const int last = qMin(count(), first + qMax(0, size)) - 1;
+    if (last < first)
+        return QList<RegistryRecords::Row>();
+    QList<int> chunks;
+    for (int chunk = first / ChunkRows; chunk <= last / ChunkRows; ++chunk)
+        chunks << chunk;
+    if (const DbResult<void> read = this->read(chunks); !read)
+        return read.error();
+    QList<RegistryRecords::Row> result;
+    result.reserve(last - first + 1);
+    for (int i = first; i <= last; ++i)
+        result.append(m_chunks[i / ChunkRows].at(i % ChunkRows));
+    return result;
 }
 
 DbResult<QVector<RegistryRow>> RegistrySnapshot::printRows() {
-    if (!m_pager)
-        return QVector<RegistryRow>();
-    DbResult<QList<PaymentOrder>> orders = m_pager->all();
-    if (!orders)
-        return orders.error();
+    QList<int> chunks;
+    chunks.reserve(static_cast<qsizetype>(m_chunks.size()));
+    for (int chunk = 0; chunk < static_cast<int>(m_chunks.size()); ++chunk)
+        chunks << chunk;
+    if (const DbResult<void> read = this->read(chunks); !read)
+        return read.error();
     QVector<RegistryRow> printed;
-    printed.reserve(orders.value().size());
+    printed.reserve(count());
     RowTexts texts;
     int ordinal = 0;
-    for (PaymentOrder& order : orders.value())
-        printed.append(texts(kept(std::move(order)), QString::number(++ordinal)));
+    for (const QList<RegistryRecords::Row>& chunk : m_chunks)
+        for (const RegistryRecords::Row& row : chunk)
+            printed.append(texts(row, QString::number(++ordinal)));
     return printed;
 }

@@ -10,8 +10,8 @@ class Database;
 // The registry's rows for its list: a RegistrySnapshot of the orders of a period (of one
 // contractor, or all when `contractorId` is 0), each row with the registry's seven columns
 // under its key "id17". The count takes the snapshot, so every (re)load of the list lists the
-// period anew and the pages read after it are of that one listing; pages and places are the
-// snapshot's pager's. The first column, the running number, is left empty: the list numbers its
+// period anew and the pages read after it are of that one listing. A row's place is its number
+// in the snapshot. The first column, the running number, is left empty: the list numbers its
 // rows itself.
 class RegistrySource : public ListSource {
 public:

@@ -1,9 +1,9 @@
 // The registry's reads and its snapshot: the ids of a period's orders against the orders
-// made, the snapshot's rows read a page at a time either way and its places, and a snapshot
-// that stays as listed while another connection adds, marks and changes orders.
+// made, the rows of the listed orders read by id, the snapshot's rows and places, and a
+// snapshot that stays as listed while another connection adds, marks and changes orders.
 #include "TestDatabase.h"
 #include "orders/OrderRecords.h"
-#include "orders/PaymentRecords.h"
+#include "payments/PaymentRecords.h"
 #include "registry/RegistryRecords.h"
 #include "registry/RegistrySnapshot.h"
 
@@ -102,25 +102,6 @@ QList<qint64> ids(const QList<RegistryRecords::Row>& rows) {
     return list;
 }
 
-// The rows at the places `first` onwards, at most `size` of them, passed over from the start.
-QList<RegistryRecords::Row> rowsAt(RegistrySnapshot& snapshot, int first, int size) {
-    return snapshot.read({}, true, first, size).value().rows;
-}
-
-// Every row of the snapshot, page after page from the edge of the one before, forward from
-// the start or backward from the end.
-QList<qint64> walk(RegistrySnapshot& snapshot, bool forward, int pageRows) {
-    QList<qint64> walked;
-    QVariant place;
-    for (;;) {
-        const RegistrySnapshot::Page page = snapshot.read(place, forward, 0, pageRows).value();
-        walked = forward ? walked + ids(page.rows) : ids(page.rows) + walked;
-        if (page.rows.size() < pageRows)
-            return walked;
-        place = forward ? page.last : page.first;
-    }
-}
-
 QStringList numbers(const QVector<RegistryRow>& rows) {
     QStringList list;
     for (const RegistryRow& r : rows)
@@ -134,8 +115,8 @@ class tst_registryrecords : public QObject {
     Q_OBJECT
 private slots:
     // The ids of a period's orders, and the snapshot made of them: its count, its rows read
-    // page by page either way and from any place, the place of each order, and its printed
-    // rows, numbered through in the listed order.
+    // from any place (across the chunks it reads together), the place of each order, and its
+    // printed rows, numbered through in the listed order.
     void snapshotListsThePeriod_data() {
         QTest::addColumn<QString>("fill");
         QTest::addColumn<QDate>("from");
@@ -183,30 +164,20 @@ private slots:
         const int n = expected.size();
         QCOMPARE(snapshot.count(), n);
         QCOMPARE(snapshot.ids(), expected);
-        // Page by page from either end, and windows of rows at every tenth place passed over
-        // from either end, read in an order that leaves rows read by one window before the
-        // next one reads them again.
-        for (const int size : {1, 5, 131}) {
-            // Page by page of one row would read the many orders one statement each.
-            if (size > 1 || n < 100) {
-                QCOMPARE(walk(snapshot, true, size), expected);
-                QCOMPARE(walk(snapshot, false, size), expected);
-            }
-            for (int at = n - 1; at >= 0; at -= qMax(1, n / 10)) {
-                QCOMPARE(ids(rowsAt(snapshot, at, size)), expected.mid(at, size));
-                QCOMPARE(ids(snapshot.read({}, false, at, size).value().rows),
-                         expected.mid(qMax(0, n - at - size), qMin(size, n - at)));
-            }
-        }
-        QCOMPARE(ids(rowsAt(snapshot, 0, n + 10)), expected);
-        QVERIFY(rowsAt(snapshot, n, 5).isEmpty());
+        // Windows of rows at every tenth place, some across a chunk's edge, read in an order
+        // that leaves chunks half read by a window before the next one reads them whole.
+        for (const int size : {1, 5, RegistrySnapshot::ChunkRows + 3})
+            for (int at = n - 1; at >= 0; at -= qMax(1, n / 10))
+                QCOMPARE(ids(snapshot.rows(at, size).value()), expected.mid(at, size));
+        QCOMPARE(ids(snapshot.rows(0, n + 10).value()), expected);
+        QVERIFY(snapshot.rows(n, 5).value().isEmpty());
         for (int at = 0; at < n; ++at)
-            QCOMPARE(snapshot.position(expected[at]).value(), at);
+            QCOMPARE(snapshot.position(expected[at]), at);
         // Orders outside the period, marked, of another contractor and missing ones have no
         // place.
         for (qint64 id = 1; id <= 300; ++id)
             if (!expected.contains(id))
-                QCOMPARE(snapshot.position(id).value(), -1);
+                QCOMPARE(snapshot.position(id), -1);
 
         const QVector<RegistryRow> printed = snapshot.printRows().value();
         QCOMPARE(printed.size(), n);
@@ -221,6 +192,10 @@ private slots:
             printedOrdinals << r.Ordinal;
         QCOMPARE(printedOrdinals, ordinals);
         QCOMPARE(numbers(printed), listedNumbers);
+
+        // The rows by id come in the order asked for, in reads of many batches too.
+        QList<qint64> backward(expected.crbegin(), expected.crend());
+        QCOMPARE(ids(RegistryRecords::rows(f.db, backward).value()), backward);
     }
 
     // A snapshot keeps its orders, their order and their rows as listed while another user
@@ -232,14 +207,14 @@ private slots:
         QVERIFY2(f.made, qPrintable(f.why));
         f.addMany(1000);
         const QList<qint64> listed = Fixture::manyListed(1000, Jan1, Dec31, 0);
-        QVERIFY(listed.size() > 300);
+        QVERIFY(listed.size() > 3 * RegistrySnapshot::ChunkRows);
         RegistrySnapshot snapshot(f.db, Jan1, Dec31, 0);
         QVERIFY(snapshot.take().ok());
-        const QList<RegistryRecords::Row> shown = rowsAt(snapshot, 0, 20);
+        const QList<RegistryRecords::Row> shown = snapshot.rows(0, 20).value();
         QCOMPARE(ids(shown), listed.mid(0, 20));
         const qint64 changed = listed[3];
         const qint64 markedRead = listed[5];
-        const qint64 markedUnread = listed[263];
+        const qint64 markedUnread = listed[2 * RegistrySnapshot::ChunkRows + 7];
 
         Database other;
         QVERIFY(f.database.open(other).ok());
@@ -260,11 +235,9 @@ private slots:
         QVERIFY(PaymentRecords::update(other, changed, *edited, edited->rowVersion).ok());
 
         QCOMPARE(snapshot.count(), listed.size());
-        QCOMPARE(snapshot.position(added).value(), -1);
-        QCOMPARE(snapshot.position(markedUnread).value(), 263);
-        const QList<RegistryRecords::Row> all = rowsAt(snapshot, 0, snapshot.count());
+        QCOMPARE(snapshot.position(added), -1);
+        const QList<RegistryRecords::Row> all = snapshot.rows(0, snapshot.count()).value();
         QCOMPARE(ids(all), listed);
-        QCOMPARE(walk(snapshot, false, 50), listed);
         QCOMPARE(all[3].sum, before);
         QCOMPARE(all[3].commenting, "p");
         const QVector<RegistryRow> printed = snapshot.printRows().value();
@@ -279,46 +252,46 @@ private slots:
 
         QVERIFY(snapshot.take().ok());
         QCOMPARE(snapshot.count(), listed.size() - 1);
-        QVERIFY(snapshot.position(added).value() >= 0);
-        QCOMPARE(snapshot.position(markedRead).value(), -1);
-        QCOMPARE(snapshot.position(markedUnread).value(), -1);
-        QCOMPARE(rowsAt(snapshot, snapshot.position(changed).value(), 1).first().commenting,
+        QVERIFY(snapshot.position(added) >= 0);
+        QCOMPARE(snapshot.position(markedRead), -1);
+        QCOMPARE(snapshot.position(markedUnread), -1);
+        QCOMPARE(snapshot.rows(snapshot.position(changed), 1).value().first().commenting,
                  "Изменено");
     }
 
-    // A row holds the order as read, whatever its mark now: its payee's name (empty when the
-    // payee row is missing, read when the payee is marked), its number, amount and purpose as
-    // stored; printed, the purpose is on one line.
+    // A row holds the order as read, whatever its mark: its payee's name (empty when the payee
+    // row is missing), its number, amount and purpose as stored. The rows come in the order of
+    // the ids asked for; an order whose row is gone keeps its place with its id alone.
     void rowValues() {
         Fixture f;
         QVERIFY2(f.made, qPrintable(f.why));
         f.run(
             "INSERT INTO payment (number, id_org, data_plat, sum, commenting, isdelete) VALUES "
-            "(42, 3, '2026-05-15', 1234.5, 'две\r\nстроки', 0), (43, 99, '2026-05-15', 1, '', 0)");
-        RegistrySnapshot snapshot(f.db, Jan1, Dec31, 0);
-        QVERIFY(snapshot.take().ok());
-        QVERIFY(OrderRecords::markDeleted(f.db, 2).ok());
-        const QList<RegistryRecords::Row> rows = rowsAt(snapshot, 0, 10);
-        QCOMPARE(ids(rows), (QList<qint64>{1, 2}));
-        QCOMPARE(rows[1].number, 43);
-        QCOMPARE(rows[1].contractor, "");
-        QCOMPARE(rows[0].number, 42);
-        QCOMPARE(rows[0].date, QDate(2026, 5, 15));
-        QCOMPARE(rows[0].sum, Money::fromReal(1234.5));
-        QCOMPARE(rows[0].contractor, "В");
-        QCOMPARE(rows[0].commenting, "две\r\nстроки");
+            "(42, 3, '2026-05-15', 1234.5, 'две\r\nстроки', 0), (43, 99, '2026-05-15', 1, '', 1)");
+        const QList<RegistryRecords::Row> rows = RegistryRecords::rows(f.db, {2, 77, 1}).value();
+        QCOMPARE(ids(rows), (QList<qint64>{2, 77, 1}));
+        QVERIFY(rows[0].present);
+        QCOMPARE(rows[0].number, 43);
+        QCOMPARE(rows[0].contractor, "");
+        QVERIFY(!rows[1].present);
+        QVERIFY(rows[2].present);
+        QCOMPARE(rows[2].number, 42);
+        QCOMPARE(rows[2].date, QDate(2026, 5, 15));
+        QCOMPARE(rows[2].sum, Money::fromReal(1234.5));
+        QCOMPARE(rows[2].contractor, "В");
+        QCOMPARE(rows[2].commenting, "две\r\nстроки");
+        QVERIFY(RegistryRecords::rows(f.db, {}).value().isEmpty());
 
+        // As printed: the purpose on one line; the gone order numbered, with nothing else.
         RegistrySnapshot::RowTexts texts;
-        const RegistryRow printed = texts(rows[0], "3");
+        const RegistryRow printed = texts(rows[2], "3");
         QCOMPARE((QStringList{printed.Ordinal, printed.DateText, printed.DocType, printed.DocNumber,
                               printed.SumText, printed.Contractor, printed.Details}),
                  (QStringList{"3", "15.05.2026", "Плат.п.", "42",
                               "1" + QString(QChar(0x00A0)) + "234,50", "В", "две строки"}));
-        QCOMPARE(snapshot.printRows().value().size(), 2);
-        RegistrySnapshot none(f.db, Jan1, Jan1, 0);
-        QVERIFY(none.take().ok());
-        QVERIFY(rowsAt(none, 0, 10).isEmpty());
-        QVERIFY(none.printRows().value().isEmpty());
+        const RegistryRow gone = texts(rows[1], "2");
+        QCOMPARE(gone.Ordinal, "2");
+        QVERIFY(gone.DateText.isEmpty() && gone.DocNumber.isEmpty() && gone.DocType.isEmpty());
     }
 };
 
