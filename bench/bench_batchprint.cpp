@@ -31,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -79,7 +80,13 @@ void floorRun(const QString& path, const RecordingSurface& sheet) {
     const auto at = [px](QPointF mm) { return QPointF(mm.x() * px, mm.y() * px); };
     double size = -1;
     bool bold = false;
-    QFontMetricsF metrics(QFont(), &writer);
+    // Fonts and their metrics made once for each size and weight, as any drawing code keeps them.
+    struct Face {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    QHash<QPair<double, bool>, Face> faces;
+    const Face* face = nullptr;
     for (const RecordingSurface::Call& c : sheet.calls()) {
         switch (c.kind) {
         case RecordingSurface::Kind::Pen:
@@ -95,14 +102,18 @@ void floorRun(const QString& path, const RecordingSurface& sheet) {
             if (c.pointSize != size || c.bold != bold) {
                 size = c.pointSize;
                 bold = c.bold;
-                const QFont font = PrintFont::font(size, bold);
-                p.setFont(font);
-                metrics = QFontMetricsF(font, &writer);
+                auto known = faces.find({size, bold});
+                if (known == faces.end()) {
+                    const QFont font = PrintFont::font(size, bold);
+                    known = faces.insert({size, bold}, Face{font, QFontMetricsF(font, &writer)});
+                }
+                face = &known.value();
+                p.setFont(face->font);
             }
             QPointF point = at(c.from);
             if (c.align == DrawSurface::Align::Centre)
-                point.rx() -= metrics.horizontalAdvance(c.text) / 2;
-            p.drawText(QPointF(point.x(), point.y() + metrics.ascent()), c.text);
+                point.rx() -= face->metrics.horizontalAdvance(c.text) / 2;
+            p.drawText(QPointF(point.x(), point.y() + face->metrics.ascent()), c.text);
             break;
         }
         case RecordingSurface::Kind::NewPage:
