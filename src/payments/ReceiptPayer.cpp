@@ -1,9 +1,9 @@
 #include "payments/ReceiptPayer.h"
 
+#include "books/AccountRecords.h"
+#include "books/ContractorRecords.h"
 #include "data/Database.h"
-#include "reference/AccountRecords.h"
 #include "reference/BicDirectoryRecords.h"
-#include "reference/ContractorRecords.h"
 
 DbResult<ReceiptPayer::Added> ReceiptPayer::add(Database& db, const StatementDocRow& r,
                                                 QString* why) {

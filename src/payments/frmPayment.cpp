@@ -18,6 +18,8 @@
 #include "payments/PaymentEditor.h"
 #include "payments/frmBankExport.h"
 #include "payments/frmRage.h"
+#include "printing/BatchPrinting.h"
+#include "printing/PaymentBatch.h"
 #include "printing/PaymentPrinting.h"
 #include "reference/DatabaseFailure.h"
 #include "settings/SettingsStore.h"
@@ -54,6 +56,13 @@ ListWindow::Design frmPayment::journalDesign() {
 frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     lvTable->setColumnSingleLine(PurposeColumn);
     lvTable->setExtendedSelection(true);
+
+    // The selected orders (or the one) to one PDF file.
+    auto* pdfAction = new QAction(QStringLiteral("Сохранить в PDF..."), this);
+    pdfAction->setObjectName("mnuSavePdf");
+    connect(pdfAction, &QAction::triggered, this, &frmPayment::savePdfSelected);
+    addAction(pdfAction);
+    addListCommand(pdfAction);
 
     // The journal's own command, in its context menu and on Ctrl+E while it is active.
     auto* exportAction = new QAction(QStringLiteral("Выгрузить в банк..."), this);
@@ -237,21 +246,14 @@ void frmPayment::SelectRage() {
 void frmPayment::ExportToBank() {
     frmBankExport dialog(m_ctx, m_ctx.mainWindow);
     dialog.setPeriod(m_start, m_end);
-    QList<qint64> ids;
-    for (const QString& key : lvTable->selectedKeys())
-        if (const qint64 id = RowKey::toId(key))
-            ids << id;
-    dialog.setSelection(ids);
+    dialog.setSelection(selectedIds());
     if (const qint64 id = selectedId())
         dialog.proposeAccountOf(id);
     dialog.exec();
 }
 
 void frmPayment::ClearBankState() {
-    QList<qint64> ids;
-    for (const QString& key : lvTable->selectedKeys())
-        if (const qint64 id = RowKey::toId(key))
-            ids << id;
+    const QList<qint64> ids = selectedIds();
     if (ids.isEmpty())
         return;
     // The orders are listed anew by the change it announces.
@@ -259,14 +261,37 @@ void frmPayment::ClearBankState() {
         ReportDatabaseFailure(m_ctx, cleared.error());
 }
 
+QList<qint64> frmPayment::selectedIds() const {
+    QList<qint64> ids;
+    for (const QString& key : lvTable->selectedKeys())
+        if (const qint64 id = RowKey::toId(key))
+            ids << id;
+    return ids;
+}
+
 void frmPayment::printSelected() {
-    if (const qint64 id = selectedId())
+    const QList<qint64> ids = selectedIds();
+    if (ids.size() > 1)
+        PrintPayments(m_ctx, PaymentBatch::ofIds(ids));
+    else if (const qint64 id = selectedId())
         PrintPayment(m_ctx, id);
 }
 
 void frmPayment::previewSelected() {
-    if (const qint64 id = selectedId())
+    const QList<qint64> ids = selectedIds();
+    if (ids.size() > 1)
+        PreviewPayments(m_ctx, PaymentBatch::ofIds(ids));
+    else if (const qint64 id = selectedId())
         PreviewPayment(m_ctx, id);
+}
+
+void frmPayment::savePdfSelected() {
+    QList<qint64> ids = selectedIds();
+    if (ids.isEmpty())
+        if (const qint64 id = selectedId())
+            ids << id;
+    if (!ids.isEmpty())
+        SavePaymentsToPdf(m_ctx, PaymentBatch::ofIds(ids));
 }
 
 void frmPayment::onToolbar(int position) {

@@ -51,14 +51,18 @@ protected:
     void restoreExtra() override;
     void saveExtra() override;
 
-    // Buttons "Печать" and "Предварительный просмотр" for the selected order.
+    // Buttons "Печать" and "Предварительный просмотр" and the command "Сохранить в PDF...":
+    // for the selected order, or all the selected ones together (BatchPrinting).
     void printSelected();
     void previewSelected();
+    void savePdfSelected();
 
 private:
     // Shows an editor and hides the journal behind it.
     PaymentEditor* openEditor(const QString& formName);
     void refresh(const QString& selectKey);
+    // The ids of the selected rows.
+    QList<qint64> selectedIds() const;
 
     QDate m_start;
     QDate m_end;

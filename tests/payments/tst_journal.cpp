@@ -2,11 +2,13 @@
 // interval with the dialog and the settings store, and the commands that open the editors,
 // hide the journal meanwhile and list the orders anew when the editor closes.
 #include "PaymentFixture.h"
+#include "ScriptedFileChooser.h"
 #include "orders/OrderRecords.h"
+#include "orders/PaymentRecords.h"
 #include "payments/JournalInterval.h"
 #include "payments/JournalSource.h"
-#include "payments/PaymentRecords.h"
 #include "payments/frmRage.h"
+#include "printing/frmPreview.h"
 #include "registry/frmRegistry.h"
 #include "settings/SettingsStore.h"
 
@@ -563,6 +565,65 @@ private slots:
         QApplication::processEvents();
         clickButton(control<Toolbar>(j, "tb"), 4);
         QCOMPARE(app.dialogs.texts(), QStringList{"На вашем компьютере нет доступного принтера"});
+    }
+
+    // With several rows selected, "Печать", "Предварительный просмотр" and "Сохранить в PDF..."
+    // act on all of them together, in the journal's order; with one row the order is printed
+    // and previewed alone, as without a selection of many.
+    void selectedRowsTogether_data() {
+        QTest::addColumn<bool>("many");
+        QTest::newRow("three rows") << true;
+        QTest::newRow("one row") << false;
+    }
+    void selectedRowsTogether() {
+        QFETCH(bool, many);
+        TestApp app;
+        fill(app);
+        addPayment(app, 12, QDate(2026, 6, 3), 100);
+        addPayment(app, 13, QDate(2026, 6, 1), 200);
+        addPayment(app, 14, QDate(2026, 6, 2), 300);
+        app.printers.installed = {FakePrinterSystem::laser()};
+        start(app);
+        app.settings->setValue("Zelvano", "Setting", "Printer", "HP LaserJet 1020");
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        auto* list = control<ListView>(j, "lvTable");
+        QCOMPARE(list->rowCount(), 3);
+        if (many)
+            list->selectAll();
+        else
+            QVERIFY(list->selectByKey(key(3)));
+        QApplication::processEvents();
+
+        clickButton(control<Toolbar>(j, "tb"), Toolbar::Print);
+        QCOMPARE(app.dialogs.texts(),
+                 many ? QStringList{"Напечатать платежных поручений: 3 (копий: 1)?"}
+                      : QStringList());
+        QCOMPARE(app.printers.jobs.size(), 1);
+        QStringList titles;
+        for (const QString& t : app.printers.lastJobTexts())
+            if (t.startsWith("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ N "))
+                titles << t.mid(22);
+        QCOMPARE(titles, many ? QStringList({"13", "14", "12"}) : QStringList{"14"});
+
+        clickButton(control<Toolbar>(j, "tb"), Toolbar::PrintPreview);
+        auto* preview = app.windows.find<frmPreview>("frmPreview");
+        QVERIFY(preview);
+        QCOMPARE(preview->pageCount(), many ? 3 : 1);
+        QVERIFY(preview->unload());
+        QApplication::processEvents();
+
+        auto* pdf = j->findChild<QAction*>("mnuSavePdf");
+        QVERIFY(pdf);
+        QVERIFY(menuEntries(openListMenu(list)).contains("Сохранить в PDF..."));
+        QApplication::processEvents();
+        ScriptedFileChooser chooser; // cancelled: only the proposal is looked at
+        app.ctx.files = &chooser;
+        app.dialogs.asked.clear();
+        pdf->trigger();
+        QCOMPARE(chooser.proposed.size(), 1);
+        QVERIFY(chooser.proposed.first().endsWith(many ? "Платежные поручения (3).pdf"
+                                                       : "Платежное поручение N 14.pdf"));
     }
 
     // Closing an editor without saving and leaving the interval as it was read nothing again.

@@ -1,7 +1,7 @@
-#include "reference/ContractorRecords.h"
+#include "books/ContractorRecords.h"
 
+#include "books/AccountRecords.h"
 #include "data/Database.h"
-#include "reference/AccountRecords.h"
 
 DbResult<qint64> ContractorRecords::insert(Database& db, const QVariantMap& values) {
     return db.insert(QStringLiteral("contractor"), values);
