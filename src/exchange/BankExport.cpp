@@ -129,11 +129,12 @@ bool BankExport::writeTo(Database& db, const Request& request, ExportSink& sink,
             *error = failure;
         return false;
     }
-    // The file is in its place: the orders it holds are marked as sent, all or none.
+    // The file is in its place: the orders it holds are marked as sent, all or none; those the
+    // bank already executed stay executed.
     const DbResult<void> begun = db.transaction();
     DbResult<void> marked = begun;
     if (begun)
-        marked = OrderRecords::setBankState(db, ids, BankState::Exported, request.created.date());
+        marked = OrderRecords::markExported(db, ids, request.created.date());
     if (marked)
         marked = db.commit();
     if (!marked) {

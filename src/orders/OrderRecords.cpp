@@ -295,6 +295,19 @@ DbResult<void> OrderRecords::markDeleted(Database& db, qint64 paymentId) {
 
 DbResult<void> OrderRecords::setBankState(Database& db, const QList<qint64>& ids, BankState state,
                                           const QDate& date) {
+    return updateBankState(db, ids, state, date, QString());
+}
+
+DbResult<void> OrderRecords::markExported(Database& db, const QList<qint64>& ids,
+                                          const QDate& date) {
+    // What the bank reported outranks having sent the order to it once more.
+    return updateBankState(db, ids, BankState::Exported, date,
+                           QStringLiteral(" AND bank_state <> %1").arg(int(BankState::Executed)));
+}
+
+DbResult<void> OrderRecords::updateBankState(Database& db, const QList<qint64>& ids,
+                                             BankState state, const QDate& date,
+                                             const QString& condition) {
     for (const QList<qint64>& batch : batches(ids)) {
         // Ids are numbers the program read itself; the state and date are bound.
         QString in;
@@ -304,7 +317,7 @@ DbResult<void> OrderRecords::setBankState(Database& db, const QList<qint64>& ids
         if (const DbResult<void> done = db.execute(
                 QStringLiteral("UPDATE payment SET bank_state = ?, bank_date = ?, row_version = "
                                "row_version + 1 WHERE id IN (") +
-                    in + u')',
+                    in + u')' + condition,
                 {int(state), when});
             !done)
             return done;

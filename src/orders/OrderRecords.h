@@ -66,6 +66,9 @@ public:
     // counting their versions up, and announces the change. In batches of IdsPerRead.
     static DbResult<void> setBankState(Database& db, const QList<qint64>& ids, BankState state,
                                        const QDate& date);
+    // Marks the orders `ids` as written to a bank file on `date`, like setBankState(); an
+    // order the bank already executed keeps its state and date.
+    static DbResult<void> markExported(Database& db, const QList<qint64>& ids, const QDate& date);
 
     // The columns an order is read from ("payment.id, ..., contractor.name"), for the record
     // classes that join more to them.
@@ -81,4 +84,9 @@ public:
         QString m_lastIso;
         QDate m_date;
     };
+
+private:
+    // setBankState() for the orders `ids` that also meet `condition` (" AND ...", fixed text).
+    static DbResult<void> updateBankState(Database& db, const QList<qint64>& ids, BankState state,
+                                          const QDate& date, const QString& condition);
 };

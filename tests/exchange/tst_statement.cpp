@@ -1,7 +1,8 @@
 // The import of a bank statement: real-shaped files (two accounts, documents of several kinds,
 // keys in any order and unknown ones, CP866 with LF line ends), the checks that refuse a whole
 // file and change nothing, the matching of outgoing documents to orders with its near misses,
-// importing twice and overlapping statements, and the round trip export -> statement -> import.
+// importing twice and overlapping statements, and the round trip export -> statement -> import
+// -> export again.
 #include "ExchangeFixture.h"
 #include "exchange/BankExport.h"
 #include "exchange/ExchangeReader.h"
@@ -306,7 +307,8 @@ private slots:
     }
 
     // Orders sent to the bank are "Выгружено" with the file's date; the bank's statement made
-    // from that file, with the day each was debited, makes every one of them "Исполнено".
+    // from that file, with the day each was debited, makes every one of them "Исполнено", and
+    // sending them again does not undo it.
     void roundTrip() {
         ExchangeFixture f;
         f.addVariedPayments();
@@ -358,6 +360,24 @@ private slots:
         QCOMPARE(order(f.db, before[0].id).bankState, BankState::None);
         QVERIFY(!order(f.db, before[0].id).bankDate.isValid());
         QCOMPARE(order(f.db, before[2].id).bankState, BankState::Executed);
+
+        // Sent once more, every order is in the file again; the executed ones keep their state
+        // and the bank's date, the cleared ones are "Выгружено" with the new file's date.
+        request.created = QDateTime(QDate(2026, 2, 3), QTime(9, 0));
+        const BankExport::Outcome again =
+            BankExport::run(f.db, request, f.dir.filePath("to_bank_again.txt"));
+        QVERIFY2(again.written, qPrintable(again.problems.join('\n')));
+        QCOMPARE(again.summary, BankExport::summary(14, [&] {
+                     Money sum;
+                     for (const PaymentOrder& o : before)
+                         sum += o.sum;
+                     return sum;
+                 }()));
+        for (const PaymentOrder& o : OrderRecords::list(f.db, sent).value())
+            QCOMPARE(BankStateText(o.bankState, o.bankDate),
+                     o.id == before[0].id || o.id == before[1].id
+                         ? QString("Выгружено 03.02.2026")
+                         : QString("Исполнено 02.02.2026"));
     }
 
     // An outgoing payment order missing from the journal is saved as an order of its own, in
