@@ -2,16 +2,6 @@
 
 #include "orders/OrderRecords.h"
 
-#include <algorithm>
-
-namespace {
-
-QVariant placeOf(const PaymentOrder& order) {
-    return QVariantList{order.date, order.id};
-}
-
-} // namespace
-
 OrderPager::OrderPager(Database& db, OrderFilter filter) : m_db(db), m_filter(std::move(filter)) {}
 
 DbResult<int> OrderPager::count() {
@@ -20,23 +10,18 @@ DbResult<int> OrderPager::count() {
 
 DbResult<OrderPager::Page> OrderPager::read(const QVariant& from, bool forward, int skip,
                                             int limit) {
-    std::optional<OrderRecords::Key> key;
-    if (from.isValid()) {
-        const QVariantList place = from.toList();
-        key = OrderRecords::Key{place.value(0).toDate(), place.value(1).toLongLong()};
-    }
     DbResult<QList<PaymentOrder>> orders =
-        OrderRecords::page(m_db, m_filter, key, forward, skip, limit);
+        OrderRecords::page(m_db, m_filter, DateKeyset::fromVariant(from), forward, skip, limit);
     if (!orders)
         return orders.error();
     Page page;
     page.orders = std::move(orders.value());
-    if (!forward)
-        std::reverse(page.orders.begin(), page.orders.end());
-    if (!page.orders.isEmpty()) {
-        page.first = placeOf(page.orders.first());
-        page.last = placeOf(page.orders.last());
-    }
+    DateKeyset::arrange(
+        page.orders, forward,
+        [](const PaymentOrder& o) {
+            return DateKeyset::Place{o.date, o.id};
+        },
+        page.first, page.last);
     return page;
 }
 

@@ -1,6 +1,7 @@
 #include "orders/OrderRecords.h"
 
 #include "data/Database.h"
+#include "data/DateKeyset.h"
 #include "data/Schema.h"
 
 #include <QHash>
@@ -9,11 +10,15 @@
 
 namespace {
 
-QString orderBy(OrderRecords::Sort sort, bool forward = true) {
+const DateKeyset& keyset() {
+    static const DateKeyset k(QStringLiteral("payment.data_plat"), QStringLiteral("payment.id"));
+    return k;
+}
+
+QString orderBy(OrderRecords::Sort sort) {
     if (sort == OrderRecords::Sort::DateNumberAndId)
         return QStringLiteral("ORDER BY payment.data_plat, payment.number, payment.id");
-    return forward ? QStringLiteral("ORDER BY payment.data_plat, payment.id")
-                   : QStringLiteral("ORDER BY payment.data_plat DESC, payment.id DESC");
+    return keyset().orderBy(true);
 }
 
 DbResult<QList<PaymentOrder>> readAll(DbResult<QSqlQuery> q) {
@@ -221,24 +226,16 @@ DbResult<QList<PaymentOrder>> OrderRecords::page(Database& db, const OrderFilter
                                                  const std::optional<Key>& from, bool forward,
                                                  int skip, int limit) {
     // The place narrows the interval's range on the date index itself, so a page next to it
-    // reads at most the other orders of its day before its own rows; within that range the
-    // date and id compare as one pair.
+    // reads at most the other orders of its day before its own rows.
     OrderFilter narrowed = filter;
-    if (from) {
-        if (forward)
-            narrowed.from = filter.from.isValid() ? qMax(filter.from, from->date) : from->date;
-        else
-            narrowed.to = filter.to.isValid() ? qMin(filter.to, from->date) : from->date;
-    }
+    if (from)
+        DateKeyset::narrow(narrowed.from, narrowed.to, *from, forward);
     QVariantList params;
     QString sql = QStringLiteral("SELECT ") + columns() + u' ' + narrowed.tables() +
                   QStringLiteral("WHERE ") + narrowed.condition(db.backend(), params);
-    if (from) {
-        sql += forward ? QStringLiteral(" AND (payment.data_plat > ? OR payment.id > ?)")
-                       : QStringLiteral(" AND (payment.data_plat < ? OR payment.id < ?)");
-        params << Database::isoDate(from->date) << from->id;
-    }
-    sql += u' ' + orderBy(Sort::DateAndId, forward) + QStringLiteral(" LIMIT ? OFFSET ?");
+    if (from)
+        sql += keyset().beyond(*from, forward, params);
+    sql += u' ' + keyset().orderBy(forward) + QStringLiteral(" LIMIT ? OFFSET ?");
     params << qMax(0, limit) << qMax(0, skip);
     return readAll(db.query(sql, params));
 }
@@ -259,24 +256,18 @@ DbResult<int> OrderRecords::position(Database& db, const OrderFilter& filter, qi
         return q.error();
     if (!q.value().next())
         return -1;
-    const QDate date = Database::toDate(q.value().value(0));
-    const bool fromEnd = count >= 0 && filter.from.isValid() && filter.to.isValid() &&
-                         filter.from.daysTo(date) > date.daysTo(filter.to);
+    const Key place{Database::toDate(q.value().value(0)), id};
+    const bool fromEnd = DateKeyset::countFromEnd(filter.from, filter.to, place.date, count);
     OrderFilter side = filter;
-    if (fromEnd)
-        side.from = date;
-    else
-        side.to = date;
+    DateKeyset::narrow(side.from, side.to, place, fromEnd);
     params.clear();
     QString sql = QStringLiteral("SELECT count(*) ") + side.countedTables() +
                   QStringLiteral("WHERE ") + side.condition(db.backend(), params);
-    sql += fromEnd ? QStringLiteral(" AND (payment.data_plat > ? OR payment.id > ?)")
-                   : QStringLiteral(" AND (payment.data_plat < ? OR payment.id < ?)");
-    params << Database::isoDate(date) << id;
+    sql += keyset().beyond(place, fromEnd, params);
     const DbResult<QVariant> n = db.scalar(sql, params);
     if (!n)
         return n.error();
-    return fromEnd ? count - 1 - n.value().toInt() : n.value().toInt();
+    return DateKeyset::position(n.value().toInt(), fromEnd, count);
 }
 
 DbResult<void> OrderRecords::ensureCountIndex(Database& db) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DateKeyset.h"
 #include "data/DbResult.h"
 #include "orders/OrderFilter.h"
 #include "orders/PaymentOrder.h"
@@ -20,10 +21,7 @@ class OrderRecords {
 public:
     enum class Sort { DateAndId, DateNumberAndId };
     // A place in the date-and-id order: an order's date and id.
-    struct Key {
-        QDate date;
-        qint64 id = 0;
-    };
+    using Key = DateKeyset::Place;
     // Receives each order read; false stops the read.
     using EachOrder = std::function<bool(PaymentOrder&& order)>;
     // How many ids one statement asks for at most.
