@@ -54,6 +54,20 @@ DbResult<QList<StatementDocRow>> docsOf(DbResult<QSqlQuery> q) {
     return rows;
 }
 
+// The receipts dated from `from` through `to`, in the order of the index on the date (which
+// ends with the id on both engines).
+QString receiptsWithin(const QDate& from, const QDate& to, QVariantList& params) {
+    params << Database::isoDate(from) << Database::isoDate(to);
+    return QStringLiteral("WHERE statement_doc.incoming = 1 AND statement_doc.doc_date >= ? AND "
+                          "statement_doc.doc_date <= ?");
+}
+
+const DateKeyset& receiptKeyset() {
+    static const DateKeyset k(QStringLiteral("statement_doc.doc_date"),
+                              QStringLiteral("statement_doc.id"));
+    return k;
+}
+
 template <typename Key, typename Value>
 DbResult<QHash<Key, Value>> pairs(Database& db, const QString& sql,
                                   const std::function<void(QHash<Key, Value>&, QSqlQuery&)>& add) {
@@ -266,6 +280,81 @@ DbResult<QList<StatementDocRow>> StatementRecords::receipts(Database& db, const 
                                               "statement_doc.doc_date <= ? "
                                               "ORDER BY statement_doc.doc_date, statement_doc.id"),
                            {Database::isoDate(from), Database::isoDate(to)}));
+}
+
+DbResult<StatementRecords::ReceiptTotals>
+StatementRecords::receiptTotals(Database& db, const QDate& from, const QDate& to) {
+    QVariantList params;
+    const QString where = receiptsWithin(from, to, params);
+    DbResult<QSqlQuery> q = db.query(
+        QStringLiteral("SELECT count(*), sum(statement_doc.sum) FROM statement_doc ") + where,
+        params);
+    if (!q)
+        return q.error();
+    ReceiptTotals totals;
+    if (q.value().next()) {
+        totals.count = q.value().value(0).toInt();
+        totals.sum = Money::fromReal(q.value().value(1).toDouble());
+    }
+    return totals;
+}
+
+DbResult<QList<StatementDocRow>>
+StatementRecords::receiptPage(Database& db, const QDate& from, const QDate& to,
+                              const std::optional<DateKeyset::Place>& place, bool forward, int skip,
+                              int limit) {
+    QDate first = from;
+    QDate last = to;
+    if (place)
+        DateKeyset::narrow(first, last, *place, forward);
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT ") + DocColumns + u' ' + DocTables +
+                  receiptsWithin(first, last, params);
+    if (place)
+        sql += receiptKeyset().beyond(*place, forward, params);
+    sql += u' ' + receiptKeyset().orderBy(forward) + QStringLiteral(" LIMIT ? OFFSET ?");
+    params << qMax(0, limit) << qMax(0, skip);
+    return docsOf(db.query(sql, params));
+}
+
+DbResult<int> StatementRecords::receiptPosition(Database& db, const QDate& from, const QDate& to,
+                                                qint64 id, int count) {
+    QVariantList params;
+    QString where = receiptsWithin(from, to, params);
+    params << id;
+    const DbResult<QVariant> date =
+        db.scalar(QStringLiteral("SELECT statement_doc.doc_date FROM statement_doc ") + where +
+                      QStringLiteral(" AND statement_doc.id = ?"),
+                  params);
+    if (!date)
+        return date.error();
+    if (!date.value().isValid())
+        return -1;
+    const DateKeyset::Place place{Database::toDate(date.value()), id};
+    const bool fromEnd = DateKeyset::countFromEnd(from, to, place.date, count);
+    QDate first = from;
+    QDate last = to;
+    DateKeyset::narrow(first, last, place, fromEnd);
+    params.clear();
+    where = receiptsWithin(first, last, params);
+    where += receiptKeyset().beyond(place, fromEnd, params);
+    const DbResult<QVariant> n =
+        db.scalar(QStringLiteral("SELECT count(*) FROM statement_doc ") + where, params);
+    if (!n)
+        return n.error();
+    return DateKeyset::position(n.value().toInt(), fromEnd, count);
+}
+
+DbResult<std::optional<StatementDocRow>> StatementRecords::document(Database& db, qint64 id) {
+    DbResult<QList<StatementDocRow>> read =
+        docsOf(db.query(QStringLiteral("SELECT ") + DocColumns + u' ' + DocTables +
+                            QStringLiteral("WHERE statement_doc.id = ?"),
+                        {id}));
+    if (!read)
+        return read.error();
+    if (read.value().isEmpty())
+        return std::optional<StatementDocRow>();
+    return std::optional<StatementDocRow>(read.value().first());
 }
 
 DbResult<void> StatementRecords::linkReceipts(Database& db, const QString& account,

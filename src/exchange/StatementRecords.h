@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DateKeyset.h"
 #include "data/DbResult.h"
 #include "data/Money.h"
 
@@ -9,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -91,6 +93,24 @@ public:
     // The receipts dated from `from` through `to`, by date and id, with the contractor's name.
     static DbResult<QList<StatementDocRow>> receipts(Database& db, const QDate& from,
                                                      const QDate& to);
+    // How many receipts receipts() gives and their sum, by one aggregate.
+    struct ReceiptTotals {
+        int count = 0;
+        Money sum;
+    };
+    static DbResult<ReceiptTotals> receiptTotals(Database& db, const QDate& from, const QDate& to);
+    // Up to `limit` of those receipts after `skip` passed over: going forward, those after the
+    // place (from the first when there is none); going backward, those before it (from the
+    // last) nearest first.
+    static DbResult<QList<StatementDocRow>>
+    receiptPage(Database& db, const QDate& from, const QDate& to,
+                const std::optional<DateKeyset::Place>& place, bool forward, int skip, int limit);
+    // The position of receipt `id` among them, or -1 when it is not one of them; with their
+    // `count` known it is counted from the nearer end of the interval.
+    static DbResult<int> receiptPosition(Database& db, const QDate& from, const QDate& to,
+                                         qint64 id, int count = -1);
+    // The stored document `id` with the contractor's name; nothing when there is none.
+    static DbResult<std::optional<StatementDocRow>> document(Database& db, qint64 id);
     // The unmarked bank with this BIK (the first added), 0 when there is none.
     static DbResult<qint64> bankByBik(Database& db, const QString& bik);
     // Records that the stored document `row` (money that left) is the order `paymentId`.

@@ -5,21 +5,26 @@
 #include "app/DateBox.h"
 #include "app/Dialogs.h"
 #include "app/Forms.h"
+#include "app/ListModel.h"
 #include "app/ListView.h"
 #include "app/Toolbar.h"
 #include "data/RowKey.h"
 #include "payments/JournalInterval.h"
 #include "payments/ReceiptPayer.h"
+#include "payments/ReceiptSource.h"
 #include "reference/DatabaseFailure.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
 const QString Title = QStringLiteral("Поступления");
+static_assert(ReceiptSource::PurposeColumn == frmReceipts::PurposeColumn);
 
 ListWindow::Design receiptsDesign() {
     ListWindow::Design design;
@@ -66,6 +71,15 @@ frmReceipts::frmReceipts(AppContext& ctx) : ListWindow(ctx, receiptsDesign()) {
     connect(dtIn, &QDateEdit::dateChanged, this, [this] { ShowRecord(); });
     connect(dtOut, &QDateEdit::dateChanged, this, [this] { ShowRecord(); });
 
+    // A page that could not be read is reported once per listing, after the paint that asked
+    // for it.
+    connect(lvTable->listModel(), &ListModel::readFailed, this, [this](const DbError& error) {
+        if (m_readReported)
+            return;
+        m_readReported = true;
+        QTimer::singleShot(0, this, [this, error] { ReportDatabaseFailure(m_ctx, error); });
+    });
+
     auto* addPayer = new QAction(QStringLiteral("Добавить плательщика в контрагенты"), this);
     addPayer->setObjectName("mnuAddPayer");
     connect(addPayer, &QAction::triggered, this, &frmReceipts::AddPayer);
@@ -82,45 +96,41 @@ void frmReceipts::restoreExtra() {
 
 void frmReceipts::ShowRecord() {
     const QString selected = lvTable->selectedKey();
-    const DbResult<QList<StatementDocRow>> read =
-        StatementRecords::receipts(*m_ctx.db, dtIn->date(), dtOut->date());
+    m_readReported = false;
+    auto* source = dynamic_cast<ReceiptSource*>(lvTable->listModel()->source());
+    DbResult<void> read;
+    if (source && source->from() == dtIn->date() && source->to() == dtOut->date()) {
+        read = lvTable->reload();
+    } else {
+        auto made = std::make_unique<ReceiptSource>(*m_ctx.db, dtIn->date(), dtOut->date());
+        source = made.get();
+        read = lvTable->setSource(std::move(made));
+        if (read && !selected.isEmpty())
+            lvTable->selectByKey(selected);
+    }
     if (!read) {
+        lblTotal->clear();
         ReportDatabaseFailure(m_ctx, read.error());
         return;
     }
-    m_rows = read.value();
-    QVector<ListRow> rows;
-    rows.reserve(m_rows.size());
-    Money total;
-    for (const StatementDocRow& r : m_rows) {
-        ListRow row(RowKey::fromId(r.id),
-                    {r.date.toString(QStringLiteral("dd.MM.yyyy")), r.number, r.sum.toScreen(),
-                     r.otherName, r.otherInn, r.otherAccount, r.contractorName, r.purpose});
-        row.setToolTip(PurposeColumn, ListModel::oneLine(r.purpose));
-        rows.append(std::move(row));
-        total += r.sum;
-    }
-    lvTable->setRows(std::move(rows));
-    if (!selected.isEmpty())
-        lvTable->selectByKey(selected);
     lblTotal->setText(QStringLiteral("Поступлений: %1, на сумму %2 руб.")
-                          .arg(m_rows.size())
-                          .arg(total.toScreen()));
-}
-
-const StatementDocRow* frmReceipts::selectedReceipt() const {
-    const qint64 id = selectedId();
-    for (const StatementDocRow& r : m_rows)
-        if (r.id == id)
-            return &r;
-    return nullptr;
+                          .arg(source->totals().count)
+                          .arg(source->totals().sum.toScreen()));
 }
 
 void frmReceipts::AddPayer() {
-    const StatementDocRow* receipt = selectedReceipt();
-    if (!receipt)
+    const qint64 id = selectedId();
+    if (id == 0)
         return;
-    const StatementDocRow r = *receipt;
+    const DbResult<std::optional<StatementDocRow>> receipt =
+        StatementRecords::document(*m_ctx.db, id);
+    if (!receipt) {
+        ReportDatabaseFailure(m_ctx, receipt.error());
+        return;
+    }
+    if (!receipt.value())
+        return;
+    const StatementDocRow r = *receipt.value();
     if (r.contractorId == 0 &&
         !m_ctx.dialogs->askYesNo(Title, QStringLiteral("Добавить плательщика «") + r.otherName +
                                             QStringLiteral("» (ИНН ") + r.otherInn +

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "app/ListWindow.h"
-#include "exchange/StatementRecords.h"
-
-#include <QDate>
-#include <QList>
 
 class DateBox;
 class QLabel;
 
 // "Поступления": the money that came to the own accounts by the imported statements, dated
-// within an interval, with their total; a payer that is not a contractor is added to the
-// contractors from its receipt ("Добавить плательщика в контрагенты"). It lists anew when a
-// statement is imported or a contractor changes.
+// within an interval and read a page at a time as the journal's orders are, with their count
+// and sum; a payer that is not a contractor is added to the contractors from its receipt
+// ("Добавить плательщика в контрагенты"). It lists anew when a statement is imported or a
+// contractor changes.
 class frmReceipts : public ListWindow {
     Q_OBJECT
 public:
@@ -42,7 +39,5 @@ protected:
     void restoreExtra() override;
 
 private:
-    const StatementDocRow* selectedReceipt() const;
-
-    QList<StatementDocRow> m_rows;
+    bool m_readReported = false;
 };

@@ -1,10 +1,11 @@
 // The bank statement driven through the main window: "Загрузить выписку из банка..." with its
 // messages (a refused file, what was stored, the documents not in the journal offered as
 // orders), the journal's state column after it, the receipts window with its interval, totals
-// and "Добавить плательщика в контрагенты", and the statements window with a statement's
-// documents and what each was matched to.
+// and "Добавить плательщика в контрагенты" (a long list of them read a page at a time), and
+// the statements window with a statement's documents and what each was matched to.
 #include "PaymentFixture.h"
 #include "app/DateBox.h"
+#include "app/ListModel.h"
 #include "exchange/ExchangeWriter.h"
 #include "exchange/StatementRecords.h"
 #include "payments/JournalSource.h"
@@ -206,6 +207,86 @@ private slots:
                  (QStringList{"Контрагент: ООО \"Альфа\"", "Платежное поручение № 7",
                               "не найдено в журнале"}));
         QCOMPARE(column(docList, frmStatements::DocIn), (QStringList{"30,00", "", ""}));
+    }
+
+    // Receipts of many payers are listed a page at a time, as the journal lists its orders:
+    // the count and sum by one aggregate and the pages scrolled to, not the whole interval;
+    // the payer of a receipt far down is offered from its own row, and the selected receipt
+    // stays selected when the list reads anew after a change.
+    void receiptsPaged() {
+        TestApp app;
+        fill(app);
+        start(app);
+        const int n = 2000;
+        // Receipt i: dated i % 60 days after 1 January 2026, i + 0.50 roubles.
+        if (app.db.backend() == Database::Backend::PostgreSQL)
+            QVERIFY(app.db
+                        .execute("INSERT INTO statement_doc (id_statement, incoming, kind, number, "
+                                 "doc_date, sum, own_account, other_name, other_inn, "
+                                 "other_account) SELECT 1, 1, 'Платежное поручение', i::text, "
+                                 "DATE '2026-01-01' + i % 60, i + 0.5, ?, 'Плательщик ' || i, "
+                                 "'', '40702810' || lpad(i::text, 12, '0') FROM "
+                                 "generate_series(1, ?) AS n(i)",
+                                 {MainNumber, n})
+                        .ok());
+        else
+            QVERIFY(app.db
+                        .execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+                                 "n WHERE i < ?) INSERT INTO statement_doc (id_statement, "
+                                 "incoming, kind, number, doc_date, sum, own_account, "
+                                 "other_name, other_inn, other_account) SELECT 1, 1, "
+                                 "'Платежное поручение', i, date('2026-01-01', '+' || (i % 60) "
+                                 "|| ' days'), i + 0.5, ?, 'Плательщик ' || i, '', '40702810' "
+                                 "|| printf('%012d', i) FROM n",
+                                 {n, MainNumber})
+                        .ok());
+
+        app.menu("mnuMagazineReceipts");
+        auto* receipts = app.windows.find<frmReceipts>("frmReceipts");
+        QVERIFY(receipts);
+        receipts->dtIn->setDate(QDate(2026, 1, 1));
+        receipts->dtOut->setDate(QDate(2026, 12, 31));
+        auto* list = control<ListView>(receipts, "lvTable");
+        ListModel* model = list->listModel();
+        QVERIFY(model->hasSource());
+        QCOMPARE(list->rowCount(), n);
+        // The sum of i + 0.50 for i = 1..2000.
+        QCOMPARE(receipts->lblTotal->text(),
+                 "Поступлений: 2000, на сумму 2" + nb + "002" + nb + "000,00 руб.");
+        const int readsAtOpen = model->sourceReads();
+        QVERIFY2(model->count() > 0 && readsAtOpen < 10, qPrintable(QString::number(readsAtOpen)));
+
+        // In date order, a day's receipts in the order they came: the first is receipt 60
+        // (1 January), the last receipt 1979 (1 March).
+        QCOMPARE(list->text(0, frmReceipts::PayerColumn), QString("Плательщик 60"));
+        QCOMPARE(list->text(0, frmReceipts::DateColumn), QString("01.01.2026"));
+        QCOMPARE(list->text(n - 1, frmReceipts::PayerColumn), QString("Плательщик 1979"));
+        QCOMPARE(list->text(n - 1, frmReceipts::SumColumn), QString("1" + nb + "979,50"));
+        QCOMPARE(list->text(n - 1, frmReceipts::DateColumn), QString("01.03.2026"));
+
+        list->selectRow(n - 1);
+        app.dialogs.asked.clear();
+        app.dialogs.answers = {Dialogs::Answer::No};
+        QMenu* context = openListMenu(list);
+        QVERIFY(context);
+        QAction* addPayer = menuEntry(context, "Добавить плательщика в контрагенты");
+        QVERIFY(addPayer);
+        addPayer->trigger();
+        context->close();
+        QApplication::processEvents();
+        QCOMPARE(app.dialogs.asked.size(), 1);
+        QVERIFY2(app.dialogs.asked[0].text.contains("«Плательщик 1979» (ИНН , счет "
+                                                    "40702810000000001979)"),
+                 qPrintable(app.dialogs.asked[0].text));
+        QCOMPARE(model->count(), n);
+
+        // Linked to a contractor, the receipt shows it in the list read anew, still selected.
+        QVERIFY(StatementRecords::linkReceipts(app.db, "40702810000000001979", QString(), Romashka)
+                    .ok());
+        QTRY_COMPARE(list->text(n - 1, frmReceipts::ContractorColumn), QString("ООО \"Ромашка\""));
+        QCOMPARE(list->selectedRow(), n - 1);
+        QCOMPARE(receipts->lblTotal->text(),
+                 "Поступлений: 2000, на сумму 2" + nb + "002" + nb + "000,00 руб.");
     }
 };
 
