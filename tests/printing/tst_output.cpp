@@ -395,6 +395,33 @@ private slots:
         QVERIFY(PrintFont::textWidthMm("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ", 11, true) > w11);
     }
 
+    // A width measured again, or in another size or weight, or after many other texts have
+    // been measured, is what the print font's metrics give for it.
+    void textWidthsAreTheFontsWhateverWasMeasuredBefore() {
+        const QStringList texts{"ИНН 7701234567 ООО Ромашка", "ПАО Банк Москва", "Сч. №", "W"};
+        const auto fresh = [](const QString& text, double pointSize, bool bold) {
+            const PrintFont::Metrics& m = PrintFont::metrics(pointSize, bold);
+            return QFontMetricsF(m.font).horizontalAdvance(text) * m.mmPerPixel;
+        };
+        const auto check = [&](const char* when) {
+            for (const QString& text : texts)
+                for (const double size : {8.0, 9.5, 11.0})
+                    for (const bool bold : {false, true})
+                        QVERIFY2(PrintFont::textWidthMm(text, size, bold) ==
+                                     fresh(text, size, bold),
+                                 qPrintable(QString("%1 at %2 pt, bold %3, %4")
+                                                .arg(text)
+                                                .arg(size)
+                                                .arg(bold)
+                                                .arg(when)));
+        };
+        check("first");
+        check("again");
+        for (int i = 0; i < 10000; ++i)
+            PrintFont::textWidthMm(QString::number(i), 11, false);
+        check("after many others");
+    }
+
     // Draws on an A4 image at 96 dpi and looks for the ink where the form puts it.
     void painterSurfaceDrawsAtSheetPositions_data() {
         QTest::addColumn<QPointF>("origin");
