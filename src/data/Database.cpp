@@ -984,7 +984,9 @@ const QStringList& Database::tableNames() {
                                       QStringLiteral("nomenclature"),
                                       QStringLiteral("units"),
                                       QStringLiteral("org_info"),
-                                      QStringLiteral("bic_directory")};
+                                      QStringLiteral("bic_directory"),
+                                      QStringLiteral("statement"),
+                                      QStringLiteral("statement_doc")};
     return names;
 }
 

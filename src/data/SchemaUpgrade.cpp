@@ -54,6 +54,16 @@ SchemaUpgrade::Apply addColumns(const QList<QPair<QString, QStringList>>& tables
     };
 }
 
+// Version 6: what the bank did with the orders (their state and its date) and the imported
+// bank statements with their documents. One step of its own, whatever number it takes.
+bool addBankStatements(QSqlDatabase& db, bool server, QString* error) {
+    return addColumns({{QStringLiteral("payment"),
+                        {QStringLiteral("bank_state"), QStringLiteral("bank_date")}}})(db, server,
+                                                                                       error) &&
+           addTables({QStringLiteral("statement"), QStringLiteral("statement_doc")})(db, server,
+                                                                                     error);
+}
+
 } // namespace
 
 const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
@@ -79,6 +89,7 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
         // Version 5: the numbers that open editors of new payment orders hold, for programs
         // that share one file.
         {5, addTables({Database::NumberHoldTable})},
+        {6, addBankStatements},
     };
     return list;
 }

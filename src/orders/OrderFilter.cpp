@@ -69,6 +69,10 @@ QString OrderFilter::condition(Database::Backend backend, QVariantList& params) 
         parts << Database::containsText(backend, QStringLiteral("payment.commenting"));
         params << purpose;
     }
+    if (bankState) {
+        parts << QStringLiteral("payment.bank_state = ?");
+        params << int(*bankState);
+    }
     if (parts.isEmpty())
         return QStringLiteral("1 = 1");
     return parts.join(QStringLiteral(" AND "));

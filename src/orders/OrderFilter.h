@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Money.h"
+#include "orders/PaymentOrder.h"
 
 #include <QDate>
 #include <QList>
@@ -31,6 +32,8 @@ struct OrderFilter {
     // A part of the purpose (commenting), exactly as typed; empty for any purpose.
     QString purpose;
     Marks marks = Marks::Unmarked;
+    // Only orders in this state with the bank; every state when not set.
+    std::optional<BankState> bankState;
     // Only orders whose payee row is there (the journal lists no others).
     bool payeeListed = false;
 

@@ -30,7 +30,7 @@
 
 namespace {
 
-enum Column { NumberColumn, DateColumn, SumColumn, ContractorColumn, PurposeColumn };
+enum Column { NumberColumn, DateColumn, SumColumn, ContractorColumn, PurposeColumn, StateColumn };
 
 } // namespace
 
@@ -43,7 +43,8 @@ ListWindow::Design frmPayment::journalDesign() {
                       {QStringLiteral("Дата платежа"), ColumnSample::Date},
                       {QStringLiteral("Сумма"), ColumnSample::Amount},
                       {QStringLiteral("Контрагент"), ColumnSample::Name},
-                      {QStringLiteral("Содержание платежа"), ColumnSample::Purpose}};
+                      {QStringLiteral("Содержание платежа"), ColumnSample::Purpose},
+                      {QStringLiteral("Состояние"), QStringLiteral("Исполнено 31.12.2026")}};
     design.rightAligned = {SumColumn};
     design.disabledButtons = {Toolbar::NewGroup, Toolbar::DeleteGroup, Toolbar::Select,
                               Toolbar::About};
@@ -71,6 +72,12 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     connect(exportAction, &QAction::triggered, this, &frmPayment::ExportToBank);
     addAction(exportAction);
     addListCommand(exportAction);
+
+    // What the bank did with the selected orders, forgotten by hand.
+    auto* clearState = new QAction(QStringLiteral("Снять отметку"), this);
+    clearState->setObjectName("mnuClearBankState");
+    connect(clearState, &QAction::triggered, this, &frmPayment::ClearBankState);
+    addListCommand(clearState);
 
     // A page that could not be read is reported once per listing, after the paint that asked
     // for it.
@@ -243,6 +250,15 @@ void frmPayment::ExportToBank() {
     if (const qint64 id = selectedId())
         dialog.proposeAccountOf(id);
     dialog.exec();
+}
+
+void frmPayment::ClearBankState() {
+    const QList<qint64> ids = selectedIds();
+    if (ids.isEmpty())
+        return;
+    // The orders are listed anew by the change it announces.
+    if (const DbResult<void> cleared = OrderService(*m_ctx.db).clearBankState(ids); !cleared)
+        ReportDatabaseFailure(m_ctx, cleared.error());
 }
 
 QList<qint64> frmPayment::selectedIds() const {

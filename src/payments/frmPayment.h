@@ -40,6 +40,9 @@ public:
     // "Выгрузить в банк...": the orders of the interval, or the selected ones, to the bank's
     // exchange file.
     void ExportToBank();
+    // "Снять отметку": the selected orders' state with the bank ("Выгружено", "Исполнено")
+    // is cleared.
+    void ClearBankState();
 
 protected:
     void onToolbar(int position) override;

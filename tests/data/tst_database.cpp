@@ -553,7 +553,7 @@ private slots:
         // Every table of the users' data, and the numbers held by the programs on the file.
         QStringList expected = Database::tableNames();
         expected << Database::NumberHoldTable;
-        QCOMPARE(names.size(), 12);
+        QCOMPARE(names.size(), 14);
         names.sort();
         expected.sort();
         QCOMPARE(names, expected);

@@ -194,10 +194,14 @@ private slots:
         QCOMPARE(db.scalar("SELECT inn || '/' || kpp FROM contractor").value().toString(),
                  QString("7707083893/"));
         // Every stored row starts at version 0, and the positions the windows address stay.
+        // The columns added after version 4 follow row_version, in the script's order.
         for (const QString& table : Database::tableNames()) {
             if (!Database::isVersioned(table))
                 continue;
-            QCOMPARE(db.columns(table).value().last(), Database::RowVersion);
+            const QStringList columns = db.columns(table).value();
+            QCOMPARE(columns.last(),
+                     table == "payment" ? QString("bank_date") : Database::RowVersion);
+            QVERIFY(columns.contains(Database::RowVersion));
             QCOMPARE(db.scalar(QString("SELECT COUNT(*) FROM %1 WHERE row_version<>0").arg(table))
                          .value()
                          .toInt(),

@@ -78,10 +78,11 @@ private slots:
         frmPayment* j = journal(app);
         QVERIFY(j);
 
-        // The list's menu ends with the command, its key beside it.
+        // The list's menu ends with the journal's own commands, the export with its key.
         QMenu* context = openListMenu(control<ListView>(j, "lvTable"));
         QVERIFY(context);
-        QCOMPARE(menuEntries(context).last(), QString("Выгрузить в банк... (Ctrl+E)"));
+        QCOMPARE(menuEntries(context).mid(menuEntries(context).size() - 2),
+                 (QStringList{"Выгрузить в банк... (Ctrl+E)", "Снять отметку"}));
         QVERIFY(menuEntry(context, "Выгрузить в банк..."));
         context->close();
 

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -114,7 +115,8 @@ private slots:
         QCOMPARE(keys(control<ListView>(j, "lvTable")),
                  (QStringList{key(jan1), key(may), key(dec31)}));
         QCOMPARE(control<ListView>(j, "lvTable")->columns(),
-                 (QStringList{"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа"}));
+                 (QStringList{"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа",
+                              "Состояние"}));
         for (int b : {1, 4, 5, 7, 8, 9, 11, 16, 18})
             QVERIFY2(control<Toolbar>(j, "tb")->isEnabled(b), qPrintable(QString::number(b)));
         for (int b : {2, 12, 14, 19})
@@ -136,15 +138,47 @@ private slots:
         QCOMPARE(keys(control<ListView>(j, "lvTable")), (QStringList{key(one), key(two)}));
         QCOMPARE(
             rowTexts(control<ListView>(j, "lvTable"), 0),
-            (QStringList{"9", "01.03.2026", "1" + nb + "200,00", "ООО \"Ромашка\"", "Оплата"}));
+            (QStringList{"9", "01.03.2026", "1" + nb + "200,00", "ООО \"Ромашка\"", "Оплата", ""}));
         QCOMPARE(rowTexts(control<ListView>(j, "lvTable"), 1),
                  (QStringList{"17", "02.03.2026", "1" + nb + "234,50", "ИП Сидоров",
-                              "Оплата по счету № 5 Договор 12"}));
+                              "Оплата по счету № 5 Договор 12", ""}));
         QCOMPARE(control<ListView>(j, "lvTable")->toolTip(1, 4), "Оплата по счету № 5 Договор 12");
         const QModelIndex sum = control<ListView>(j, "lvTable")->model()->index(0, 2);
         QVERIFY(Qt::Alignment(sum.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
         // The marked order is still in the table.
         QCOMPARE(paymentCount(app), 4);
+    }
+
+    // The column "Состояние" tells what the bank did with each order; "Снять отметку" in the
+    // list's menu clears it for the selected orders, and the list follows at once.
+    void bankState() {
+        TestApp app;
+        fill(app);
+        const qint64 sent = addPayment(app, 1, QDate(2026, 3, 1), 10);
+        const qint64 done = addPayment(app, 2, QDate(2026, 3, 2), 20);
+        const qint64 none = addPayment(app, 3, QDate(2026, 3, 3), 30);
+        QVERIFY(OrderRecords::setBankState(app.db, {sent}, BankState::Exported, QDate(2026, 3, 5)));
+        QVERIFY(OrderRecords::setBankState(app.db, {done}, BankState::Executed, QDate(2026, 3, 6)));
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        auto* list = control<ListView>(j, "lvTable");
+        QCOMPARE(keys(list), (QStringList{key(sent), key(done), key(none)}));
+        QCOMPARE(list->text(0, JournalSource::StateColumn), QString("Выгружено 05.03.2026"));
+        QCOMPARE(list->text(1, JournalSource::StateColumn), QString("Исполнено 06.03.2026"));
+        QCOMPARE(list->text(2, JournalSource::StateColumn), QString());
+
+        QVERIFY(list->selectByKey(key(done)));
+        QMenu* context = openListMenu(list);
+        QVERIFY(context);
+        QAction* clear = menuEntry(context, "Снять отметку");
+        QVERIFY(clear);
+        clear->trigger();
+        context->close();
+        QApplication::processEvents();
+        QCOMPARE(list->text(1, JournalSource::StateColumn), QString());
+        QCOMPARE(list->text(0, JournalSource::StateColumn), QString("Выгружено 05.03.2026"));
+        QCOMPARE(OrderRecords::read(app.db, done).value()->bankState, BankState::None);
     }
 
     // Marking asks first; OK marks the order, which leaves the journal but stays in the table.
