@@ -277,7 +277,7 @@ void ListWindow::onUnload() {
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (m_design.previewsKeys && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && takesEnter(watched)) {
             onEnter();
             return true;
         }

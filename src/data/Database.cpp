@@ -268,6 +268,47 @@ DbResult<void> Database::connectServer(const ServerConnection& server) {
     return finishOpen(opened);
 }
 
+DbResult<void> Database::connectReader(Backend backend, const QString& path,
+                                       const ServerConnection& server) {
+    disconnect();
+    m_backend = backend;
+    m_path = path;
+    m_server = server;
+    m_readOnly = true;
+    if (m_backend == Backend::PostgreSQL) {
+        m_db = m_server.addQtConnection(m_connectionName);
+        if (!m_db.open()) {
+            const QSqlError error = m_db.lastError();
+            disconnect();
+            return fail(CannotOpen, QStringLiteral("Не удается подключиться к базе данных %1: %2")
+                                        .arg(m_path, DatabaseErrorText(error)));
+        }
+        for (const QString& setting : {QStringLiteral("SET search_path TO ") + ServerSchema,
+                                       QStringLiteral("SET default_transaction_read_only = on")}) {
+            QSqlQuery q(m_db);
+            if (!q.exec(setting)) {
+                const DbError error = statementError(q.lastError(), setting);
+                disconnect();
+                return error;
+            }
+        }
+        return {};
+    }
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    m_db.setDatabaseName(
+        QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+        QStringLiteral("?mode=ro"));
+    if (!m_db.open()) {
+        const QSqlError error = m_db.lastError();
+        disconnect();
+        return failUnlessBusy(error, CannotOpen,
+                              QStringLiteral("Не удается открыть файл '%1': %2")
+                                  .arg(nativePath(m_path), DatabaseErrorText(error)));
+    }
+    return {};
+}
+
 DbResult<void> Database::open(const DatabaseLocation& location, const QString& programFolder,
                               Check check) {
     if (location.driver == DatabaseDriver::PostgreSQL)

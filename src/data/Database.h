@@ -85,7 +85,7 @@ public:
     static inline const QString ChangedByOtherText =
         QStringLiteral("Запись изменена другим пользователем. Обновите и повторите.");
 
-    static constexpr int SchemaVersion = 5;
+    static constexpr int SchemaVersion = 6;
     // The PostgreSQL schema that holds the program's tables on a server.
     static inline const QString ServerSchema = QStringLiteral("zelvano");
     // The key of the lock every immediate transaction on a server takes.
@@ -128,6 +128,12 @@ public:
     enum class Backend { SQLite, PostgreSQL };
     // The engine of the open database (or of the last attempt to open one).
     Backend backend() const { return m_backend; }
+    // Opens, on the calling thread, a connection of its own for reading a database another
+    // Database has open (its backend(), filePath() and server()), for a worker's count beside
+    // the window's reads: no lock, check or upgrade, since that one has done them, and no
+    // write is possible through it.
+    DbResult<void> connectReader(Backend backend, const QString& path,
+                                 const ServerConnection& server);
     // Called when the main window unloads: does nothing; the connection ends with the program.
     void close() {}
     // Really closes the connection (backup and restore, the end of the program).

@@ -2,6 +2,7 @@
 
 #include "data/FileErrorText.h"
 #include "data/Schema.h"
+#include "data/SearchIndex.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -78,8 +79,8 @@ DatabaseFileMaker::Result DatabaseFileMaker::make(const QString& path, const Fil
             ;
         else if (fill && !fill(db, &failure))
             ;
-        else
-            makeJournalIndex(db, &failure);
+        else if (makeJournalIndex(db, &failure) && SearchIndex::fill(db, &failure))
+            SearchIndex::create(db, false, &failure);
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);

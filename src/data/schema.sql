@@ -17,7 +17,7 @@
 
 -- The schema's version. A file of an older version is upgraded when it is opened, by the steps
 -- of SchemaUpgrade; each new table or column is written here as well.
-PRAGMA user_version = 5;
+PRAGMA user_version = 6;
 
 -- Payment orders.
 CREATE TABLE payment (
@@ -46,9 +46,17 @@ CREATE TABLE payment (
     docnumber   TEXT DEFAULT '',                 -- 108: number of the basis document
     docdate     TEXT DEFAULT '',                 -- 109: date of the basis document, dd.mm.yyyy
     uin         TEXT DEFAULT '',                 -- 22: unique accrual identifier (UIN)
-    row_version INTEGER NOT NULL DEFAULT 0       -- counts the changes; added in version 4
+    row_version INTEGER NOT NULL DEFAULT 0,      -- counts the changes; added in version 4
+    -- What the journal's search finds the order by: its number, the payee's name and INN and
+    -- the purpose, case folded, "ё" as "е", spaces collapsed; written by the program with the
+    -- order. Added in version 6.
+    search_text TEXT
 );
 CREATE INDEX payment_data_plat ON payment (data_plat);
+-- The journal's sorts by number, amount and payee (added in version 6).
+CREATE INDEX payment_number ON payment (number);
+CREATE INDEX payment_sum ON payment (sum);
+CREATE INDEX payment_payee ON payment (id_org);
 
 -- Payees.
 CREATE TABLE contractor (
@@ -68,6 +76,8 @@ CREATE TABLE contractor (
     kpp          TEXT DEFAULT '',                -- KPP; added in version 3
     row_version  INTEGER NOT NULL DEFAULT 0      -- added in version 4
 );
+-- The journal's sort by payee (added in version 6).
+CREATE INDEX contractor_name ON contractor (name);
 
 -- Bank accounts: own ones (id_org = 0) and the contractors'.
 CREATE TABLE account (

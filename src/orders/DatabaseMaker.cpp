@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/DatabaseFileMaker.h"
 #include "data/Schema.h"
+#include "data/SearchIndex.h"
 #include "orders/BudgetRules.h"
 #include "orders/PaymentOrder.h"
 
@@ -642,7 +643,8 @@ DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
             } else {
                 // The schema, its tables and the demo rows appear together or not at all.
                 const bool made = Schema::makeServerSchema(db, &failure) &&
-                                  (!options.demo || fillDemoRows(db, options, &failure));
+                                  (!options.demo || fillDemoRows(db, options, &failure)) &&
+                                  SearchIndex::fill(db, &failure);
                 if (made && db.commit()) {
                     result = Result::Created;
                 } else {

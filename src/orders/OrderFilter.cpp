@@ -1,10 +1,68 @@
 #include "orders/OrderFilter.h"
 
+#include "data/SearchText.h"
+
 namespace {
 
 // Half a kopeck: the REAL amounts of the file are compared to the kopeck whatever their
 // binary fraction.
 constexpr double HalfKopeck = 0.005;
+
+// A typed text as a LIKE pattern that takes every character for itself (with ESCAPE '\').
+QString likeLiteral(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+// An FTS5 phrase that holds the word as it is: inside double quotes only a double quote has a
+// meaning, and doubled it stands for itself.
+QString ftsPhrase(const QString& word) {
+    return u'"' + QString(word).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// The condition of the search words, its parameters appended.
+QString searchCondition(Database::Backend backend, const QString& search, QVariantList& params) {
+    QStringList longWords;
+    QStringList shortWords;
+    for (const QString& word : SearchText::words(search))
+        (word.size() < SearchText::IndexedLength ? shortWords : longWords) << word;
+    QStringList parts;
+    if (!longWords.isEmpty()) {
+        if (backend == Database::Backend::PostgreSQL) {
+            // The trigram index serves a LIKE on the normalised column.
+            for (const QString& word : longWords) {
+                parts << QStringLiteral("payment.search_text LIKE ? ESCAPE '\\'");
+                params << u'%' + likeLiteral(word) + u'%';
+            }
+        } else {
+            QStringList phrases;
+            for (const QString& word : longWords)
+                phrases << ftsPhrase(word);
+            parts << QStringLiteral("payment.id IN (SELECT rowid FROM payment_search WHERE "
+                                    "payment_search MATCH ?)");
+            params << phrases.join(u' ');
+        }
+    }
+    for (const QString& word : shortWords) {
+        QString part = QStringLiteral(
+            "(CAST(payment.number AS TEXT) LIKE ? ESCAPE '\\' OR payment.id_org IN (SELECT "
+            "contractor.id FROM contractor WHERE contractor.inn LIKE ? ESCAPE '\\')");
+        params << likeLiteral(word) + u'%' << likeLiteral(word) + u'%';
+        if (!longWords.isEmpty()) {
+            part += QStringLiteral(" OR ") +
+                    Database::containsText(backend, QStringLiteral("payment.search_text"));
+            params << word;
+        }
+        parts << part + u')';
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
 
 } // namespace
 
@@ -69,6 +127,8 @@ QString OrderFilter::condition(Database::Backend backend, QVariantList& params) 
         parts << Database::containsText(backend, QStringLiteral("payment.commenting"));
         params << purpose;
     }
+    if (const QString words = searchCondition(backend, search, params); !words.isEmpty())
+        parts << words;
     if (parts.isEmpty())
         return QStringLiteral("1 = 1");
     return parts.join(QStringLiteral(" AND "));

@@ -30,9 +30,17 @@ struct OrderFilter {
     std::optional<Money> sumTo;
     // A part of the purpose (commenting), exactly as typed; empty for any purpose.
     QString purpose;
+    // The journal's search box as typed: every word must be found in the order's number, its
+    // payee's name or INN, or its purpose, in any case, "ё" as "е" (see SearchText). A word
+    // shorter than three characters is a prefix of the number or the INN, or, beside longer
+    // words, a part of the text of the orders they found. Empty for any order.
+    QString search;
     Marks marks = Marks::Unmarked;
     // Only orders whose payee row is there (the journal lists no others).
     bool payeeListed = false;
+    // The order statuses the bank reported go here when the journal filters by them.
+
+    bool operator==(const OrderFilter&) const = default;
 
     // The unmarked orders of an interval.
     static OrderFilter interval(const QDate& from, const QDate& to);

@@ -12,7 +12,8 @@ QVariant placeOf(const PaymentOrder& order) {
 
 } // namespace
 
-OrderPager::OrderPager(Database& db, OrderFilter filter) : m_db(db), m_filter(std::move(filter)) {}
+OrderPager::OrderPager(Database& db, OrderFilter filter, OrderSort sort)
+    : m_db(db), m_filter(std::move(filter)), m_sort(sort) {}
 
 DbResult<int> OrderPager::count() {
     return OrderRecords::count(m_db, m_filter);
@@ -20,6 +21,24 @@ DbResult<int> OrderPager::count() {
 
 DbResult<OrderPager::Page> OrderPager::read(const QVariant& from, bool forward, int skip,
                                             int limit) {
+    if (m_sort != OrderSort()) {
+        DbResult<QList<OrderRecords::Placed>> placed =
+            OrderRecords::sortedPage(m_db, m_filter, m_sort, from.toList(), forward, skip, limit);
+        if (!placed)
+            return placed.error();
+        QList<OrderRecords::Placed>& rows = placed.value();
+        if (!forward)
+            std::reverse(rows.begin(), rows.end());
+        Page page;
+        page.orders.reserve(rows.size());
+        for (OrderRecords::Placed& row : rows)
+            page.orders.append(std::move(row.order));
+        if (!rows.isEmpty()) {
+            page.first = rows.first().key;
+            page.last = rows.last().key;
+        }
+        return page;
+    }
     std::optional<OrderRecords::Key> key;
     if (from.isValid()) {
         const QVariantList place = from.toList();
@@ -43,6 +62,8 @@ DbResult<OrderPager::Page> OrderPager::read(const QVariant& from, bool forward, 
 DbResult<int> OrderPager::position(qint64 id, int count) {
     if (id == 0)
         return -1;
+    if (m_sort != OrderSort())
+        return OrderRecords::sortedPosition(m_db, m_filter, m_sort, id);
     return OrderRecords::position(m_db, m_filter, id, count);
 }
 

@@ -1,6 +1,7 @@
 #include "reference/ContractorRecords.h"
 
 #include "data/Database.h"
+#include "orders/OrderRecords.h"
 #include "reference/AccountRecords.h"
 
 DbResult<qint64> ContractorRecords::insert(Database& db, const QVariantMap& values) {
@@ -9,7 +10,22 @@ DbResult<qint64> ContractorRecords::insert(Database& db, const QVariantMap& valu
 
 DbResult<void> ContractorRecords::update(Database& db, qint64 id, const QVariantMap& values,
                                          qint64 readVersion) {
-    return db.update(QStringLiteral("contractor"), id, values, readVersion);
+    // The orders to the contractor are found by its name and INN: their search text follows
+    // in the same transaction.
+    if (const DbResult<void> begun = db.transaction(); !begun)
+        return begun;
+    DbResult<void> written = db.update(QStringLiteral("contractor"), id, values, readVersion);
+    if (written) {
+        OrderFilter orders;
+        orders.marks = OrderFilter::Marks::Any;
+        orders.contractorId = id;
+        written = OrderRecords::writeSearchText(db, orders);
+    }
+    if (!written) {
+        (void)db.rollback();
+        return written;
+    }
+    return db.commit();
 }
 
 DbResult<ChosenContractor> ContractorRecords::asPayee(Database& db, qint64 id,
