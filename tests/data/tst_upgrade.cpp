@@ -197,7 +197,9 @@ private slots:
         for (const QString& table : Database::tableNames()) {
             if (!Database::isVersioned(table))
                 continue;
-            QCOMPARE(db.columns(table).value().last(), Database::RowVersion);
+            const QStringList columns = db.columns(table).value();
+            QCOMPARE(columns.value(Schema::columnsOf(table).indexOf(Database::RowVersion)),
+                     Database::RowVersion);
             QCOMPARE(db.scalar(QString("SELECT COUNT(*) FROM %1 WHERE row_version<>0").arg(table))
                          .value()
                          .toInt(),
