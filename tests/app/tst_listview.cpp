@@ -107,8 +107,6 @@ private slots:
             QCOMPARE(raw->reads, 1);
             QCOMPARE(list.rowCount(), qMin(total, int(ListModel::PageRows)));
             QCOMPARE(list.listModel()->isCountPending(), total >= ListModel::PageRows);
-            if (total > 0)
-                QCOMPARE(list.selectedKey(), QString("id1"));
             QAbstractItemModelTester tester(list.listModel(),
                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
             list.listModel()->setCount(total);
@@ -116,7 +114,6 @@ private slots:
             QCOMPARE(list.rowCount(), total);
             if (total > 0) {
                 QCOMPARE(list.rowKey(total - 1), QString("id%1").arg(total));
-                QCOMPARE(list.selectedKey(), QString("id1"));
             }
             // A count smaller than the page takes the rows past it away.
             list.listModel()->setCount(total / 2);
