@@ -1,5 +1,6 @@
 #include "data/SearchIndex.h"
 
+#include "data/Database.h"
 #include "data/FileErrorText.h"
 #include "data/SearchText.h"
 
@@ -131,6 +132,29 @@ bool SearchIndex::fill(QSqlDatabase& db, QString* error) {
             return true;
         after = texts.last().first;
     }
+}
+
+DbResult<void> SearchIndex::writeForPayee(Database& db, qint64 contractorId) {
+    DbResult<QSqlQuery> q = db.query(
+        QStringLiteral("SELECT payment.id, payment.number, contractor.name, contractor.inn, "
+                       "payment.commenting FROM payment INNER JOIN contractor ON contractor.id = "
+                       "payment.id_org WHERE payment.id_org = ?"),
+        {contractorId});
+    if (!q)
+        return q.error();
+    QList<QPair<qint64, QString>> texts;
+    QSqlQuery& r = q.value();
+    while (r.next())
+        texts.append({r.value(0).toLongLong(),
+                      SearchText::ofOrder(r.value(1).toLongLong(), r.value(2).toString(),
+                                          r.value(3).toString(), r.value(4).toString())});
+    r.finish();
+    for (const auto& [id, text] : texts)
+        if (const DbResult<void> written = db.execute(
+                QStringLiteral("UPDATE payment SET search_text = ? WHERE id = ?"), {text, id});
+            !written)
+            return written;
+    return {};
 }
 
 QString SearchIndex::missingExtensionText(const QString& reason) {

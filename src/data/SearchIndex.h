@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbResult.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -7,6 +9,8 @@
 // when an order is saved, see SearchText). On a file: an FTS5 table with the trigram tokenizer
 // over that column, kept by triggers. On a server: a pg_trgm GIN index on the same column; a
 // role that may not create the extension gets a notice, and searches then scan.
+class Database;
+
 class SearchIndex {
 public:
     static inline const QString FileTable = QStringLiteral("payment_search");
@@ -18,6 +22,9 @@ public:
     static bool create(QSqlDatabase& db, bool server, QString* error, QString* notice = nullptr);
     // Writes the search text of every order that has none, in batches.
     static bool fill(QSqlDatabase& db, QString* error);
+    // Writes anew the search text of every order to the payee `contractorId`, after its name
+    // or INN changed.
+    static DbResult<void> writeForPayee(Database& db, qint64 contractorId);
     // What a server without pg_trgm means for the user.
     static QString missingExtensionText(const QString& reason);
 };

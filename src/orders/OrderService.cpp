@@ -1,14 +1,14 @@
 #include "orders/OrderService.h"
 
 #include "data/Database.h"
+#include "orders/BudgetRecords.h"
 #include "orders/BudgetRules.h"
+#include "orders/NumberReservation.h"
 #include "orders/OrderRecords.h"
 #include "orders/PaymentChecks.h"
+#include "orders/PaymentRecords.h"
 #include "orders/PaymentRules.h"
 #include "orders/PurposeText.h"
-#include "payments/BudgetRecords.h"
-#include "payments/NumberReservation.h"
-#include "payments/PaymentRecords.h"
 
 OrderService::Result OrderService::refused(Check check, int field, const QString& error) const {
     Result result;

@@ -1,7 +1,7 @@
 #include "payments/MoneyBoxValidator.h"
 
 #include "data/Money.h"
-#include "payments/PaymentPreview.h"
+#include "orders/PaymentPreview.h"
 
 QValidator::State MoneyBoxValidator::validate(QString& input, int& pos) const {
     // A plain space is dropped, as typing one drops it, so "1 000,50" pasted reads as the

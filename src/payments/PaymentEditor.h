@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/EditorWindow.h"
-#include "orders/Choosers.h"
+#include "books/Choosers.h"
+#include "orders/NumberReservation.h"
 #include "orders/PaymentOrder.h"
-#include "payments/NumberReservation.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "app/ElidedComboBox.h"
 #include "app/MainWindow.h"
 #include "data/Database.h"
-#include "payments/PaymentRecords.h"
+#include "orders/PaymentRecords.h"
 #include "printing/FileChooser.h"
 #include "settings/SettingsStore.h"
 

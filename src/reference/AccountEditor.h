@@ -2,7 +2,7 @@
 
 #include "app/ChoiceRequest.h"
 #include "app/EditorWindow.h"
-#include "orders/Choosers.h"
+#include "books/Choosers.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/EditorWindow.h"
-#include "orders/Choosers.h"
+#include "books/Choosers.h"
 #include "reference/ElementEditor.h"
 
 #include <QVariantMap>

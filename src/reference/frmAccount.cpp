@@ -6,11 +6,11 @@
 #include "app/ListView.h"
 #include "app/Toolbar.h"
 #include "app/WindowRegistry.h"
+#include "books/AccountRecords.h"
+#include "books/Choosers.h"
 #include "data/Database.h"
 #include "data/RowKey.h"
-#include "orders/Choosers.h"
 #include "reference/AccountEditor.h"
-#include "reference/AccountRecords.h"
 #include "reference/DatabaseFailure.h"
 
 namespace {

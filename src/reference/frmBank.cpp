@@ -4,7 +4,7 @@
 #include "app/Forms.h"
 #include "app/ListView.h"
 #include "app/Toolbar.h"
-#include "orders/Choosers.h"
+#include "books/Choosers.h"
 #include "reference/BicDirectoryCommands.h"
 
 GroupedReferenceWindow::Book frmBank::bankBook() {

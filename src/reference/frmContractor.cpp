@@ -3,10 +3,10 @@
 #include "app/AppContext.h"
 #include "app/Forms.h"
 #include "app/ListView.h"
+#include "books/Choosers.h"
+#include "books/ContractorRecords.h"
 #include "data/Database.h"
-#include "orders/Choosers.h"
 #include "reference/ContractorEditor.h"
-#include "reference/ContractorRecords.h"
 #include "reference/DatabaseFailure.h"
 
 GroupedReferenceWindow::Book frmContractor::contractorBook() {

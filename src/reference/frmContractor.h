@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ChoiceRequest.h"
-#include "orders/Choosers.h"
+#include "books/Choosers.h"
 #include "reference/GroupedReferenceWindow.h"
 
 // "Справочник: Контрагенты": the grouped book of contractors. Besides browsing it chooses the

@@ -2,7 +2,7 @@
 
 #include "app/EditorWindow.h"
 #include "app/ElidedLabel.h"
-#include "orders/Choosers.h"
+#include "books/Choosers.h"
 #include "reference/OrgInfoRules.h"
 
 #include <optional>

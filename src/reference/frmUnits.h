@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ChoiceRequest.h"
-#include "orders/Choosers.h"
+#include "books/Choosers.h"
 #include "reference/FlatBookWindow.h"
 
 // "Справочник: Единицы измерения": the flat list of units of measure. Besides browsing it

@@ -6,7 +6,7 @@
 #include "data/Database.h"
 #include "orders/DatabaseMaker.h"
 #include "orders/PaymentOrder.h"
-#include "payments/PaymentRecords.h"
+#include "orders/PaymentRecords.h"
 #include "reference/OrgInfoRecords.h"
 
 #include <QCoreApplication>

@@ -3,13 +3,13 @@
 // other user's row; the own details stay one row with one main account when two users save at
 // once.
 #include "SharedDatabase.h"
+#include "books/AccountRecords.h"
+#include "books/ContractorRecords.h"
 #include "data/Database.h"
 #include "orders/OrderRecords.h"
-#include "payments/PaymentRecords.h"
-#include "reference/AccountRecords.h"
+#include "orders/PaymentRecords.h"
 #include "reference/BankDirectoryCompare.h"
 #include "reference/BicDirectoryRecords.h"
-#include "reference/ContractorRecords.h"
 #include "reference/GroupedRecords.h"
 #include "reference/NomenclatureRecords.h"
 #include "reference/OrgInfoRecords.h"

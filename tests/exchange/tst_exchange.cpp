@@ -9,7 +9,7 @@
 #include "exchange/ExchangeWriter.h"
 #include "exchange/ExportTarget.h"
 #include "exchange/Windows1251.h"
-#include "payments/BudgetRecords.h"
+#include "orders/BudgetRecords.h"
 
 #include <QDir>
 #include <QFile>

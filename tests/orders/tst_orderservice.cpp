@@ -4,10 +4,10 @@
 // number a new order's editor held, given back only once the order is stored.
 #include "TestDatabase.h"
 #include "data/Database.h"
-#include "orders/OrderService.h"
 #include "orders/BudgetRules.h"
-#include "payments/NumberReservation.h"
-#include "payments/PaymentRecords.h"
+#include "orders/NumberReservation.h"
+#include "orders/OrderService.h"
+#include "orders/PaymentRecords.h"
 #include "orders/PaymentRules.h"
 
 #include <QtTest>

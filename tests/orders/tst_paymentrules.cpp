@@ -2,10 +2,10 @@
 // stored form, without windows.
 #include "data/Money.h"
 #include "orders/PaymentOrder.h"
+#include "orders/PaymentPreview.h"
 #include "orders/PaymentRules.h"
 #include "payments/JournalInterval.h"
 #include "payments/MoneyBoxValidator.h"
-#include "payments/PaymentPreview.h"
 
 #include <QLocale>
 #include <QtTest>

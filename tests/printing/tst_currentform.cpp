@@ -4,8 +4,8 @@
 // the settings choose; the older layout of the same orders.
 #include "PdfCheck.h"
 #include "data/Database.h"
+#include "orders/BudgetRecords.h"
 #include "orders/DatabaseMaker.h"
-#include "payments/BudgetRecords.h"
 #include "printing/FormBox.h"
 #include "printing/LoadPaymentDocument.h"
 #include "printing/PdfFileJob.h"

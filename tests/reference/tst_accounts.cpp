@@ -5,7 +5,7 @@
 #include "app/ListView.h"
 #include "app/WindowRegistry.h"
 #include "app/frmHelp.h"
-#include "orders/Choosers.h"
+#include "books/Choosers.h"
 #include "orders/ControlChecks.h"
 #include "reference/AccountEditor.h"
 #include "reference/AccountRules.h"

@@ -3,7 +3,7 @@
 // driven through the main window's menu.
 #include "ReferenceTestHelpers.h"
 #include "app/ListView.h"
-#include "orders/Choosers.h"
+#include "books/Choosers.h"
 #include "reference/AccountEditor.h"
 #include "reference/ContractorEditor.h"
 #include "reference/frmBank.h"

@@ -11,7 +11,7 @@
 #include "app/WindowRegistry.h"
 #include "data/RowKey.h"
 #include "orders/OrderRecords.h"
-#include "payments/PaymentRecords.h"
+#include "orders/PaymentRecords.h"
 #include "printing/QtPrinterSystem.h"
 #include "registry/frmRegistry.h"
 #include "registry/frmRegistrySet.h"

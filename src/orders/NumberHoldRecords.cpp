@@ -1,4 +1,4 @@
-#include "payments/NumberHoldRecords.h"
+#include "orders/NumberHoldRecords.h"
 
 #include "data/Database.h"
 

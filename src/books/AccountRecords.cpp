@@ -1,4 +1,4 @@
-#include "reference/AccountRecords.h"
+#include "books/AccountRecords.h"
 
 #include "data/Database.h"
 

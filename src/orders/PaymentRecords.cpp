@@ -1,8 +1,8 @@
-#include "payments/PaymentRecords.h"
+#include "orders/PaymentRecords.h"
 
+#include "books/AccountRecords.h"
 #include "data/Database.h"
 #include "orders/OrderRecords.h"
-#include "reference/AccountRecords.h"
 
 #include <QSqlQuery>
 

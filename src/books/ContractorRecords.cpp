@@ -1,8 +1,8 @@
-#include "reference/ContractorRecords.h"
+#include "books/ContractorRecords.h"
 
+#include "books/AccountRecords.h"
 #include "data/Database.h"
-#include "orders/OrderRecords.h"
-#include "reference/AccountRecords.h"
+#include "data/SearchIndex.h"
 
 DbResult<qint64> ContractorRecords::insert(Database& db, const QVariantMap& values) {
     return db.insert(QStringLiteral("contractor"), values);
@@ -15,12 +15,8 @@ DbResult<void> ContractorRecords::update(Database& db, qint64 id, const QVariant
     if (const DbResult<void> begun = db.transaction(); !begun)
         return begun;
     DbResult<void> written = db.update(QStringLiteral("contractor"), id, values, readVersion);
-    if (written) {
-        OrderFilter orders;
-        orders.marks = OrderFilter::Marks::Any;
-        orders.contractorId = id;
-        written = OrderRecords::writeSearchText(db, orders);
-    }
+    if (written)
+        written = SearchIndex::writeForPayee(db, id);
     if (!written) {
         (void)db.rollback();
         return written;

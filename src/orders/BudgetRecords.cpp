@@ -1,7 +1,7 @@
-#include "payments/BudgetRecords.h"
+#include "orders/BudgetRecords.h"
 
+#include "books/ContractorRecords.h"
 #include "data/Database.h"
-#include "reference/ContractorRecords.h"
 
 #include <QSqlQuery>
 

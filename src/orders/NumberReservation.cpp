@@ -1,9 +1,9 @@
-#include "payments/NumberReservation.h"
+#include "orders/NumberReservation.h"
 
 #include "data/Database.h"
-#include "payments/NumberHoldRecords.h"
-#include "payments/PaymentPreview.h"
-#include "payments/PaymentRecords.h"
+#include "orders/NumberHoldRecords.h"
+#include "orders/PaymentPreview.h"
+#include "orders/PaymentRecords.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "payments/PaymentPreview.h"
+#include "orders/PaymentPreview.h"
 
 #include "orders/PaymentOrder.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "books/Choosers.h"
 #include "data/DbResult.h"
 #include "orders/BudgetRules.h"
-#include "orders/Choosers.h"
 
 class Database;
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "books/Choosers.h"
 #include "data/DbResult.h"
-#include "orders/Choosers.h"
 
 #include <QList>
 #include <QVariantMap>

@@ -4,9 +4,9 @@
 #include "HeldLock.h"
 #include "SharedDatabase.h"
 #include "data/Database.h"
-#include "payments/NumberHoldRecords.h"
-#include "payments/NumberReservation.h"
-#include "payments/PaymentRecords.h"
+#include "orders/NumberHoldRecords.h"
+#include "orders/NumberReservation.h"
+#include "orders/PaymentRecords.h"
 
 #include <QDateTime>
 #include <QFile>

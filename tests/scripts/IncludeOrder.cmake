@@ -1,0 +1,60 @@
+# Checks that no file of a source folder includes from a folder above it.
+#   cmake -DROOT=<src> -DFOLDERS=<data,settings,...> -P IncludeOrder.cmake
+# FOLDERS names the folders of ROOT lowest first, separated by commas. Every #include "x/..."
+# of a file in ROOT/<folder>/ must name that folder or one before it in FOLDERS; a folder
+# missing from FOLDERS counts as wrong too, so a new folder is placed before it is used.
+# Each wrong include is printed with its file and line, and the script then fails.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT ROOT OR NOT FOLDERS)
+  message(FATAL_ERROR "usage: cmake -DROOT=<src> -DFOLDERS=<a,b,...> -P IncludeOrder.cmake")
+endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+string(REPLACE "," ";" order "${FOLDERS}")
+
+set(wrong 0)
+set(checked 0)
+file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp")
+list(SORT files)
+foreach(file IN LISTS files)
+  string(FIND "${file}" "/" slash)
+  if(slash LESS 0)
+    continue() # a file at the top (main.cpp) may include from anywhere
+  endif()
+  string(SUBSTRING "${file}" 0 ${slash} own)
+  list(FIND order "${own}" ownRank)
+  if(ownRank LESS 0)
+    message(SEND_ERROR "${file}: the folder ${own} has no place in the folder order")
+    math(EXPR wrong "${wrong} + 1")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][A-Za-z0-9_]+/")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "#[ \t]*include[ \t]*[\"<]([A-Za-z0-9_]+)/([^\">]*)[\">]")
+      continue()
+    endif()
+    set(folder "${CMAKE_MATCH_1}")
+    set(target "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+    # Qt's and the system's headers (<QtCore/...>, <sys/...>) live outside ROOT.
+    if(NOT EXISTS "${ROOT}/${folder}" AND NOT folder IN_LIST order)
+      continue()
+    endif()
+    list(FIND order "${folder}" rank)
+    if(rank LESS 0)
+      message(SEND_ERROR "${file}: includes ${target}, whose folder has no place in the order")
+      math(EXPR wrong "${wrong} + 1")
+    elseif(rank GREATER ownRank)
+      message(SEND_ERROR "${file}: includes ${target}, but ${folder} stands above ${own}")
+      math(EXPR wrong "${wrong} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no source file found under ${ROOT}")
+endif()
+if(wrong GREATER 0)
+  message(FATAL_ERROR "${wrong} include(s) run against the folder order ${FOLDERS}")
+endif()
+message(STATUS "${checked} files include only from their own folder and those below it")

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "data/Low.h"
+#include <QString>
