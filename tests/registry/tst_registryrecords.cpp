@@ -3,7 +3,7 @@
 // snapshot that stays as listed while another connection adds, marks and changes orders.
 #include "TestDatabase.h"
 #include "orders/OrderRecords.h"
-#include "payments/PaymentRecords.h"
+#include "orders/PaymentRecords.h"
 #include "registry/RegistryRecords.h"
 #include "registry/RegistrySnapshot.h"
 
