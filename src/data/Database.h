@@ -279,6 +279,12 @@ private:
     // passed): the upgrade of an older schema and the check of the tables; a failure closes the
     // connection again.
     DbResult<void> finishOpen(DbResult<void> opened);
+    // Whether orders lack their search text (another writer stored them): one look into the
+    // index of those orders.
+    bool lacksSearchText();
+    // Writes the missing search texts in one transaction. A role that may not write leaves
+    // them missing, with a warning in the log: the open goes on, those orders are not found.
+    void fillSearchText();
     // The schema version the database says it has.
     DbResult<int> storedVersion();
     // A table's column names as the database has them, in order.

@@ -65,7 +65,8 @@ bool addSearchText(QSqlDatabase& db, bool server, QString* error) {
         return false;
     static const QStringList indexes = {
         QStringLiteral("payment_number"), QStringLiteral("payment_sum"),
-        QStringLiteral("payment_payee"), QStringLiteral("contractor_name")};
+        QStringLiteral("payment_payee"), QStringLiteral("contractor_name"),
+        QStringLiteral("payment_search_missing")};
     QStringList statements;
     for (const QString& table : {QStringLiteral("payment"), QStringLiteral("contractor")})
         for (const QString& statement : Schema::statementsOf(table))

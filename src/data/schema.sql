@@ -57,6 +57,9 @@ CREATE INDEX payment_data_plat ON payment (data_plat);
 CREATE INDEX payment_number ON payment (number);
 CREATE INDEX payment_sum ON payment (sum);
 CREATE INDEX payment_payee ON payment (id_org);
+-- The orders still without a search text (stored by another writer): looked up at every open
+-- and filled then, so the index is empty but for a moment (added in version 6).
+CREATE INDEX payment_search_missing ON payment (id) WHERE search_text IS NULL;
 
 -- Payees.
 CREATE TABLE contractor (

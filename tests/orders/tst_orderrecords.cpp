@@ -528,6 +528,40 @@ private slots:
         QCOMPARE(OrderRecords::ids(f.db, filter).value().size(), 1);
     }
 
+    // Orders another writer stored without a search text are given one when the database is
+    // next opened, and found by the search from then on; the rest keep theirs.
+    void openWritesMissingSearchTexts() {
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        addSearchFixture(f);
+        f.run("INSERT INTO payment (number, id_org, data_plat, sum, commenting, isdelete) "
+              "SELECT 700 + number, id_org, data_plat, sum, commenting, isdelete FROM payment");
+        OrderFilter filter = listFilter("journal", QDate(2026, 1, 1), QDate(2026, 12, 31), 0);
+        filter.search = "ёлк";
+        QCOMPARE(numbersOf(f, OrderRecords::ids(f.db, filter).value()),
+                 (QList<qint64>{33, 101, 404}));
+        QCOMPARE(
+            f.db.scalar("SELECT count(*) FROM payment WHERE search_text IS NULL").value().toInt(),
+            6);
+        const QString kept =
+            f.db.scalar("SELECT search_text FROM payment WHERE number = 101").value().toString();
+
+        Database again;
+        QVERIFY(f.database.open(again));
+        QCOMPARE(
+            again.scalar("SELECT count(*) FROM payment WHERE search_text IS NULL").value().toInt(),
+            0);
+        QCOMPARE(numbersOf(f, OrderRecords::ids(again, filter).value()),
+                 (QList<qint64>{33, 101, 404, 733, 801, 1104}));
+        // The copy of order 101 is written as a save writes it; 101 keeps its own text.
+        QCOMPARE(again.scalar("SELECT search_text FROM payment WHERE number = 801").value(),
+                 QVariant("801" + kept.mid(3)));
+        QCOMPARE(again.scalar("SELECT search_text FROM payment WHERE number = 101").value(),
+                 QVariant(kept));
+        filter.search = "ЁЛК оплата";
+        QCOMPARE(OrderRecords::totals(again, filter).value().count, 4);
+    }
+
     // Each sort, both ways, read a page at a time either way and placed by position, against
     // the plain query; equal values keep the order the orders were added.
     void sortsMatchThePlainQuery_data() {
