@@ -47,7 +47,16 @@ struct OrderFilter {
 
     // The condition on the table `payment` (and `contractor` when payeeListed), without
     // "WHERE", its parameters appended to `params`.
-    QString condition(Database::Backend backend, QVariantList& params) const;
+    // `inDateOrder`: tested on each order as the date index gives them, no other index used
+    // (the search's words looked for in the text itself): for a read of the orders next to
+    // a place, where the first ones found are the answer.
+    QString condition(Database::Backend backend, QVariantList& params,
+                      bool inDateOrder = false) const;
+    // Whether a field is set whose index the database would read instead of the date's (a
+    // payee, a search word of three characters or more) though many orders may match it.
+    bool narrowsByIndex() const;
+    // The join of the payee's row: INNER when payeeListed, else LEFT.
+    QString payeeJoin() const;
     // "FROM payment" with the payee's row joined: INNER when payeeListed, else LEFT (an order
     // whose payee row is missing is read with an empty name).
     QString tables() const;

@@ -74,6 +74,56 @@ QString keyCondition(const QStringList& columns, bool after) {
            marks.join(QStringLiteral(", ")) + u')';
 }
 
+// How many orders next to a page's place a filter looks through in the list's order before it
+// lets the database choose its index.
+constexpr int NearbyRows = 4096;
+
+// A page on a file looked for among the NearbyRows orders next to its place, stepping the date
+// index: a search or a payee that many orders have fills its page there at once, while the
+// trigram index costs as much as the orders it matches (a common word, tens of thousands) and
+// the payee's index makes every order of the payee read and sorted. Nothing when the page was
+// not filled there and more orders lie beyond: an index that finds the few must answer then.
+DbResult<std::optional<QList<PaymentOrder>>>
+pageNearby(Database& db, const OrderFilter& filter, const std::optional<OrderRecords::Key>& from,
+           bool forward, int limit) {
+    // The last day of those orders, from the journal's index alone.
+    OrderFilter days;
+    days.from = filter.from;
+    days.to = filter.to;
+    days.marks = filter.marks;
+    QVariantList params;
+    const QString last = QStringLiteral("SELECT payment.data_plat FROM payment WHERE ") +
+                         days.condition(db.backend(), params) +
+                         (forward ? QStringLiteral(" ORDER BY payment.data_plat")
+                                  : QStringLiteral(" ORDER BY payment.data_plat DESC")) +
+                         QStringLiteral(" LIMIT 1 OFFSET ?");
+    params << NearbyRows - 1;
+    const DbResult<QVariant> bound = db.scalar(last, params);
+    if (!bound)
+        return bound.error();
+    OrderFilter nearby = filter;
+    const QDate boundDay = Database::toDate(bound.value());
+    if (boundDay.isValid())
+        (forward ? nearby.to : nearby.from) = boundDay;
+    params.clear();
+    QString sql = QStringLiteral("SELECT ") + OrderRecords::columns() + u' ' + nearby.tables() +
+                  QStringLiteral("WHERE ") + nearby.condition(db.backend(), params, true);
+    if (from) {
+        sql += forward ? QStringLiteral(" AND (payment.data_plat > ? OR payment.id > ?)")
+                       : QStringLiteral(" AND (payment.data_plat < ? OR payment.id < ?)");
+        params << Database::isoDate(from->date) << from->id;
+    }
+    sql += u' ' + orderBy(OrderRecords::Sort::DateAndId, forward) + QStringLiteral(" LIMIT ?");
+    params << qMax(0, limit);
+    DbResult<QList<PaymentOrder>> orders = readAll(db.query(sql, params));
+    if (!orders)
+        return orders.error();
+    // Fewer than a page: all there are when no orders lie beyond those looked through.
+    if (orders.value().size() >= limit || !boundDay.isValid())
+        return std::optional(std::move(orders.value()));
+    return std::optional<QList<PaymentOrder>>();
+}
+
 } // namespace
 
 QString OrderRecords::columns() {
@@ -254,6 +304,14 @@ DbResult<QList<PaymentOrder>> OrderRecords::page(Database& db, const OrderFilter
             narrowed.from = filter.from.isValid() ? qMax(filter.from, from->date) : from->date;
         else
             narrowed.to = filter.to.isValid() ? qMin(filter.to, from->date) : from->date;
+    }
+    if (skip == 0 && db.backend() == Database::Backend::SQLite && narrowed.narrowsByIndex()) {
+        DbResult<std::optional<QList<PaymentOrder>>> nearby =
+            pageNearby(db, narrowed, from, forward, limit);
+        if (!nearby)
+            return nearby.error();
+        if (nearby.value())
+            return std::move(*nearby.value());
     }
     QVariantList params;
     QString sql = QStringLiteral("SELECT ") + columns() + u' ' + narrowed.tables() +
