@@ -562,6 +562,62 @@ private slots:
         QCOMPARE(OrderRecords::totals(again, filter).value().count, 4);
     }
 
+    // On a list longer than the orders a page looks through next to its place, a payee or a
+    // search that many orders match and one that few match page alike: the first and the last
+    // page and the page after a place, against the plain query.
+    void pagesOfCommonAndRareMatches_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("contractor");
+        QTest::addColumn<QString>("plainCondition");
+        QTest::newRow("common word")
+            << "УСЛУГ" << qint64(0) << "instr(payment.commenting, 'услуг') > 0";
+        QTest::newRow("rare words") << "услуг 5124" << qint64(0)
+                                    << "instr(payment.commenting, 'услуг') > 0 AND "
+                                       "instr(CAST(payment.number AS TEXT), '5124') > 0";
+        QTest::newRow("common payee") << "" << qint64(First) << "payment.id_org = 1";
+        QTest::newRow("common payee, rare word")
+            << "счет" << qint64(First) << "payment.id_org = 1 AND payment.number % 700 = 0";
+    }
+    void pagesOfCommonAndRareMatches() {
+        QFETCH(QString, typed);
+        QFETCH(qint64, contractor);
+        QFETCH(QString, plainCondition);
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        f.addMany(12000);
+        f.run("UPDATE payment SET commenting = 'услуги' WHERE number % 3 = 0");
+        f.run("UPDATE payment SET commenting = 'счет' WHERE number % 700 = 0");
+        OrderFilter every;
+        every.marks = OrderFilter::Marks::Any;
+        QVERIFY(OrderRecords::writeSearchText(f.db, every));
+        OrderFilter filter = listFilter("journal", QDate(2026, 1, 1), QDate(2026, 12, 31), 0);
+        filter.search = typed;
+        filter.contractorId = contractor;
+        const QList<qint64> expected =
+            f.plain("SELECT payment.id FROM payment INNER JOIN contractor ON contractor.id = "
+                    "payment.id_org WHERE payment.isdelete = 0 AND " +
+                        plainCondition + " ORDER BY payment.data_plat, payment.id",
+                    {});
+        QVERIFY(!expected.isEmpty());
+        const int n = 50;
+        const auto page = [&](const std::optional<OrderRecords::Key>& from, bool forward) {
+            QList<qint64> got = ids(OrderRecords::page(f.db, filter, from, forward, 0, n).value());
+            if (!forward)
+                std::reverse(got.begin(), got.end());
+            return got;
+        };
+        QCOMPARE(page({}, true), expected.mid(0, n));
+        QCOMPARE(page({}, false), expected.mid(qMax(0, int(expected.size()) - n)));
+        const qint64 middle = expected.value(expected.size() / 2);
+        const OrderRecords::Key place{
+            Database::toDate(
+                f.db.scalar("SELECT data_plat FROM payment WHERE id = ?", {middle}).value()),
+            middle};
+        QCOMPARE(page(place, true), expected.mid(expected.size() / 2 + 1, n));
+        const int before = int(expected.size()) / 2;
+        QCOMPARE(page(place, false), expected.mid(qMax(0, before - n), qMin(n, before)));
+    }
+
     // Each sort, both ways, read a page at a time either way and placed by position, against
     // the plain query; equal values keep the order the orders were added.
     void sortsMatchThePlainQuery_data() {
