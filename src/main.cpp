@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/ServerCopy.h"
 #include "exchange/BankExport.h"
+#include "exchange/StatementImport.h"
 #include "printing/QtFileChooser.h"
 #include "printing/QtPrinterSystem.h"
 #include "program/Startup.h"
@@ -53,8 +54,16 @@ struct Options {
         "user=... sslmode=...\"; пароль берется из файла паролей PostgreSQL (~/.pgpass).",
         "CONNECTION"};
 
+    QCommandLineOption importStatement{
+        "import-statement",
+        "Загрузить выписку из банка (файл обмена 1CClientBankExchange) без окна: поступления, "
+        "списания и отметки «Исполнено» у платежных поручений. Файл с ошибками не загружается "
+        "совсем.",
+        "FILE"};
+
     QList<QCommandLineOption> all() const {
-        return {help, database, exportBank, from, to, account, loadBic, copyToServer};
+        return {help,    database, exportBank,   from,           to,
+                account, loadBic,  copyToServer, importStatement};
     }
 };
 
@@ -120,6 +129,24 @@ int loadBic(const QCommandLineParser& parser, const Options& o) {
     return result.ok ? 0 : 1;
 }
 
+// --import-statement: stores the statement and prints what it brought, or prints every reason
+// it was refused and stores nothing.
+int importStatement(const QCommandLineParser& parser, const Options& o) {
+    Database db;
+    if (!openDatabase(db, parser.value(o.database)))
+        return 1;
+    const StatementImport::Outcome outcome =
+        StatementImport::runFile(db, parser.value(o.importStatement), QDate::currentDate());
+    if (!outcome.imported) {
+        print(stderr, QStringLiteral("Выписка не загружена:\n") + outcome.errors.join('\n'));
+        return 1;
+    }
+    print(stdout, outcome.summary());
+    for (const StatementDocRow& row : outcome.unmatched)
+        print(stdout, StatementImport::unmatchedText(row));
+    return 0;
+}
+
 // --copy-to-server: copies the database file into the server database and prints how many rows
 // of each table, or why nothing was copied; progress goes to stderr.
 int copyToServer(const QCommandLineParser& parser, const Options& o) {
@@ -168,13 +195,13 @@ QString commandLineProblem(const QCommandLineParser& parser, const Options& o) {
             return QStringLiteral("У параметра %1 пустое значение.").arg(dashed);
     }
     const int tasks = int(parser.isSet(o.exportBank)) + int(parser.isSet(o.loadBic)) +
-                      int(parser.isSet(o.copyToServer));
+                      int(parser.isSet(o.copyToServer)) + int(parser.isSet(o.importStatement));
     if (tasks > 1)
-        return QStringLiteral("--export-bank, --load-bic и --copy-to-server выполняются по "
-                              "отдельности.");
+        return QStringLiteral("--export-bank, --load-bic, --copy-to-server и --import-statement "
+                              "выполняются по отдельности.");
     if (tasks == 0)
-        return QStringLiteral("--database действует только вместе с --export-bank, --load-bic "
-                              "или --copy-to-server.");
+        return QStringLiteral("--database действует только вместе с --export-bank, --load-bic, "
+                              "--copy-to-server или --import-statement.");
     QStringList missing;
     for (const QCommandLineOption* option : {&o.from, &o.to, &o.account})
         if (parser.isSet(o.exportBank) && !parser.isSet(*option))
@@ -220,6 +247,8 @@ int runCommandLine(int argc, char* argv[], const Options& options) {
         return exportToBank(parser, options);
     if (parser.isSet(options.loadBic))
         return loadBic(parser, options);
+    if (parser.isSet(options.importStatement))
+        return importStatement(parser, options);
     return copyToServer(parser, options);
 }
 

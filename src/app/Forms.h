@@ -34,6 +34,9 @@ inline constexpr const char* frmPreview = "frmPreview";
 inline constexpr const char* frmRegistry = "frmRegistry";
 inline constexpr const char* frmRegistrySet = "frmRegistrySet";
 inline constexpr const char* frmBankExport = "frmBankExport";
+inline constexpr const char* frmReceipts = "frmReceipts";
+inline constexpr const char* frmStatements = "frmStatements";
+inline constexpr const char* frmStatementDocs = "frmStatementDocs";
 inline constexpr const char* frmCreateBackup = "frmCreateBackup";
 inline constexpr const char* frmRestoreBackup = "frmRestoreBackup";
 inline constexpr const char* frmAbout = "frmAbout";
@@ -79,6 +82,9 @@ inline constexpr HelpPage helpPages[] = {
     {frmRegistry, "registry.html"},
     {frmRegistrySet, "registry.html"},
     {frmBankExport, "bank-export.html"},
+    {frmReceipts, "receipts.html"},
+    {frmStatements, "statements.html"},
+    {frmStatementDocs, "statements.html"},
     {frmCreateBackup, "backup.html"},
     {frmRestoreBackup, "backup.html"},
     {frmSetup, "settings.html"},

@@ -1052,7 +1052,9 @@ const QStringList& Database::tableNames() {
                                       QStringLiteral("nomenclature"),
                                       QStringLiteral("units"),
                                       QStringLiteral("org_info"),
-                                      QStringLiteral("bic_directory")};
+                                      QStringLiteral("bic_directory"),
+                                      QStringLiteral("statement"),
+                                      QStringLiteral("statement_doc")};
     return names;
 }
 

@@ -145,7 +145,13 @@ bool Schema::isDateColumn(const QString& table, const QString& column) {
         {QStringLiteral("payment"), QStringLiteral("data_plat")},
         {QStringLiteral("contractor"), QStringLiteral("data")},
         {QStringLiteral("org_info"), QStringLiteral("reg_date")},
-        {QStringLiteral("bic_directory"), QStringLiteral("directory_date")}};
+        {QStringLiteral("bic_directory"), QStringLiteral("directory_date")},
+        {QStringLiteral("payment"), QStringLiteral("bank_date")},
+        {QStringLiteral("statement"), QStringLiteral("date_from")},
+        {QStringLiteral("statement"), QStringLiteral("date_to")},
+        {QStringLiteral("statement"), QStringLiteral("imported_on")},
+        {QStringLiteral("statement_doc"), QStringLiteral("doc_date")},
+        {QStringLiteral("statement_doc"), QStringLiteral("bank_date")}};
     return dates.contains({table, column});
 }
 

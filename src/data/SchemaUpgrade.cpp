@@ -56,7 +56,17 @@ SchemaUpgrade::Apply addColumns(const QList<QPair<QString, QStringList>>& tables
     };
 }
 
-// Version 6: the search text of every order with its index, and the indexes of the journal's
+// Version 6: what the bank did with the orders (their state and its date) and the imported
+// bank statements with their documents. One step of its own, whatever number it takes.
+bool addBankStatements(QSqlDatabase& db, bool server, QString* error) {
+    return addColumns({{QStringLiteral("payment"),
+                        {QStringLiteral("bank_state"), QStringLiteral("bank_date")}}})(db, server,
+                                                                                       error) &&
+           addTables({QStringLiteral("statement"), QStringLiteral("statement_doc")})(db, server,
+                                                                                     error);
+}
+
+// Version 7: the search text of every order with its index, and the indexes of the journal's
 // sorts. One step of its own: the column, the indexes, the texts of the rows there are, then
 // the text index over them.
 bool addSearchText(QSqlDatabase& db, bool server, QString* error) {
@@ -108,7 +118,8 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
         // Version 5: the numbers that open editors of new payment orders hold, for programs
         // that share one file.
         {5, addTables({Database::NumberHoldTable})},
-        {6, addSearchText},
+        {6, addBankStatements},
+        {7, addSearchText},
     };
     return list;
 }

@@ -11,13 +11,13 @@
 -- Column order matters: the bank editors address bank columns 2..7 and the organisation's
 -- details window org_info columns 2..14 by position (counting from 0).
 --
--- Every table the users edit ends in row_version (added in version 4): each change of a row
--- counts it up, and a save of an edited row names the version it read, so that a row another
+-- Every table the users edit has row_version (added in version 4, the last column then; columns
+-- added later follow it): each change of a row counts it up, and a save of an edited row names the version it read, so that a row another
 -- user changed or marked in the meantime is not written over.
 
 -- The schema's version. A file of an older version is upgraded when it is opened, by the steps
 -- of SchemaUpgrade; each new table or column is written here as well.
-PRAGMA user_version = 6;
+PRAGMA user_version = 7;
 
 -- Payment orders.
 CREATE TABLE payment (
@@ -47,18 +47,23 @@ CREATE TABLE payment (
     docdate     TEXT DEFAULT '',                 -- 109: date of the basis document, dd.mm.yyyy
     uin         TEXT DEFAULT '',                 -- 22: unique accrual identifier (UIN)
     row_version INTEGER NOT NULL DEFAULT 0,      -- counts the changes; added in version 4
+    -- What the bank did with the order; added in version 6.
+    bank_state  INTEGER NOT NULL DEFAULT 0,      -- 0 = nothing known, 1 = written to an
+                                                 -- exchange file, 2 = executed by the bank
+    bank_date   TEXT,                            -- the file's date, or the statement's
+                                                 -- ДатаСписано
     -- What the journal's search finds the order by: its number, the payee's name and INN and
     -- the purpose, case folded, "ё" as "е", spaces collapsed; written by the program with the
-    -- order. Added in version 6.
+    -- order. Added in version 7.
     search_text TEXT
 );
 CREATE INDEX payment_data_plat ON payment (data_plat);
--- The journal's sorts by number, amount and payee (added in version 6).
+-- The journal's sorts by number, amount and payee (added in version 7).
 CREATE INDEX payment_number ON payment (number);
 CREATE INDEX payment_sum ON payment (sum);
 CREATE INDEX payment_payee ON payment (id_org);
 -- The orders still without a search text (stored by another writer): looked up at every open
--- and filled then, so the index is empty but for a moment (added in version 6).
+-- and filled then, so the index is empty but for a moment (added in version 7).
 CREATE INDEX payment_search_missing ON payment (id) WHERE search_text IS NULL;
 
 -- Payees.
@@ -79,7 +84,7 @@ CREATE TABLE contractor (
     kpp          TEXT DEFAULT '',                -- KPP; added in version 3
     row_version  INTEGER NOT NULL DEFAULT 0      -- added in version 4
 );
--- The journal's sort by payee (added in version 6).
+-- The journal's sort by payee (added in version 7).
 CREATE INDEX contractor_name ON contractor (name);
 
 -- Bank accounts: own ones (id_org = 0) and the contractors'.
@@ -212,3 +217,48 @@ CREATE TABLE number_hold (
     held_at TEXT NOT NULL                        -- when, UTC, 'yyyy-MM-ddTHH:mm:ssZ'
 );
 CREATE UNIQUE INDEX number_hold_number ON number_hold (number);
+
+-- The bank statements imported: one row per own account and period of a statement file, with
+-- the balances the bank gave. Added in version 6.
+CREATE TABLE statement (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    r_account   TEXT DEFAULT '',                 -- the own account, 20 digits
+    date_from   TEXT,                            -- ДатаНачала
+    date_to     TEXT,                            -- ДатаКонца
+    opening     REAL NOT NULL DEFAULT 0,         -- НачальныйОстаток
+    incoming    REAL NOT NULL DEFAULT 0,         -- ВсегоПоступило
+    outgoing    REAL NOT NULL DEFAULT 0,         -- ВсегоСписано
+    closing     REAL NOT NULL DEFAULT 0,         -- КонечныйОстаток
+    imported_on TEXT,                            -- the day it was imported
+    isdelete    INTEGER NOT NULL DEFAULT 0,
+    row_version INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX statement_account ON statement (r_account, date_from);
+
+-- The documents of the imported statements: the money that came in (the receipts, incoming =
+-- 1) and the money that left the own account (incoming = 0), each once, identified by the own
+-- account, kind, number, date, sum and the other side's account. Added in version 6.
+CREATE TABLE statement_doc (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_statement  INTEGER NOT NULL DEFAULT 0,    -- statement.id of the first import holding it
+    incoming      INTEGER NOT NULL DEFAULT 0,    -- 1 = a receipt, 0 = money that left
+    kind          TEXT DEFAULT '',               -- СекцияДокумент: "Платежное поручение", ...
+    number        TEXT DEFAULT '',
+    doc_date      TEXT,                          -- the document's date
+    bank_date     TEXT,                          -- ДатаПоступило or ДатаСписано
+    sum           REAL NOT NULL DEFAULT 0,
+    own_account   TEXT DEFAULT '',               -- the own account, 20 digits
+    other_name    TEXT DEFAULT '',               -- the other side: payer of a receipt, payee
+    other_inn     TEXT DEFAULT '',               -- otherwise
+    other_kpp     TEXT DEFAULT '',
+    other_account TEXT DEFAULT '',
+    other_bik     TEXT DEFAULT '',
+    other_bank    TEXT DEFAULT '',
+    purpose       TEXT DEFAULT '',
+    id_org        INTEGER NOT NULL DEFAULT 0,    -- contractor.id of the other side, 0 = none
+    id_payment    INTEGER NOT NULL DEFAULT 0,    -- payment.id it was matched to, 0 = none
+    isdelete      INTEGER NOT NULL DEFAULT 0,
+    row_version   INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX statement_doc_date ON statement_doc (doc_date);
+CREATE INDEX statement_doc_statement ON statement_doc (id_statement);

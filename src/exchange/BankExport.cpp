@@ -4,6 +4,7 @@
 #include "exchange/BankExportChecks.h"
 #include "exchange/ExchangeFileStream.h"
 #include "exchange/ExportTarget.h"
+#include "orders/OrderRecords.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ bool BankExport::writeTo(Database& db, const Request& request, ExportSink& sink,
         return false;
     }
     bool sunk = true;
+    QList<qint64> ids;
     const DbResult<void> read = BankExportRecords::each(
         db, request.from, request.to, request.account, request.onlyIds, [&](OrderToExport&& o) {
             // Checked again: an order changed since the checks is not written as it is now
@@ -112,6 +114,7 @@ bool BankExport::writeTo(Database& db, const Request& request, ExportSink& sink,
             }
             ++done.orders;
             done.sum += o.order.sum;
+            ids.append(o.paymentId);
             return true;
         });
     if (!read)
@@ -125,6 +128,19 @@ bool BankExport::writeTo(Database& db, const Request& request, ExportSink& sink,
         if (error)
             *error = failure;
         return false;
+    }
+    // The file is in its place: the orders it holds are marked as sent, all or none.
+    const DbResult<void> begun = db.transaction();
+    DbResult<void> marked = begun;
+    if (begun)
+        marked = OrderRecords::setBankState(db, ids, BankState::Exported, request.created.date());
+    if (marked)
+        marked = db.commit();
+    if (!marked) {
+        if (begun)
+            (void)db.rollback();
+        done.stateError = QStringLiteral("Файл записан, но отметка «Выгружено» не сохранена: ") +
+                          readFailure(marked.error());
     }
     if (written)
         *written = done;
@@ -180,5 +196,7 @@ BankExport::Outcome BankExport::run(Database& db, const Request& request, const 
     }
     outcome.written = true;
     outcome.summary = summary(written.orders, written.sum);
+    if (!written.stateError.isEmpty())
+        outcome.summary += u'\n' + written.stateError;
     return outcome;
 }

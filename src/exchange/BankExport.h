@@ -42,6 +42,9 @@ public:
     struct Written {
         int orders = 0;
         Money sum;
+        // Why the orders written could not be given the state "Выгружено" (the file stands);
+        // empty when they were.
+        QString stateError;
     };
 
     // "Zelvano 1.0".
@@ -59,6 +62,8 @@ public:
     // `sink` as they are read: the header, their document sections, the end. False with the
     // reason when a read or the sink failed, or when `expected` is not negative and another
     // number of orders passed (they changed since the checks); the sink is then not finished.
+    // Once the sink has finished, the orders written get the state "Выгружено" with the file's
+    // date, in one transaction.
     static bool writeTo(Database& db, const Request& request, ExportSink& sink, int expected,
                         Written* written, QString* error);
 

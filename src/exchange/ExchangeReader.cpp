@@ -1,6 +1,7 @@
 #include "exchange/ExchangeReader.h"
 
 #include "data/FileErrorText.h"
+#include "exchange/Cp866.h"
 #include "exchange/Windows1251.h"
 
 #include <QFile>
@@ -18,6 +19,24 @@ bool isUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString decoded = utf8.decode(bytes);
     return !utf8.hasError() && !decoded.isEmpty();
+}
+
+// How far into the file its header is looked for: a header is a dozen short lines.
+constexpr qsizetype HeaderBytes = 4096;
+
+// Whether the header says "Кодировка=DOS": read as code page 866, as such a file is written,
+// up to its first section.
+bool isDos(const QByteArray& bytes) {
+    const QStringList lines = Cp866::decode(bytes.left(HeaderBytes)).split(u'\n');
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QStringLiteral("Секция")))
+            break;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && line.left(eq).trimmed() == QStringLiteral("Кодировка"))
+            return line.mid(eq + 1).trimmed() == QStringLiteral("DOS");
+    }
+    return false;
 }
 
 } // namespace
@@ -40,12 +59,14 @@ ExchangeReader::Result ExchangeReader::readFile(const QString& path) {
 ExchangeReader::Result ExchangeReader::read(const QByteArray& bytes) {
     Result result;
     ExchangeFile& file = result.file;
-    if (isUtf8(bytes)) {
+    const bool dos = isDos(bytes);
+    if (!dos && isUtf8(bytes)) {
         result.errors << lineError(1, QStringLiteral("файл записан в кодировке UTF-8, а не "
                                                      "Windows-1251"));
         return result;
     }
-    const QStringList lines = Windows1251::decode(bytes).split(u'\n');
+    const QStringList lines =
+        (dos ? Cp866::decode(bytes) : Windows1251::decode(bytes)).split(u'\n');
 
     enum class In { Header, Document, Account, AfterEnd };
     In in = In::Header;
@@ -135,9 +156,11 @@ ExchangeReader::Result ExchangeReader::read(const QByteArray& bytes) {
         }
         const ExchangeField field{key, value, n};
         if (in == In::Header) {
-            if (key == QStringLiteral("Кодировка") && value.trimmed() != QStringLiteral("Windows"))
+            if (key == QStringLiteral("Кодировка") &&
+                value.trimmed() != QStringLiteral("Windows") &&
+                value.trimmed() != QStringLiteral("DOS"))
                 error(n, QStringLiteral("кодировка «") + value.trimmed() +
-                             QStringLiteral("» не поддерживается, нужна Windows"));
+                             QStringLiteral("» не поддерживается, нужна Windows или DOS"));
             file.header << field;
         } else {
             section.fields << field;

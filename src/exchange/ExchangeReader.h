@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // Reads an exchange file back into its header, account sections and documents: a payment
-// order file as this program writes it, or a bank statement. Lines end in CR LF (a lone LF is
+// order file as this program writes it, or a bank statement, in Windows-1251 or, when its
+// header says "Кодировка=DOS", in code page 866. Lines end in CR LF (a lone LF is
 // taken too); blank lines are skipped. Every fault is reported with its line number, and
 // reading goes on after it, so one pass lists them all.
 class ExchangeReader {

@@ -141,6 +141,10 @@ QString OrderFilter::condition(Database::Backend backend, QVariantList& params,
         parts << Database::containsText(backend, QStringLiteral("payment.commenting"));
         params << purpose;
     }
+    if (bankState) {
+        parts << QStringLiteral("payment.bank_state = ?");
+        params << int(*bankState);
+    }
     if (const QString words = searchCondition(backend, search, params, inDateOrder);
         !words.isEmpty())
         parts << words;

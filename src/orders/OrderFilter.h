@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Money.h"
+#include "orders/PaymentOrder.h"
 
 #include <QDate>
 #include <QList>
@@ -36,6 +37,8 @@ struct OrderFilter {
     // words, a part of the text of the orders they found. Empty for any order.
     QString search;
     Marks marks = Marks::Unmarked;
+    // Only orders in this state with the bank; every state when not set.
+    std::optional<BankState> bankState;
     // Only orders whose payee row is there (the journal lists no others).
     bool payeeListed = false;
     // The order statuses the bank reported go here when the journal filters by them.

@@ -132,7 +132,8 @@ QString OrderRecords::columns() {
         "payment.data_plat, payment.aspect, payment.iskpp, payment.queue, payment.commenting, "
         "payment.sum, payment.nds, payment.nds_sum, payment.auto, payment.isdelete, "
         "payment.status, payment.kbk, payment.oktmo, payment.basis, payment.period, "
-        "payment.docnumber, payment.docdate, payment.uin, payment.row_version, contractor.name");
+        "payment.docnumber, payment.docdate, payment.uin, payment.row_version, payment.bank_state, "
+        "payment.bank_date, contractor.name");
 }
 
 PaymentOrder OrderRecords::RowReader::operator()(const QSqlQuery& q, int first) {
@@ -169,7 +170,12 @@ PaymentOrder OrderRecords::RowReader::operator()(const QSqlQuery& q, int first) 
     o.budget.docDate = v(21).toString();
     o.budget.uin = v(22).toString();
     o.rowVersion = v(23).toLongLong();
-    o.payeeName = v(24).toString();
+    const int state = v(24).toInt();
+    o.bankState = state == int(BankState::Exported)   ? BankState::Exported
+                  : state == int(BankState::Executed) ? BankState::Executed
+                                                      : BankState::None;
+    o.bankDate = Database::toDate(v(25));
+    o.payeeName = v(26).toString();
     return o;
 }
 
@@ -494,4 +500,28 @@ DbResult<void> OrderRecords::ensureCountIndex(Database& db) {
 
 DbResult<void> OrderRecords::markDeleted(Database& db, qint64 paymentId) {
     return db.markDeleted(QStringLiteral("payment"), paymentId);
+}
+
+DbResult<void> OrderRecords::setBankState(Database& db, const QList<qint64>& ids, BankState state,
+                                          const QDate& date) {
+    for (const QList<qint64>& batch : batches(ids)) {
+        // Ids are numbers the program read itself; the state and date are bound.
+        QString in;
+        for (const qint64 id : batch)
+            in += (in.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
+        const QVariant when = state == BankState::None ? QVariant() : Database::dateValue(date);
+        if (const DbResult<void> done = db.execute(
+                QStringLiteral("UPDATE payment SET bank_state = ?, bank_date = ?, row_version = "
+                               "row_version + 1 WHERE id IN (") +
+                    in + u')',
+                {int(state), when});
+            !done)
+            return done;
+        if (const DbResult<void> noted =
+                db.noteChange(QStringLiteral("payment"), batch.size() == 1 ? batch.first() : 0,
+                              DataChanges::Kind::Updated);
+            !noted)
+            return noted;
+    }
+    return {};
 }

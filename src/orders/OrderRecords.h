@@ -89,11 +89,15 @@ public:
     // lacks it.
     static DbResult<void> ensureCountIndex(Database& db);
     static DbResult<void> markDeleted(Database& db, qint64 paymentId);
+    // Sets what the bank did with the orders `ids` and when (no date for BankState::None),
+    // counting their versions up, and announces the change. In batches of IdsPerRead.
+    static DbResult<void> setBankState(Database& db, const QList<qint64>& ids, BankState state,
+                                       const QDate& date);
 
     // The columns an order is read from ("payment.id, ..., contractor.name"), for the record
     // classes that join more to them.
     static QString columns();
-    static constexpr int ColumnCount = 25;
+    static constexpr int ColumnCount = 27;
     // Reads orders from the rows of a query over columns(), starting at its column `first`;
     // orders of one day in a row share one date read.
     class RowReader {

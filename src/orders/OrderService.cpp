@@ -90,6 +90,24 @@ DbResult<void> OrderService::mark(qint64 id) {
     return OrderRecords::markDeleted(m_db, id);
 }
 
+DbResult<void> OrderService::clearBankState(const QList<qint64>& ids) {
+    if (ids.isEmpty())
+        return {};
+    if (const DbResult<void> begun = m_db.transaction(); !begun)
+        return begun;
+    if (const DbResult<void> cleared =
+            OrderRecords::setBankState(m_db, ids, BankState::None, QDate());
+        !cleared) {
+        (void)m_db.rollback();
+        return cleared;
+    }
+    if (const DbResult<void> committed = m_db.commit(); !committed) {
+        (void)m_db.rollback();
+        return committed;
+    }
+    return {};
+}
+
 DbResult<std::optional<PaymentOrder>> OrderService::copy(qint64 id) {
     DbResult<std::optional<PaymentOrder>> read = PaymentRecords::read(m_db, id);
     if (!read || !read.value())

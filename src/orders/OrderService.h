@@ -70,6 +70,9 @@ public:
     Result save(const Draft& draft, const Confirm& confirm, NumberReservation* number = nullptr);
     // Marks the order `id` for deletion.
     DbResult<void> mark(qint64 id);
+    // "Снять отметку": forgets what the bank did with the orders `ids` (their state and its
+    // date), all of them or none.
+    DbResult<void> clearBankState(const QList<qint64>& ids);
     // The order `id` as the fields of a new one (no id, version or mark; its number kept, as
     // the copy shows it); nullopt when there is no such order.
     DbResult<std::optional<PaymentOrder>> copy(qint64 id);

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+// What the bank did with an order, as far as the program knows: nothing, written to an exchange
+// file (with that file's date), or executed (with the statement's ДатаСписано).
+enum class BankState { None = 0, Exported = 1, Executed = 2 };
+
 // One row of the payment table: a payment order as the editors write it and the journal, the
 // registry, the document assembly and the export read it (OrderRecords). Only ids are kept for
 // the payer account, the payee and the payee's account, with the payee's short name as read.
@@ -29,9 +33,21 @@ struct PaymentOrder {
     BudgetFields budget; // empty unless the order is to the budget
     // row_version as it was read: a save of the edited order names it.
     qint64 rowVersion = 0;
+    // What the bank did with it and when (bank_state, bank_date); the editors leave both alone.
+    BankState bankState = BankState::None;
+    QDate bankDate;
     // contractor.name of the payee as read; empty when its row is missing. Not stored.
     QString payeeName;
 };
+
+// "Выгружено 05.03.2026", "Исполнено 06.03.2026", or empty: the journal's column "Состояние".
+inline QString BankStateText(BankState state, const QDate& date) {
+    if (state == BankState::None)
+        return {};
+    return (state == BankState::Exported ? QStringLiteral("Выгружено ")
+                                         : QStringLiteral("Исполнено ")) +
+           date.toString(QStringLiteral("dd.MM.yyyy"));
+}
 
 // The highest number a bank takes on a payment order: six digits.
 inline constexpr qint64 MaxOrderNumber = 999999;

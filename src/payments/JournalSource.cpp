@@ -42,7 +42,8 @@ DbResult<ListSource::Page> JournalSource::read(const QVariant& from, bool forwar
                                       ru.toString(order.date, ru.dateFormat(QLocale::ShortFormat)));
         ListRow row(RowKey::fromId(order.id),
                     {QString::number(order.number), date.value(), order.sum.toScreen(),
-                     order.payeeName, order.commenting});
+                     order.payeeName, order.commenting,
+                     BankStateText(order.bankState, order.bankDate)});
         row.setToolTip(PurposeColumn, ListModel::oneLine(order.commenting));
         page.rows.append(std::move(row));
     }

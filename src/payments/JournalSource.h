@@ -11,7 +11,8 @@ class Database;
 // The journal's rows for its list, read a page at a time by an OrderPager: the unmarked orders
 // of one interval whose payee row is there, in date order, each row as the journal shows it
 // (or those of a filter, in a sort of its own) (number, short date, amount, payee, purpose in one
-// line with the whole purpose as its tool tip) under its key "id17".
+// line with the whole purpose as its tool tip, and what the bank did with it) under its key
+// "id17".
 class JournalSource : public ListSource {
 public:
     JournalSource(Database& db, const QDate& start, const QDate& end);
@@ -34,6 +35,8 @@ public:
 
     // The column of the purpose, whose tool tip is the whole purpose.
     static constexpr int PurposeColumn = 4;
+    // "Выгружено 05.03.2026", "Исполнено 06.03.2026" or empty.
+    static constexpr int StateColumn = 5;
 
 private:
     OrderPager m_pager;

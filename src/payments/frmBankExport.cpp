@@ -247,6 +247,8 @@ bool frmBankExport::exportOrders() {
         return false;
     }
     m_ctx.settings->setValue(SettingsPaths::Window, FormName, FolderKey, target.absolutePath());
+    if (!written.stateError.isEmpty())
+        m_ctx.dialogs->message(Dialogs::Icon::Warning, title, written.stateError);
     if (m_ctx.mainWindow)
         m_ctx.mainWindow->showStatus(BankExport::summary(written.orders, written.sum));
     accept();

@@ -20,6 +20,8 @@
 #include "payments/PaymentEditor.h"
 #include "payments/frmBankExport.h"
 #include "payments/frmRage.h"
+#include "printing/BatchPrinting.h"
+#include "printing/PaymentBatch.h"
 #include "printing/PaymentPrinting.h"
 #include "reference/DatabaseFailure.h"
 #include "reference/frmContractor.h"
@@ -35,7 +37,7 @@
 
 namespace {
 
-enum Column { NumberColumn, DateColumn, SumColumn, ContractorColumn, PurposeColumn };
+enum Column { NumberColumn, DateColumn, SumColumn, ContractorColumn, PurposeColumn, StateColumn };
 
 // The sort of a column of the list; nothing for the purpose, which does not sort.
 std::optional<OrderSort::Column> sortOf(int column) {
@@ -82,7 +84,8 @@ ListWindow::Design frmPayment::journalDesign() {
                       {QStringLiteral("Дата платежа"), ColumnSample::Date},
                       {QStringLiteral("Сумма"), ColumnSample::Amount},
                       {QStringLiteral("Контрагент"), ColumnSample::Name},
-                      {QStringLiteral("Содержание платежа"), ColumnSample::Purpose}};
+                      {QStringLiteral("Содержание платежа"), ColumnSample::Purpose},
+                      {QStringLiteral("Состояние"), QStringLiteral("Исполнено 31.12.2026")}};
     design.rightAligned = {SumColumn};
     design.disabledButtons = {Toolbar::NewGroup, Toolbar::DeleteGroup, Toolbar::Select,
                               Toolbar::About};
@@ -95,6 +98,13 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     lvTable->setColumnSingleLine(PurposeColumn);
     lvTable->setExtendedSelection(true);
 
+    // The selected orders (or the one) to one PDF file.
+    auto* pdfAction = new QAction(QStringLiteral("Сохранить в PDF..."), this);
+    pdfAction->setObjectName("mnuSavePdf");
+    connect(pdfAction, &QAction::triggered, this, &frmPayment::savePdfSelected);
+    addAction(pdfAction);
+    addListCommand(pdfAction);
+
     // The journal's own command, in its context menu and on Ctrl+E while it is active.
     auto* exportAction = new QAction(QStringLiteral("Выгрузить в банк..."), this);
     exportAction->setObjectName("mnuExportBank");
@@ -103,6 +113,12 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     connect(exportAction, &QAction::triggered, this, &frmPayment::ExportToBank);
     addAction(exportAction);
     addListCommand(exportAction);
+
+    // What the bank did with the selected orders, forgotten by hand.
+    auto* clearState = new QAction(QStringLiteral("Снять отметку"), this);
+    clearState->setObjectName("mnuClearBankState");
+    connect(clearState, &QAction::triggered, this, &frmPayment::ClearBankState);
+    addListCommand(clearState);
 
     // The filter bar under the toolbar, hidden until "Поиск" or Ctrl+F.
     m_filterBar = new JournalFilterBar(this);
@@ -430,24 +446,52 @@ void frmPayment::SelectRage() {
 void frmPayment::ExportToBank() {
     frmBankExport dialog(m_ctx, m_ctx.mainWindow);
     dialog.setPeriod(m_start, m_end);
-    QList<qint64> ids;
-    for (const QString& key : lvTable->selectedKeys())
-        if (const qint64 id = RowKey::toId(key))
-            ids << id;
-    dialog.setSelection(ids);
+    dialog.setSelection(selectedIds());
     if (const qint64 id = selectedId())
         dialog.proposeAccountOf(id);
     dialog.exec();
 }
 
+void frmPayment::ClearBankState() {
+    const QList<qint64> ids = selectedIds();
+    if (ids.isEmpty())
+        return;
+    // The orders are listed anew by the change it announces.
+    if (const DbResult<void> cleared = OrderService(*m_ctx.db).clearBankState(ids); !cleared)
+        ReportDatabaseFailure(m_ctx, cleared.error());
+}
+
+QList<qint64> frmPayment::selectedIds() const {
+    QList<qint64> ids;
+    for (const QString& key : lvTable->selectedKeys())
+        if (const qint64 id = RowKey::toId(key))
+            ids << id;
+    return ids;
+}
+
 void frmPayment::printSelected() {
-    if (const qint64 id = selectedId())
+    const QList<qint64> ids = selectedIds();
+    if (ids.size() > 1)
+        PrintPayments(m_ctx, PaymentBatch::ofIds(ids));
+    else if (const qint64 id = selectedId())
         PrintPayment(m_ctx, id);
 }
 
 void frmPayment::previewSelected() {
-    if (const qint64 id = selectedId())
+    const QList<qint64> ids = selectedIds();
+    if (ids.size() > 1)
+        PreviewPayments(m_ctx, PaymentBatch::ofIds(ids));
+    else if (const qint64 id = selectedId())
         PreviewPayment(m_ctx, id);
+}
+
+void frmPayment::savePdfSelected() {
+    QList<qint64> ids = selectedIds();
+    if (ids.isEmpty())
+        if (const qint64 id = selectedId())
+            ids << id;
+    if (!ids.isEmpty())
+        SavePaymentsToPdf(m_ctx, PaymentBatch::ofIds(ids));
 }
 
 void frmPayment::onToolbar(int position) {

@@ -46,6 +46,9 @@ public:
     // "Выгрузить в банк...": the orders of the interval, or the selected ones, to the bank's
     // exchange file.
     void ExportToBank();
+    // "Снять отметку": the selected orders' state with the bank ("Выгружено", "Исполнено")
+    // is cleared.
+    void ClearBankState();
     // "Поиск" (Ctrl+F): shows the filter bar with the focus in its search box.
     void ShowSearch();
     // The order of the list (kept in the settings); the list follows at once.
@@ -68,9 +71,11 @@ protected:
     void restoreExtra() override;
     void saveExtra() override;
 
-    // Buttons "Печать" and "Предварительный просмотр" for the selected order.
+    // Buttons "Печать" and "Предварительный просмотр" and the command "Сохранить в PDF...":
+    // for the selected order, or all the selected ones together (BatchPrinting).
     void printSelected();
     void previewSelected();
+    void savePdfSelected();
 
 private:
     // Shows an editor and hides the journal behind it.
@@ -84,6 +89,8 @@ private:
     void chooseContractor();
     void headerClicked(int section);
     void showSortIndicator();
+    // The ids of the selected rows.
+    QList<qint64> selectedIds() const;
 
     QDate m_start;
     QDate m_end;

@@ -91,17 +91,22 @@ void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QSt
     }
 }
 
-QString UnfitMessage(const PaymentDocument& doc) {
+QString UnfitReason(const PaymentDocument& doc) {
     QStringList fields;
     for (const QString& f : doc.Unfit)
         fields << u'"' + f + u'"';
     const bool one = fields.size() == 1;
-    return QStringLiteral("Платежное поручение N %1 не может быть напечатано: %2 %3 %4 на бланке "
-                          "даже шрифтом %5 пт.\nСократите текст.")
-        .arg(QString::number(doc.Number), one ? QStringLiteral("поле") : QStringLiteral("поля"),
+    return QStringLiteral("%1 %2 %3 на бланке даже шрифтом %4 пт")
+        .arg(one ? QStringLiteral("поле") : QStringLiteral("поля"),
              fields.join(QStringLiteral(", ")),
              one ? QStringLiteral("не помещается") : QStringLiteral("не помещаются"),
              QString::number(FormBox::SmallestSize));
+}
+
+QString UnfitMessage(const PaymentDocument& doc) {
+    return QStringLiteral(
+               "Платежное поручение N %1 не может быть напечатано: %2.\nСократите текст.")
+        .arg(QString::number(doc.Number), UnfitReason(doc));
 }
 
 FormLayout PrintedLayout(FormLayout chosen, const BudgetFields& budget) {

@@ -43,5 +43,8 @@ DbResult<std::optional<PaymentDocument>> LoadPrintedDocument(Database& db, qint6
 // come in unbroken, as assembled.
 void FitDocumentTexts(PaymentDocument& doc, const QString& commenting, const QString& taxSentence);
 
+// The fields that do not fit, as a message names them: "поле "Назначение платежа" не
+// помещается на бланке даже шрифтом 8 пт".
+QString UnfitReason(const PaymentDocument& doc);
 // The message that refuses to print or show a document with fields that do not fit.
 QString UnfitMessage(const PaymentDocument& doc);

@@ -21,6 +21,12 @@ PainterSurface::PainterSurface(QPainter& painter, QPointF originMm, double scale
     }
 }
 
+PainterSurface::~PainterSurface() {
+    // The painter goes on with its own transformation.
+    if (isActive())
+        unscale();
+}
+
 bool PainterSurface::isActive() const {
     return m_painter.isActive() && m_painter.device();
 }
@@ -45,13 +51,17 @@ void PainterSurface::setPen(LineStyle style, int widthPixels) {
 }
 
 void PainterSurface::line(QPointF from, QPointF to) {
-    if (isActive())
-        m_painter.drawLine(toDevice(from), toDevice(to));
+    if (!isActive())
+        return;
+    unscale();
+    m_painter.drawLine(toDevice(from), toDevice(to));
 }
 
 void PainterSurface::rectangle(QPointF topLeft, QPointF bottomRight) {
-    if (isActive())
-        m_painter.drawRect(QRectF(toDevice(topLeft), toDevice(bottomRight)).normalized());
+    if (!isActive())
+        return;
+    unscale();
+    m_painter.drawRect(QRectF(toDevice(topLeft), toDevice(bottomRight)).normalized());
 }
 
 void PainterSurface::text(QPointF at, const QString& text, double pointSize, bool bold,
@@ -71,9 +81,22 @@ void PainterSurface::text(QPointF at, const QString& text, double pointSize, boo
         m_selectedSize = pointSize;
         m_selectedBold = bold;
     }
-    m_painter.setWorldTransform(QTransform(kx, 0, 0, ky, topLeft.x(), topLeft.y()) * m_base);
-    m_painter.drawText(QPointF(0, m.metrics.ascent()), text);
-    m_painter.setWorldTransform(m_base);
+    // The texts of one size share one scaling, set when it changes: a PDF or printer engine
+    // writes out its whole graphics state again after every change of the transformation.
+    if (!m_textScaled || m_textKx != kx || m_textKy != ky) {
+        m_painter.setWorldTransform(QTransform(kx, 0, 0, ky, 0, 0) * m_base);
+        m_textScaled = true;
+        m_textKx = kx;
+        m_textKy = ky;
+    }
+    m_painter.drawText(QPointF(topLeft.x() / kx, topLeft.y() / ky + m.metrics.ascent()), text);
+}
+
+void PainterSurface::unscale() {
+    if (m_textScaled) {
+        m_painter.setWorldTransform(m_base);
+        m_textScaled = false;
+    }
 }
 
 double PainterSurface::textWidth(const QString& text, double pointSize, bool bold) {

@@ -17,6 +17,7 @@ class QPainter;
 class PainterSurface : public DrawSurface {
 public:
     explicit PainterSurface(QPainter& painter, QPointF originMm = QPointF(), double scale = 1.0);
+    ~PainterSurface() override;
 
     // False when the painter is not painting on a device (nothing can be drawn).
     bool isActive() const;
@@ -36,6 +37,8 @@ public:
 
 private:
     QPointF toDevice(QPointF mm) const;
+    // Puts the painter's own transformation back after texts, for lines and rectangles.
+    void unscale();
 
     QPainter& m_painter;
     QPointF m_origin;
@@ -47,4 +50,9 @@ private:
     // Size and weight of the font the painter draws with; no size before the first text.
     double m_selectedSize = 0;
     bool m_selectedBold = false;
+    // Whether the painter is scaled for texts, and by how much (device pixels of a pixel of
+    // the measuring resolution).
+    bool m_textScaled = false;
+    double m_textKx = 0;
+    double m_textKy = 0;
 };

@@ -115,7 +115,7 @@ void ReportPrinted(AppContext& ctx, const PrintJob& job) {
 }
 
 void OutputPaymentToPreview(AppContext& ctx, frmPreview& preview, const PaymentDocument& doc,
-                            double scale) {
+                            double scale, bool checkFont) {
     if (!(scale > 0))
         scale = 1;
     preview.setWindowTitle(QStringLiteral("Просмотр: Платежное поручение ") +
@@ -126,7 +126,8 @@ void OutputPaymentToPreview(AppContext& ctx, frmPreview& preview, const PaymentD
     const bool prepared =
         preview.pbShow->prepare(QSize(pixels(SheetWidthMm), pixels(SheetHeightMm)));
     preview.ScrollResize();
-    CheckPrintFont(*ctx.dialogs);
+    if (checkFont)
+        CheckPrintFont(*ctx.dialogs);
     if (!prepared)
         return;
     preview.pbShow->show();

@@ -27,9 +27,10 @@ void PrintPaymentDocument(AppContext& ctx, const PaymentDocument& doc);
 
 // Draws the document on the preview window's surface at the scale (1 is natural size): the
 // caption, the surface sized to the sheet, the scroll bars rearranged, the form drawn with the
-// surface's border as the sheet's edge.
+// surface's border as the sheet's edge. The print font is checked unless `checkFont` is false
+// (a batch's later pages).
 void OutputPaymentToPreview(AppContext& ctx, frmPreview& preview, const PaymentDocument& doc,
-                            double scale);
+                            double scale, bool checkFont = true);
 // Prints the document on `printer` (an entry of the list the print command took) and ends the
 // job. A failure of the printer is reported; the procedure returns normally in any case.
 void OutputPaymentToPrinter(AppContext& ctx, const PrinterInfo& printer,

@@ -55,25 +55,45 @@ Metrics makeMetrics(double pointSize, bool bold) {
     f.setPixelSize(std::max(1, qRound(exactPixels)));
     return {f, QFontMetricsF(f), exactPixels / f.pixelSize() * 25.4 / MeasureDpi};
 }
+
+// Widths of the texts measured lately in one size and weight. Fitting a text to its box
+// measures the same candidate lines at each size it tries, and the orders of a batch repeat
+// their parties and banks; a measurement costs a layout of the text, a look-up far less.
+// Dropped when it grows past WidthsKept, so that it stays small whatever is printed.
+constexpr qsizetype WidthsKept = 4096;
+
+struct Face {
+    Metrics metrics;
+    QHash<QString, double> widths;
+};
+
+// The few sizes the forms use, made once: resolving the font family and its metrics costs far
+// more than a measurement, and the document assembly measures every candidate line.
+Face& face(double pointSize, bool bold) {
+    static QHash<qint64, Face> made;
+    const qint64 key = qRound64(pointSize * 1000) * 2 + (bold ? 1 : 0);
+    auto it = made.find(key);
+    if (it == made.end())
+        it = made.insert(key, Face{makeMetrics(pointSize, bold), {}});
+    return it.value();
+}
 } // namespace
 
-// The metrics of the few sizes the forms use, made once: resolving the font family and its
-// metrics costs far more than a measurement, and the document assembly measures every
-// candidate line.
 const Metrics& metrics(double pointSize, bool bold) {
-    static QHash<qint64, Metrics> made;
-    const qint64 key = qRound64(pointSize * 1000) * 2 + (bold ? 1 : 0);
-    auto it = made.constFind(key);
-    if (it == made.cend())
-        it = made.insert(key, makeMetrics(pointSize, bold));
-    return it.value();
+    return face(pointSize, bold).metrics;
 }
 
 double textWidthMm(const QString& text, double pointSize, bool bold) {
     if (text.isEmpty() || !(pointSize > 0))
         return 0.0;
-    const Metrics& m = metrics(pointSize, bold);
-    return m.metrics.horizontalAdvance(text) * m.mmPerPixel;
+    Face& f = face(pointSize, bold);
+    if (const auto known = f.widths.constFind(text); known != f.widths.cend())
+        return known.value();
+    if (f.widths.size() >= WidthsKept)
+        f.widths.clear();
+    const double width = f.metrics.metrics.horizontalAdvance(text) * f.metrics.mmPerPixel;
+    f.widths.insert(text, width);
+    return width;
 }
 
 double lineHeightMm(double pointSize) {

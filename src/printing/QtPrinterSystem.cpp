@@ -110,6 +110,22 @@ QString QtPrinterSystem::documentsFolder() {
     return folder.isEmpty() || !QDir(folder).exists() ? QDir::homePath() : folder;
 }
 
+std::unique_ptr<PrintJob> QtPrinterSystem::openPdfJob(FileChooser& chooser, const QString& title,
+                                                      const JobSettings& settings, QString* error) {
+    QString path = chooser.saveFileName(title, proposedPdfPath(settings.documentName),
+                                        QStringLiteral("Документы PDF (*.pdf)"));
+    if (path.isEmpty())
+        return nullptr;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    // Whatever is at the final name (a file, a link, a dangling link) is replaced only when the
+    // user agrees; a link itself is replaced, never followed.
+    const QFileInfo existing(path);
+    if ((existing.exists() || existing.isSymLink()) && !chooser.confirmReplace(path))
+        return nullptr;
+    return PdfFileJob::open(path, settings, error);
+}
+
 std::unique_ptr<PrintJob> QtPrinterSystem::openJob(int index, const JobSettings& settings,
                                                    QString* error) {
     const QList<PrinterInfo> list = printers();
@@ -123,21 +139,9 @@ std::unique_ptr<PrintJob> QtPrinterSystem::openJob(int index, const JobSettings&
 
 std::unique_ptr<PrintJob> QtPrinterSystem::openJobOn(const PrinterInfo& chosen,
                                                      const JobSettings& settings, QString* error) {
-    if (chosen.port == FilePort) {
-        QString path = m_chooser.saveFileName(QStringLiteral("Сохранить документ в файл PDF"),
-                                              proposedPdfPath(settings.documentName),
-                                              QStringLiteral("Документы PDF (*.pdf)"));
-        if (path.isEmpty())
-            return nullptr;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".pdf");
-        // Whatever is at the final name (a file, a link, a dangling link) is replaced only
-        // when the user agrees; a link itself is replaced, never followed.
-        const QFileInfo existing(path);
-        if ((existing.exists() || existing.isSymLink()) && !m_chooser.confirmReplace(path))
-            return nullptr;
-        return PdfFileJob::open(path, settings, error);
-    }
+    if (chosen.port == FilePort)
+        return openPdfJob(m_chooser, QStringLiteral("Сохранить документ в файл PDF"), settings,
+                          error);
     const QPrinterInfo info = QPrinterInfo::printerInfo(chosen.deviceName);
     if (info.isNull()) {
         if (error)

@@ -29,6 +29,12 @@ public:
     // The user's documents folder, or the home folder when there is none.
     QString pdfFolder() const override { return documentsFolder(); }
 
+    // A PDF file job: asks `chooser` where to save (titled `title`, the documents folder and
+    // the document's name proposed) and whether an existing file may be replaced. Nothing when
+    // the user cancelled (*error left empty) or the file cannot be made (*error says why).
+    static std::unique_ptr<PrintJob> openPdfJob(FileChooser& chooser, const QString& title,
+                                                const JobSettings& settings, QString* error);
+
     // The installed printers alone, without the built-in one.
     static QList<PrinterInfo> installedPrinters();
     // The same through `cups`; without it (nullptr) as Qt lists them, each on UnknownPort.

@@ -1,6 +1,7 @@
 #include "printing/frmPreview.h"
 
 #include "app/Forms.h"
+#include "printing/BatchPrinting.h"
 #include "printing/PaymentPrinting.h"
 #include "printing/PreviewSheet.h"
 #include "settings/WindowPersistence.h"
@@ -8,12 +9,14 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,6 +49,11 @@ frmPreview::frmPreview(AppContext& ctx) : ChildWindow(ctx, Forms::frmPreview, Pl
     auto* commands = new QHBoxLayout(fraCommands);
     commands->setContentsMargins(4, 2, 4, 2);
     commands->addWidget(cmdPrint);
+    lblPage = new QLabel(fraCommands);
+    lblPage->setObjectName("lblPage");
+    lblPage->hide();
+    commands->addSpacing(12);
+    commands->addWidget(lblPage);
     commands->addStretch();
     connect(cmdPrint, &QPushButton::clicked, this, &frmPreview::print);
 
@@ -100,6 +108,31 @@ void frmPreview::resizeEvent(QResizeEvent* event) {
 }
 
 void frmPreview::keyPressEvent(QKeyEvent* event) {
+    // A batch pages through its orders on the page keys.
+    if (pageCount() > 1) {
+        int page = -1;
+        switch (event->key()) {
+        case Qt::Key_PageUp:
+            page = m_page - 1;
+            break;
+        case Qt::Key_PageDown:
+            page = m_page + 1;
+            break;
+        case Qt::Key_Home:
+            page = 0;
+            break;
+        case Qt::Key_End:
+            page = pageCount() - 1;
+            break;
+        default:
+            break;
+        }
+        if (page != -1) {
+            showPage(std::clamp(page, 0, pageCount() - 1));
+            event->accept();
+            return;
+        }
+    }
     using Action = QAbstractSlider::SliderAction;
     QScrollBar* bar = VScroll;
     Action action = QAbstractSlider::SliderNoAction;
@@ -223,11 +256,40 @@ void frmPreview::ScrollResize() {
 }
 
 void frmPreview::setDocument(const PaymentDocument& document) {
-    m_document = document;
+    m_documents = {document};
+    m_page = 0;
+    lblPage->hide();
+    cmdPrint->setToolTip(QStringLiteral("Напечатать платежное поручение на принтере настроек"));
     cmdPrint->setEnabled(true);
 }
 
+void frmPreview::setDocuments(const QList<PaymentDocument>& documents) {
+    if (documents.isEmpty())
+        return;
+    setDocument(documents.first());
+    m_documents = documents;
+    if (documents.size() > 1) {
+        cmdPrint->setToolTip(
+            QStringLiteral("Напечатать все показанные платежные поручения на принтере настроек"));
+        lblPage->show();
+    }
+    m_page = -1;
+    showPage(0);
+}
+
+void frmPreview::showPage(int page) {
+    if (page < 0 || page >= pageCount() || page == m_page)
+        return;
+    // The print font is checked once, for the first page drawn.
+    const bool first = m_page < 0;
+    m_page = page;
+    lblPage->setText(QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pageCount()));
+    OutputPaymentToPreview(m_ctx, *this, m_documents.at(page), 1.0, first);
+}
+
 void frmPreview::print() {
-    if (m_document)
-        PrintPaymentDocument(m_ctx, *m_document);
+    if (m_documents.size() == 1)
+        PrintPaymentDocument(m_ctx, m_documents.first());
+    else if (!m_documents.isEmpty())
+        PrintPaymentDocuments(m_ctx, m_documents);
 }

@@ -4,9 +4,10 @@
 #include "printing/PaymentDocument.h"
 #include "printing/PreviewScrollLayout.h"
 
-#include <optional>
+#include <QList>
 
 class PreviewSheet;
+class QLabel;
 class QPushButton;
 class QScrollBar;
 
@@ -23,6 +24,7 @@ public:
     // scroll bars share.
     QWidget* fraCommands;
     QPushButton* cmdPrint;
+    QLabel* lblPage; // "Страница 2 из 30", shown for a batch
     QWidget* fraView;
     QWidget* pbContainer;
     PreviewSheet* pbShow;
@@ -34,6 +36,12 @@ public:
 
     // The order drawn, which "Печать" prints; "Печать" is enabled once there is one.
     void setDocument(const PaymentDocument& document);
+    // The orders of a batch, the first of them drawn; one order is shown as setDocument shows it.
+    void setDocuments(const QList<PaymentDocument>& documents);
+    // Draws the order at `page` (from 0) of the batch; outside the batch nothing changes.
+    void showPage(int page);
+    int page() const { return m_page; }
+    int pageCount() const { return int(m_documents.size()); }
 
     // How many twips the surface is wider, or taller, than the viewport (0 or less: none).
     int horizontalOverflow() const { return m_hOverflow; }
@@ -57,7 +65,8 @@ private:
 
     void print();
 
-    std::optional<PaymentDocument> m_document;
+    QList<PaymentDocument> m_documents;
+    int m_page = 0;
     int m_hOverflow = 0;
     int m_vOverflow = 0;
     bool m_inResize = false;

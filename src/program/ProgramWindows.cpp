@@ -9,7 +9,10 @@
 #include "app/frmHelp.h"
 #include "data/Database.h"
 #include "payments/PaymentEditor.h"
+#include "payments/StatementCommands.h"
 #include "payments/frmPayment.h"
+#include "payments/frmReceipts.h"
+#include "payments/frmStatements.h"
 #include "printing/frmPreview.h"
 #include "printing/frmSetup.h"
 #include "reference/AccountEditor.h"
@@ -67,6 +70,8 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
     add<frmPayment>(ctx, Forms::frmPayment);
     addModes<PaymentEditor>(ctx, {PaymentEditor::Mode::Add, PaymentEditor::Mode::Edit});
     add<frmRegistry>(ctx, Forms::frmRegistry);
+    add<frmReceipts>(ctx, Forms::frmReceipts);
+    add<frmStatements>(ctx, Forms::frmStatements);
 
     main.setCommand("mnuAdminSave",
                     [&ctx, &main] { mDataBaseAdmin::ShowCreateBackup(ctx, &main); });
@@ -84,6 +89,8 @@ void RegisterProgramWindows(AppContext& ctx, MainWindow& main) {
         if (auto* journal = ctx.windows->show<frmPayment>("frmPayment"))
             journal->ExportToBank();
     });
+    main.setCommand("mnuDocumentImportStatement",
+                    [&ctx, &main] { ImportBankStatement(ctx, &main); });
     main.setCommand("mnuToolsLoadBic", [&ctx, &main] { LoadBicDirectory(ctx, &main); });
     main.setCommand("mnuHelpAbout", [&main] {
         frmAbout about(&main);

@@ -214,7 +214,8 @@ private slots:
         if (kind == "cut" || kind == "rights") {
             QVERIFY(QFile::copy(p.backup("15_5_2026.dump"), dump));
             if (kind == "cut")
-                QVERIFY(QFile::resize(dump, QFileInfo(dump).size() * 2 / 3));
+                // Cut in its data, past the table of contents.
+                QVERIFY(QFile::resize(dump, QFileInfo(dump).size() * 9 / 10));
         } else if (kind == "text") {
             QFile f(dump);
             QVERIFY(f.open(QIODevice::WriteOnly));

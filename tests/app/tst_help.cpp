@@ -43,6 +43,8 @@ const QHash<QString, QString>& expectedTitles() {
         {"frmEditPayment", "Платежное поручение"},
         {"frmPreview", "Предварительный просмотр"},
         {"frmRegistry", "Реестр документов"},
+        {"frmReceipts", "Журнал: Поступления"},
+        {"frmStatements", "Журнал: Выписки"},
         // The calculator has no menu entry of its own; its F1 shows the contents.
         {"frmCalc", "Содержание"},
         {"frmHelp", "Содержание"},

@@ -264,7 +264,9 @@ private slots:
                                      "-",
                                      "Обновить (F5)",
                                      "-",
-                                     "Выгрузить в банк... (Ctrl+E)"};
+                                     "Сохранить в PDF...",
+                                     "Выгрузить в банк... (Ctrl+E)",
+                                     "Снять отметку"};
         const QStringList entries[] = {journal, flat, flat, banks, grouped, grouped};
         for (int i = 0; i < 6; ++i)
             QTest::newRow(Lists[i].tag) << Lists[i].menuItem << Lists[i].form << entries[i];

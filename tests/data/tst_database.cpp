@@ -296,12 +296,14 @@ private slots:
         QTemporaryDir dir;
         const QString path = Database::pathIn(dir.path());
         QVERIFY(DatabaseMaker::create(path));
-        rawExec(path, {"PRAGMA user_version = 7"});
+        const int newer = Database::SchemaVersion + 1;
+        rawExec(path, {QString("PRAGMA user_version = %1").arg(newer)});
         Database db;
         const DbResult<void> opened = db.connect(dir.path());
         QVERIFY(!opened);
         const QString text = opened.error().description;
-        QVERIFY2(text.contains("более новой версией программы") && text.contains('7'),
+        QVERIFY2(text.contains("более новой версией программы") &&
+                     text.contains(QString::number(newer)),
                  qPrintable(text));
     }
 
@@ -553,7 +555,7 @@ private slots:
         // Every table of the users' data, and the numbers held by the programs on the file.
         QStringList expected = Database::tableNames();
         expected << Database::NumberHoldTable;
-        QCOMPARE(names.size(), 12);
+        QCOMPARE(names.size(), 14);
         names.sort();
         expected.sort();
         QCOMPARE(names, expected);

@@ -28,6 +28,22 @@ struct Source {
         options.year = 2026;
         if (!DatabaseMaker::create(path(), options, &why) || !open())
             return;
+        // A statement with one document, whose dates and amounts are carried over too.
+        for (const DbResult<qint64>& row :
+             {db.insert("statement", {{"r_account", "40702810900000000001"},
+                                      {"date_from", QDate(2026, 3, 6)},
+                                      {"date_to", QDate(2026, 3, 6)},
+                                      {"opening", 10.5},
+                                      {"closing", 10.5}}),
+              db.insert("statement_doc", {{"id_statement", 1},
+                                          {"doc_date", QDate(2026, 3, 5)},
+                                          {"bank_date", QDate(2026, 3, 6)},
+                                          {"sum", 0.07},
+                                          {"id_payment", 5}})})
+            if (!row) {
+                why = row.error().description;
+                return;
+            }
         const DbResult<qint64> bik =
             db.insert("bic_directory", {{"bik", "044525000"},
                                         {"name", "ГУ Банка России по ЦФО"},
@@ -49,7 +65,8 @@ struct Source {
             db.update("bank", 1, {{"phones", "NULL"}}),
             db.execute("UPDATE contractor SET phone = NULL WHERE id = 3"),
             db.execute("UPDATE contractor SET data = '' WHERE id = 1"),
-            db.execute("UPDATE contractor SET data = '1980-02-29' WHERE id = 2")};
+            db.execute("UPDATE contractor SET data = '1980-02-29' WHERE id = 2"),
+            db.update("payment", 5, {{"bank_state", 2}, {"bank_date", QDate(2026, 3, 6)}})};
         for (const DbResult<void>& step : steps)
             if (!step) {
                 why = step.error().description;
@@ -372,7 +389,8 @@ private slots:
         QCOMPARE(target.rowCounts(), QString("payment=0 contractor=0 account=0 bank=0 "
                                              "fieldsbank=0 fieldscontractor=0 "
                                              "fieldsnomenclature=0 nomenclature=0 units=0 "
-                                             "org_info=0 bic_directory=0"));
+                                             "org_info=0 bic_directory=0 statement=0 "
+                                             "statement_doc=0"));
     }
 
     // The windowless run: the summary on stdout and 0; a refusal on stderr and 1; options that

@@ -194,6 +194,7 @@ private slots:
         QCOMPARE(db.scalar("SELECT inn || '/' || kpp FROM contractor").value().toString(),
                  QString("7707083893/"));
         // Every stored row starts at version 0, and the positions the windows address stay.
+        // The columns added after version 4 follow row_version, in the script's order.
         for (const QString& table : Database::tableNames()) {
             if (!Database::isVersioned(table))
                 continue;

@@ -453,7 +453,8 @@ private:
         QStringList texts;
         for (int c = 0; c < control<ListView>(journal, "lvTable")->columnCount(); ++c)
             texts << control<ListView>(journal, "lvTable")->text(0, c);
-        QCOMPARE(texts, (QStringList{"1", "15.05.2026", "1" + nb + "234,56", PayeeName, Purpose}));
+        QCOMPARE(texts,
+                 (QStringList{"1", "15.05.2026", "1" + nb + "234,56", PayeeName, Purpose, ""}));
         const QRect cell =
             control<ListView>(journal, "lvTable")
                 ->visualRect(control<ListView>(journal, "lvTable")->listModel()->index(0, 0));

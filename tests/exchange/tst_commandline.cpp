@@ -4,6 +4,7 @@
 #include "ExchangeFixture.h"
 #include "WindowlessRun.h"
 #include "exchange/ExchangeReader.h"
+#include "orders/PaymentOrder.h"
 
 #include <QFile>
 #include <QProcess>
@@ -32,8 +33,8 @@ private slots:
     void help() {
         const Run r = zelvano({"--help"});
         QCOMPARE(r.code, 0);
-        for (const char* option :
-             {"--export-bank <FILE>", "--from", "--to", "--account", "--database <PATH>"})
+        for (const char* option : {"--export-bank <FILE>", "--from", "--to", "--account",
+                                   "--database <PATH>", "--import-statement <FILE>"})
             QVERIFY2(r.out.contains(option), qPrintable(r.out));
     }
 
@@ -67,6 +68,11 @@ private slots:
             {db, "это база данных программы"},
             {fifo, "это не обычный файл, а устройство, канал или сокет"},
         };
+        // The fixture stores its order without a search text: the first open writes it.
+        {
+            Database first;
+            QVERIFY(first.connectFile(db));
+        }
         const QByteArray stored = [&] {
             QFile file(db);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -111,6 +117,52 @@ private slots:
         QVERIFY(!QFile::exists(file));
     }
 
+    // A statement imported without a window: exit 0 with what it stored and the documents not
+    // in the journal on stdout; a second run says they were there; a refused file exits 1
+    // with its lines on stderr and changes nothing.
+    void importsStatement() {
+        ExchangeFixture f;
+        const qint64 paid = f.addPayment();
+        const QString db = f.dir.filePath(Database::FileName);
+        const QString file = QStringLiteral(FIXTURES "/statement_two_accounts.txt");
+        Run r = zelvano({"--import-statement", file, "--database", db});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.startsWith("Загружено документов: 5 (поступлений: 2), исполнено "
+                                  "платежных поручений: 1."),
+                 qPrintable(r.out));
+        QVERIFY2(r.out.contains("Банковский ордер № 301 от 09.01.2026 на сумму 150,00 руб."),
+                 qPrintable(r.out));
+        {
+            Database check;
+            QVERIFY(check.connectFile(db));
+            QCOMPARE(
+                check.scalar("SELECT bank_state FROM payment WHERE id = ?", {paid}).value().toInt(),
+                int(BankState::Executed));
+        }
+        r = zelvano({"--import-statement", file, "--database", db});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains("Уже были загружены раньше: 5"), qPrintable(r.out));
+
+        const QString bad = f.dir.filePath("bad.txt");
+        {
+            QFile source(file);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QByteArray bytes = source.readAll();
+            bytes.replace("=80773.00", "=80773.10");
+            QFile target(bad);
+            QVERIFY(target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size());
+        }
+        ExchangeFixture g;
+        const QString otherDb = g.dir.filePath(Database::FileName);
+        r = zelvano({"--import-statement", bad, "--database", otherDb});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("Выписка не загружена:\nСтрока 14: остатки счета "
+                                "40702810900000000001 не сходятся"),
+                 qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(g.db.scalar("SELECT count(*) FROM statement_doc").value().toInt(), 0);
+    }
+
     // A wrong command line does nothing: exit 2, what is wrong and the usage on stderr, no file
     // written, and no database opened in its place (an empty --database is not the settings'
     // database). FILE, DB and BIC stand for the export file, the database and a BIK file.
@@ -151,6 +203,13 @@ private slots:
             << "--export-bank пустое значение";
         QTest::newRow("empty --load-bic")
             << QStringList{"--load-bic", ""} + db << "--load-bic пустое значение";
+        QTest::newRow("empty --import-statement")
+            << QStringList{"--import-statement", ""} + db << "--import-statement пустое значение";
+        QTest::newRow("statement and export")
+            << task + QStringList{"--import-statement", "FILE2"} << "выполняются по отдельности";
+        QTest::newRow("--from with the statement")
+            << QStringList{"--import-statement", "FILE2"} + dates + db
+            << "действуют только вместе с --export-bank";
         QTest::newRow("empty --copy-to-server")
             << QStringList{"--copy-to-server", ""} + db << "--copy-to-server пустое значение";
         QTest::newRow("--account twice")

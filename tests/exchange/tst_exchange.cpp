@@ -870,9 +870,9 @@ private slots:
             << QStringList{"Строка 4: конец файла до конца секции документа из строки 3"};
         QTest::newRow("after end") << head + "КонецФайла\r\nНомер=1\r\n"
                                    << QStringList{"Строка 4: строка после КонецФайла"};
-        QTest::newRow("dos") << head + "Кодировка=DOS\r\nКонецФайла\r\n"
-                             << QStringList{"Строка 3: кодировка «DOS» не поддерживается, "
-                                            "нужна Windows"};
+        QTest::newRow("koi8") << head + "Кодировка=KOI8\r\nКонецФайла\r\n"
+                              << QStringList{"Строка 3: кодировка «KOI8» не поддерживается, "
+                                             "нужна Windows или DOS"};
         QTest::newRow("several") << head + "a\r\nb\r\n"
                                  << QStringList{"Строка 3: нет знака «=»: a",
                                                 "Строка 4: нет знака «=»: b",

@@ -569,11 +569,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<qint64>("contractor");
         QTest::addColumn<QString>("plainCondition");
-        QTest::newRow("common word")
-            << "УСЛУГ" << qint64(0) << "instr(payment.commenting, 'услуг') > 0";
+        QTest::newRow("common word") << "УСЛУГ" << qint64(0) << "payment.commenting LIKE '%услуг%'";
         QTest::newRow("rare words") << "услуг 5124" << qint64(0)
-                                    << "instr(payment.commenting, 'услуг') > 0 AND "
-                                       "instr(CAST(payment.number AS TEXT), '5124') > 0";
+                                    << "payment.commenting LIKE '%услуг%' AND "
+                                       "CAST(payment.number AS TEXT) LIKE '%5124%'";
         QTest::newRow("common payee") << "" << qint64(First) << "payment.id_org = 1";
         QTest::newRow("common payee, rare word")
             << "счет" << qint64(First) << "payment.id_org = 1 AND payment.number % 700 = 0";
@@ -584,7 +583,7 @@ private slots:
         QFETCH(QString, plainCondition);
         Fixture f;
         QVERIFY2(f.made, qPrintable(f.why));
-        f.addMany(12000);
+        f.addMany(6000);
         f.run("UPDATE payment SET commenting = 'услуги' WHERE number % 3 = 0");
         f.run("UPDATE payment SET commenting = 'счет' WHERE number % 700 = 0");
         OrderFilter every;

@@ -78,10 +78,11 @@ private slots:
         frmPayment* j = journal(app);
         QVERIFY(j);
 
-        // The list's menu ends with the command, its key beside it.
+        // The list's menu ends with the journal's own commands, the export with its key.
         QMenu* context = openListMenu(control<ListView>(j, "lvTable"));
         QVERIFY(context);
-        QCOMPARE(menuEntries(context).last(), QString("Выгрузить в банк... (Ctrl+E)"));
+        QCOMPARE(menuEntries(context).mid(menuEntries(context).size() - 2),
+                 (QStringList{"Выгрузить в банк... (Ctrl+E)", "Снять отметку"}));
         QVERIFY(menuEntry(context, "Выгрузить в банк..."));
         context->close();
 
@@ -275,7 +276,8 @@ private slots:
         QCOMPARE(chooser.replaceAsked, QStringList{file});
         QVERIFY(app.dialogs.asked.isEmpty());
         QCOMPARE(readAll(file), QByteArray("old"));
-        QCOMPARE(app.main->statusText(), QString());
+        // No export is reported: the line keeps the journal's count.
+        QVERIFY2(!app.main->statusText().contains("Выгружено"), qPrintable(app.main->statusText()));
 
         chooser.replace = true;
         onExportDialog([&](frmBankExport* d) {
@@ -352,7 +354,8 @@ private slots:
         }
         QVERIFY(chooser.replaceAsked.isEmpty());
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(app.main->statusText(), QString());
+        // No export is reported: the line keeps the journal's count.
+        QVERIFY2(!app.main->statusText().contains("Выгружено"), qPrintable(app.main->statusText()));
         QCOMPARE(app.db.scalar("SELECT COUNT(*) FROM payment").value().toInt(), 1);
     }
 };

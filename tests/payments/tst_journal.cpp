@@ -2,12 +2,14 @@
 // interval with the dialog and the settings store, and the commands that open the editors,
 // hide the journal meanwhile and list the orders anew when the editor closes.
 #include "PaymentFixture.h"
+#include "ScriptedFileChooser.h"
 #include "data/SearchText.h"
 #include "orders/OrderRecords.h"
 #include "orders/PaymentRecords.h"
 #include "payments/JournalInterval.h"
 #include "payments/JournalSource.h"
 #include "payments/frmRage.h"
+#include "printing/frmPreview.h"
 #include "registry/frmRegistry.h"
 #include "settings/SettingsStore.h"
 
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -113,7 +116,8 @@ private slots:
         QCOMPARE(keys(control<ListView>(j, "lvTable")),
                  (QStringList{key(jan1), key(may), key(dec31)}));
         QCOMPARE(control<ListView>(j, "lvTable")->columns(),
-                 (QStringList{"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа"}));
+                 (QStringList{"№", "Дата платежа", "Сумма", "Контрагент", "Содержание платежа",
+                              "Состояние"}));
         for (int b : {1, 4, 5, 7, 8, 9, 11, 16, 18})
             QVERIFY2(control<Toolbar>(j, "tb")->isEnabled(b), qPrintable(QString::number(b)));
         for (int b : {2, 12, 14, 19})
@@ -135,15 +139,47 @@ private slots:
         QCOMPARE(keys(control<ListView>(j, "lvTable")), (QStringList{key(one), key(two)}));
         QCOMPARE(
             rowTexts(control<ListView>(j, "lvTable"), 0),
-            (QStringList{"9", "01.03.2026", "1" + nb + "200,00", "ООО \"Ромашка\"", "Оплата"}));
+            (QStringList{"9", "01.03.2026", "1" + nb + "200,00", "ООО \"Ромашка\"", "Оплата", ""}));
         QCOMPARE(rowTexts(control<ListView>(j, "lvTable"), 1),
                  (QStringList{"17", "02.03.2026", "1" + nb + "234,50", "ИП Сидоров",
-                              "Оплата по счету № 5 Договор 12"}));
+                              "Оплата по счету № 5 Договор 12", ""}));
         QCOMPARE(control<ListView>(j, "lvTable")->toolTip(1, 4), "Оплата по счету № 5 Договор 12");
         const QModelIndex sum = control<ListView>(j, "lvTable")->model()->index(0, 2);
         QVERIFY(Qt::Alignment(sum.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
         // The marked order is still in the table.
         QCOMPARE(paymentCount(app), 4);
+    }
+
+    // The column "Состояние" tells what the bank did with each order; "Снять отметку" in the
+    // list's menu clears it for the selected orders, and the list follows at once.
+    void bankState() {
+        TestApp app;
+        fill(app);
+        const qint64 sent = addPayment(app, 1, QDate(2026, 3, 1), 10);
+        const qint64 done = addPayment(app, 2, QDate(2026, 3, 2), 20);
+        const qint64 none = addPayment(app, 3, QDate(2026, 3, 3), 30);
+        QVERIFY(OrderRecords::setBankState(app.db, {sent}, BankState::Exported, QDate(2026, 3, 5)));
+        QVERIFY(OrderRecords::setBankState(app.db, {done}, BankState::Executed, QDate(2026, 3, 6)));
+        start(app);
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        auto* list = control<ListView>(j, "lvTable");
+        QCOMPARE(keys(list), (QStringList{key(sent), key(done), key(none)}));
+        QCOMPARE(list->text(0, JournalSource::StateColumn), QString("Выгружено 05.03.2026"));
+        QCOMPARE(list->text(1, JournalSource::StateColumn), QString("Исполнено 06.03.2026"));
+        QCOMPARE(list->text(2, JournalSource::StateColumn), QString());
+
+        QVERIFY(list->selectByKey(key(done)));
+        QMenu* context = openListMenu(list);
+        QVERIFY(context);
+        QAction* clear = menuEntry(context, "Снять отметку");
+        QVERIFY(clear);
+        clear->trigger();
+        context->close();
+        QApplication::processEvents();
+        QCOMPARE(list->text(1, JournalSource::StateColumn), QString());
+        QCOMPARE(list->text(0, JournalSource::StateColumn), QString("Выгружено 05.03.2026"));
+        QCOMPARE(OrderRecords::read(app.db, done).value()->bankState, BankState::None);
     }
 
     // Marking asks first; OK marks the order, which leaves the journal but stays in the table.
@@ -542,6 +578,65 @@ private slots:
         QApplication::processEvents();
         clickButton(control<Toolbar>(j, "tb"), 4);
         QCOMPARE(app.dialogs.texts(), QStringList{"На вашем компьютере нет доступного принтера"});
+    }
+
+    // With several rows selected, "Печать", "Предварительный просмотр" and "Сохранить в PDF..."
+    // act on all of them together, in the journal's order; with one row the order is printed
+    // and previewed alone, as without a selection of many.
+    void selectedRowsTogether_data() {
+        QTest::addColumn<bool>("many");
+        QTest::newRow("three rows") << true;
+        QTest::newRow("one row") << false;
+    }
+    void selectedRowsTogether() {
+        QFETCH(bool, many);
+        TestApp app;
+        fill(app);
+        addPayment(app, 12, QDate(2026, 6, 3), 100);
+        addPayment(app, 13, QDate(2026, 6, 1), 200);
+        addPayment(app, 14, QDate(2026, 6, 2), 300);
+        app.printers.installed = {FakePrinterSystem::laser()};
+        start(app);
+        app.settings->setValue("Zelvano", "Setting", "Printer", "HP LaserJet 1020");
+        frmPayment* j = journal(app);
+        QVERIFY(j);
+        auto* list = control<ListView>(j, "lvTable");
+        QCOMPARE(list->rowCount(), 3);
+        if (many)
+            list->selectAll();
+        else
+            QVERIFY(list->selectByKey(key(3)));
+        QApplication::processEvents();
+
+        clickButton(control<Toolbar>(j, "tb"), Toolbar::Print);
+        QCOMPARE(app.dialogs.texts(),
+                 many ? QStringList{"Напечатать платежных поручений: 3 (копий: 1)?"}
+                      : QStringList());
+        QCOMPARE(app.printers.jobs.size(), 1);
+        QStringList titles;
+        for (const QString& t : app.printers.lastJobTexts())
+            if (t.startsWith("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ N "))
+                titles << t.mid(22);
+        QCOMPARE(titles, many ? QStringList({"13", "14", "12"}) : QStringList{"14"});
+
+        clickButton(control<Toolbar>(j, "tb"), Toolbar::PrintPreview);
+        auto* preview = app.windows.find<frmPreview>("frmPreview");
+        QVERIFY(preview);
+        QCOMPARE(preview->pageCount(), many ? 3 : 1);
+        QVERIFY(preview->unload());
+        QApplication::processEvents();
+
+        auto* pdf = j->findChild<QAction*>("mnuSavePdf");
+        QVERIFY(pdf);
+        QVERIFY(menuEntries(openListMenu(list)).contains("Сохранить в PDF..."));
+        QApplication::processEvents();
+        ScriptedFileChooser chooser; // cancelled: only the proposal is looked at
+        app.ctx.files = &chooser;
+        app.dialogs.asked.clear();
+        pdf->trigger();
+        QCOMPARE(chooser.proposed.size(), 1);
+        QVERIFY(chooser.proposed.first().endsWith(many ? "Платежные поручения (3).pdf"
+                                                       : "Платежное поручение N 14.pdf"));
     }
 
     // Closing an editor without saving and leaving the interval as it was read nothing again.

@@ -6,6 +6,9 @@
 #include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "app/ListView.h"
+#include "printing/BatchOutput.h"
+#include "printing/BatchPrinting.h"
+#include "printing/PaymentBatch.h"
 #include "printing/PaymentPrinting.h"
 #include "printing/QtPrintJob.h"
 #include "printing/QtPrinterSystem.h"
@@ -301,6 +304,56 @@ private slots:
         QVERIFY(PdfCheck::firstDarkColumnMm(page, 27, 20, 60) > 0 ||
                 PdfCheck::firstDarkColumnMm(page, 28, 20, 60) > 0);
         QFile::remove(file);
+    }
+
+    // Three orders printed together in two copies each come out as one job of six A4 pages,
+    // each order's copies together. A batch cancelled half way sends no job at all.
+    void printsABatchOfThree() {
+        if (!havePdfOutput())
+            return;
+        const QString folder = outputFolder();
+        ScriptedFileChooser chooser;
+        QtPrinterSystem printers(chooser);
+        CupsApp c(&printers);
+        c.app.settings->setValue("Zelvano", "Setting", "Copy", "2");
+        QList<qint64> ids;
+        QSqlQuery q = c.app.db.query("SELECT id FROM payment ORDER BY id LIMIT 3").value();
+        while (q.next())
+            ids << q.value(0).toLongLong();
+        QCOMPARE(ids.size(), 3);
+        const QString title = BatchJobName(3);
+        const int before = newestJobTitled(title);
+
+        PrintPayments(c.app.ctx, PaymentBatch::ofIds(ids));
+
+        QCOMPARE(c.app.dialogs.texts(), QStringList{BatchPrintQuestion(3, 2)});
+        const int job = jobTitled(title, 30000, before);
+        QVERIFY2(job > 0, "the queue has no new batch job");
+        const QString file = waitForJobPdf(folder, job, 120000);
+        QVERIFY2(!file.isEmpty(), qPrintable(QString("no PDF of job %1").arg(job)));
+        const PdfCheck::Info info = PdfCheck::info(file);
+        QCOMPARE(info.pages, 6);
+        QVERIFY(qAbs(info.widthPt - 595.28) < 1.0 && qAbs(info.heightPt - 841.89) < 1.0);
+        QFile::remove(file);
+
+        // Cancelled after the second of three orders: the job is dropped and CUPS gets none.
+        DbResult<PaymentBatch> batch =
+            PaymentBatch::assemble(c.app.db, PaymentBatch::ofIds(ids), FormLayout::Older);
+        QVERIFY(batch);
+        const QString cancelled =
+            QStringLiteral("Отмененный пакет %1").arg(QCoreApplication::applicationPid());
+        {
+            JobSettings settings;
+            settings.documentName = cancelled;
+            QString error;
+            std::unique_ptr<PrintJob> open =
+                printers.openJob(FindPrinter(printers.printers(), Queue), settings, &error);
+            QVERIFY2(open, qPrintable(error));
+            QCOMPARE(BatchOutput::print(*open, batch.value().documents, 1,
+                                        [](int done, int) { return done < 2; }),
+                     BatchOutput::Outcome::Cancelled);
+        }
+        QCOMPARE(jobTitled(cancelled, 2000), 0);
     }
 
     // A queue that rejects jobs is reported, not taken for printed: when it already rejects them

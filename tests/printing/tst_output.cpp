@@ -11,6 +11,8 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPageLayout>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -80,6 +82,77 @@ int darkPixels(const QImage& img, const QRect& r) {
                 ++n;
     return n;
 }
+
+// A paint device at 600 dpi that keeps where its engine was told to draw: each text and line
+// at its device position, and how often the transformation changed, as a PDF or printer engine
+// sees it (each change makes them write out their graphics state again).
+class TracingDevice : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QPointF at; // device pixels of the text's origin (its baseline)
+    };
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & QPaintEngine::DirtyTransform) {
+                ++transformChanges;
+                transform = state.transform();
+            }
+        }
+        void drawTextItem(const QPointF& p, const QTextItem& item) override {
+            texts << Text{item.text(), transform.map(p)};
+        }
+        void drawLines(const QLineF* lines, int count) override {
+            for (int i = 0; i < count; ++i)
+                this->lines << transform.map(lines[i]);
+        }
+        // Rectangles come as paths; neither is kept.
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        QTransform transform;
+        int transformChanges = 0;
+        QList<Text> texts;
+        QList<QLineF> lines;
+    };
+    static constexpr int Dpi = 600;
+
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable Engine engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+            return 210 * Dpi * 10 / 254;
+        case PdmHeight:
+            return 297 * Dpi * 10 / 254;
+        case PdmWidthMM:
+            return 210;
+        case PdmHeightMM:
+            return 297;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return Dpi;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmNumColors:
+            return 2;
+        case PdmDepth:
+            return 1;
+        default:
+            return 0;
+        }
+    }
+};
 
 } // namespace
 
@@ -322,6 +395,33 @@ private slots:
         QVERIFY(PrintFont::textWidthMm("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ", 11, true) > w11);
     }
 
+    // A width measured again, or in another size or weight, or after many other texts have
+    // been measured, is what the print font's metrics give for it.
+    void textWidthsAreTheFontsWhateverWasMeasuredBefore() {
+        const QStringList texts{"ИНН 7701234567 ООО Ромашка", "ПАО Банк Москва", "Сч. №", "W"};
+        const auto fresh = [](const QString& text, double pointSize, bool bold) {
+            const PrintFont::Metrics& m = PrintFont::metrics(pointSize, bold);
+            return QFontMetricsF(m.font).horizontalAdvance(text) * m.mmPerPixel;
+        };
+        const auto check = [&](const char* when) {
+            for (const QString& text : texts)
+                for (const double size : {8.0, 9.5, 11.0})
+                    for (const bool bold : {false, true})
+                        QVERIFY2(PrintFont::textWidthMm(text, size, bold) ==
+                                     fresh(text, size, bold),
+                                 qPrintable(QString("%1 at %2 pt, bold %3, %4")
+                                                .arg(text)
+                                                .arg(size)
+                                                .arg(bold)
+                                                .arg(when)));
+        };
+        check("first");
+        check("again");
+        for (int i = 0; i < 10000; ++i)
+            PrintFont::textWidthMm(QString::number(i), 11, false);
+        check("after many others");
+    }
+
     // Draws on an A4 image at 96 dpi and looks for the ink where the form puts it.
     void painterSurfaceDrawsAtSheetPositions_data() {
         QTest::addColumn<QPointF>("origin");
@@ -362,6 +462,84 @@ private slots:
         const int cutInk = darkPixels(img, QRect(c1.x(), c1.y() - 1, c2.x() - c1.x(), 3));
         QVERIFY(cutInk > 100);
         QVERIFY(darkPixels(img, QRect(c1.x(), c1.y(), c2.x() - c1.x(), 1)) < c2.x() - c1.x());
+    }
+
+    // The texts of the form come out on the device exactly where the sheet puts them (their
+    // tops, at the measuring resolution's ascent), the lines where they are, and the painter's
+    // own transformation (a shifted device here) is kept under both; texts of one size share one
+    // scaling, so a printer or PDF engine is not made to write its graphics state out again for
+    // every text.
+    void painterSurfaceScalesOncePerRunOfTexts() {
+        const PaymentDocument doc = sampleDocument();
+        const RecordingSurface recorded = drawn(doc);
+        TracingDevice device;
+        const QTransform own = QTransform::fromTranslate(7, 11);
+        {
+            QPainter p(&device);
+            p.setWorldTransform(own);
+            {
+                PainterSurface s(p);
+                mOutput::DrawPaymentOrder(s, doc, mOutput::Target::Printer);
+            }
+            QCOMPARE(p.worldTransform(), own);
+        }
+        const double px = TracingDevice::Dpi / 25.4;
+        // Where each recorded call lands, and how often the scaling must change: for a text of
+        // another scaling than the one set, and for a line or rectangle after texts.
+        QList<TracingDevice::Text> expectedTexts;
+        QList<QLineF> expectedLines;
+        int changes = 0;
+        double set = 0; // scaling set for texts, 0 for the painter's own
+        for (const Call& c : recorded.calls()) {
+            if (c.kind == Kind::Text) {
+                const PrintFont::Metrics& m = PrintFont::metrics(c.pointSize, c.bold);
+                const double k = m.mmPerPixel * px;
+                QPointF at = own.map(c.from * px) + QPointF(0, m.metrics.ascent() * k);
+                if (c.align == DrawSurface::Align::Centre)
+                    at.rx() -= PrintFont::textWidthMm(c.text, c.pointSize, c.bold) * px / 2;
+                expectedTexts << TracingDevice::Text{c.text, at};
+                changes += set != k;
+                set = k;
+            } else if (c.kind == Kind::Line || c.kind == Kind::Rectangle) {
+                if (c.kind == Kind::Line)
+                    expectedLines << own.map(QLineF(c.from * px, c.to * px));
+                changes += set != 0;
+                set = 0;
+            }
+        }
+        // A text of two scripts reaches the engine in pieces, one a script; its first piece
+        // starts where the text does.
+        const QList<TracingDevice::Text>& pieces = device.engine.texts;
+        qsizetype piece = 0;
+        for (const TracingDevice::Text& expected : expectedTexts) {
+            QVERIFY2(piece < pieces.size(), qPrintable(expected.text));
+            const QPointF off = pieces.at(piece).at - expected.at;
+            QString text;
+            while (piece < pieces.size() && text.size() < expected.text.size())
+                text += pieces.at(piece++).text;
+            QCOMPARE(text, expected.text);
+            // A hundredth of a device pixel: what the engine's fixed-point positions round.
+            QVERIFY2(qAbs(off.x()) < 0.01 && qAbs(off.y()) < 0.01,
+                     qPrintable(QString("\"%1\" off by %2, %3 px")
+                                    .arg(expected.text)
+                                    .arg(off.x())
+                                    .arg(off.y())));
+        }
+        QCOMPARE(piece, pieces.size());
+        // The rectangle is drawn as a rectangle, not lines.
+        QCOMPARE(device.engine.lines.size(), expectedLines.size());
+        for (qsizetype i = 0; i < expectedLines.size(); ++i) {
+            const QLineF& a = device.engine.lines.at(i);
+            const QLineF& b = expectedLines.at(i);
+            QVERIFY(near(a.p1(), b.p1()) && near(a.p2(), b.p2()));
+        }
+        // The painter's own transformation at the start, then each change the calls need.
+        QVERIFY2(device.engine.transformChanges <= changes + 2,
+                 qPrintable(QString("%1 changes of the transformation for %2 texts, %3 needed")
+                                .arg(device.engine.transformChanges)
+                                .arg(expectedTexts.size())
+                                .arg(changes)));
+        QVERIFY(changes < expectedTexts.size() / 4);
     }
 
     void centredTextIsCentredOnThePainter() {

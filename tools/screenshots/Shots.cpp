@@ -6,6 +6,7 @@
 #include "app/AppContext.h"
 #include "app/ChildWindow.h"
 #include "app/Clock.h"
+#include "app/DateBox.h"
 #include "app/ListView.h"
 #include "app/ListWindow.h"
 #include "app/MainWindow.h"
@@ -14,9 +15,13 @@
 #include "app/frmConnection.h"
 #include "app/frmHelp.h"
 #include "data/RowKey.h"
+#include "exchange/BankExportRecords.h"
+#include "exchange/StatementImport.h"
 #include "payments/frmBankExport.h"
 #include "payments/frmPayment.h"
 #include "payments/frmRage.h"
+#include "payments/frmReceipts.h"
+#include "payments/frmStatements.h"
 #include "printing/PreviewSheet.h"
 #include "printing/frmPreview.h"
 #include "printing/frmSetup.h"
@@ -38,6 +43,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -66,6 +72,7 @@ void Shots::takeAll() {
     payments();
     printing();
     registry();
+    statements();
     connection();
     settings();
     help();
@@ -384,6 +391,84 @@ void Shots::registry() {
                                        pdf, QDir(m_folder).filePath("registry-page")});
     registry->unload();
     QApplication::processEvents();
+}
+
+// A statement of the main account made from the first orders of the year, with two receipts,
+// imported; then the windows "Выписки" (with one statement's documents) and "Поступления".
+void Shots::statements() {
+    const int year = m_ctx.clock->today().year();
+    const DbResult<QList<OwnAccount>> own = BankExportRecords::ownAccounts(*m_ctx.db);
+    if (!own || own.value().isEmpty())
+        return;
+    const QString account = own.value().first().number;
+    const DbResult<QList<OrderToExport>> orders =
+        BankExportRecords::orders(*m_ctx.db, QDate(year, 1, 1), QDate(year, 12, 31), account);
+    if (!orders || orders.value().isEmpty())
+        return;
+    ExchangeFile file;
+    Money in, out;
+    QDate last;
+    for (qsizetype i = 0; i < 6 && i < orders.value().size(); ++i) {
+        const BankOrder& o = orders.value()[i].order;
+        ExchangeSection s = o.toSection();
+        s.add(QStringLiteral("ДатаСписано"), o.date.toString(QStringLiteral("dd.MM.yyyy")));
+        file.documents << s;
+        out += o.sum;
+        last = o.date;
+    }
+    const QDate first = orders.value().first().order.date;
+    const struct {
+        const char* name;
+        const char* inn;
+        const char* account;
+        qint64 kopecks;
+    } payers[] = {{"ООО \"Северный ветер\"", "7812345670", "40702810500000000123", 15000000},
+                  {"ИП Кузнецова Анна Сергеевна", "500101234567", "40802810400000000456", 2350050}};
+    for (const auto& p : payers) {
+        ExchangeSection s;
+        s.kind = Exchange::PaymentOrderKind;
+        s.add(QStringLiteral("Номер"), QStringLiteral("58"));
+        s.add(QStringLiteral("Дата"), first.toString(QStringLiteral("dd.MM.yyyy")));
+        s.add(QStringLiteral("Сумма"), BankOrder::sumText(Money::fromKopecks(p.kopecks)));
+        s.add(QStringLiteral("ПлательщикСчет"), QString::fromUtf8(p.account));
+        s.add(QStringLiteral("ПлательщикИНН"), QString::fromUtf8(p.inn));
+        s.add(QStringLiteral("Плательщик1"), QString::fromUtf8(p.name));
+        s.add(QStringLiteral("ПлательщикБИК"), QStringLiteral("044525225"));
+        s.add(QStringLiteral("ПолучательСчет"), account);
+        s.add(QStringLiteral("ДатаПоступило"), first.toString(QStringLiteral("dd.MM.yyyy")));
+        s.add(QStringLiteral("НазначениеПлатежа"), QStringLiteral("Оплата по счету № 14"));
+        file.documents << s;
+        in += Money::fromKopecks(p.kopecks);
+    }
+    ExchangeSection a;
+    a.add(QStringLiteral("ДатаНачала"), first.toString(QStringLiteral("dd.MM.yyyy")));
+    a.add(QStringLiteral("ДатаКонца"), last.toString(QStringLiteral("dd.MM.yyyy")));
+    a.add(QStringLiteral("РасчСчет"), account);
+    a.add(QStringLiteral("НачальныйОстаток"), BankOrder::sumText(out));
+    a.add(QStringLiteral("ВсегоПоступило"), BankOrder::sumText(in));
+    a.add(QStringLiteral("ВсегоСписано"), BankOrder::sumText(out));
+    a.add(QStringLiteral("КонечныйОстаток"), BankOrder::sumText(in));
+    file.accounts << a;
+    if (!StatementImport::run(*m_ctx.db, file, m_ctx.clock->today()).imported)
+        return;
+
+    if (auto* list = qobject_cast<frmStatements*>(open("frmStatements"))) {
+        list->subWindow()->resize(1000, 300);
+        save(list, "statements");
+        list->lvTable->selectFirst();
+        if (QDialog* docs = list->documentsDialog(list->selectedId())) {
+            docs->show();
+            save(docs, "statement-docs");
+            docs->close();
+        }
+    }
+    if (auto* receipts = qobject_cast<frmReceipts*>(open("frmReceipts"))) {
+        receipts->subWindow()->resize(1000, 300);
+        receipts->dtIn->setDate(QDate(year, 1, 1));
+        receipts->dtOut->setDate(QDate(year, 12, 31));
+        save(receipts, "receipts");
+    }
+    closeAll();
 }
 
 // "Подключение к базе данных" with the file of a deep program folder chosen, then with a

@@ -37,6 +37,7 @@ private:
     void payments();
     void printing();
     void registry();
+    void statements();
     void connection();
     void settings();
     void help();
