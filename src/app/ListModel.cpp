@@ -92,6 +92,7 @@ void ListModel::setRows(QVector<ListRow>&& rows) {
     m_source.reset();
     m_pages.clear();
     m_count = 0;
+    m_countPending = false;
     m_rows = std::move(rows);
     endResetModel();
 }
@@ -108,8 +109,27 @@ DbResult<void> ListModel::reload() {
     // The old pages go before anything new is read, so a reload never holds two lists.
     m_pages.clear();
     m_count = 0;
+    m_countPending = false;
     DbResult<void> result;
-    if (m_source) {
+    if (m_source && m_source->countsLater()) {
+        ++m_reads;
+        DbResult<ListSource::Page> first = m_source->read(QVariant(), true, 0, PageRows);
+        if (first) {
+            Page p;
+            p.rows = std::move(first.value().rows);
+            m_count = static_cast<int>(p.rows.size());
+            // A page that is not full is the whole list: its count is known already.
+            m_countPending = m_count == PageRows;
+            if (m_countPending) {
+                p.first = first.value().first;
+                p.last = first.value().last;
+            }
+            if (m_count > 0)
+                m_pages.emplace(0, std::move(p));
+        } else {
+            result = first.error();
+        }
+    } else if (m_source) {
         ++m_reads;
         const DbResult<int> n = m_source->count();
         if (n)
@@ -119,6 +139,24 @@ DbResult<void> ListModel::reload() {
     }
     endResetModel();
     return result;
+}
+
+void ListModel::setCount(int count) {
+    if (!m_source)
+        return;
+    m_countPending = false;
+    count = qMax(0, count);
+    if (count > m_count) {
+        beginInsertRows(QModelIndex(), m_count, count - 1);
+        m_count = count;
+        endInsertRows();
+    } else if (count < m_count) {
+        beginRemoveRows(QModelIndex(), count, m_count - 1);
+        m_count = count;
+        // A page that reaches past the end is read again if asked for.
+        m_pages.erase(m_pages.lower_bound(count / PageRows), m_pages.end());
+        endRemoveRows();
+    }
 }
 
 const ListRow& ListModel::row(int row) const {
@@ -227,6 +265,7 @@ void ListModel::clear() {
     m_source.reset();
     m_pages.clear();
     m_count = 0;
+    m_countPending = false;
     endResetModel();
 }
 

@@ -77,6 +77,12 @@ public:
     // Reads the source's rows anew (one model reset): the pages read so far are dropped first.
     DbResult<void> reload();
     bool hasSource() const { return m_source != nullptr; }
+    // For a source that counts later: the rows of the first page are shown until the count is
+    // given here; the rows after them are added (or those past it taken away) then, so that
+    // the scroll bar takes its size.
+    void setCount(int count);
+    // A source that counts later has a full first page and no count given yet.
+    bool isCountPending() const { return m_countPending; }
     ListSource* source() const { return m_source.get(); }
     // How many reads the source was asked for since it was given (count, pages and positions).
     int sourceReads() const { return m_reads; }
@@ -130,6 +136,7 @@ private:
 
     std::unique_ptr<ListSource> m_source;
     int m_count = 0;
+    bool m_countPending = false;
     mutable std::map<int, Page> m_pages;
     mutable quint64 m_tick = 0;
     mutable int m_reads = 0;

@@ -23,6 +23,9 @@ public:
 
     // How many rows the list has.
     virtual DbResult<int> count() = 0;
+    // The list's count comes later, from elsewhere (ListModel::setCount): the model reads the
+    // first page at once and shows it before the count is known.
+    virtual bool countsLater() const { return false; }
     // Up to `limit` rows after `skip` rows passed over: going forward, the rows after the place
     // `from` (from the first row when it is null); going backward, the rows before it (from the
     // last row). The page holds them in the list's order either way.

@@ -149,10 +149,14 @@ void ListWindow::fillListMenu(QMenu* menu) const {
         if (!menu->actions().isEmpty() && !menu->actions().constLast()->isSeparator())
             menu->addSeparator();
     };
-    // The toolbar in its order, then a window's buttons after the numbered positions.
+    // The toolbar in its order, a window's own buttons where it put them (between the
+    // numbered positions or after them).
     const QList<QAction*> bar = tb->actions();
     for (int i = 0; i < bar.size(); ++i) {
-        const int position = i + 1;
+        int position = Toolbar::PositionCount + 1;
+        for (int p = 1; p <= Toolbar::PositionCount; ++p)
+            if (tb->button(p) == bar[i])
+                position = p;
         if (bar[i]->isSeparator())
             separate();
         else if (position > Toolbar::PositionCount || offersInMenu(position))
@@ -277,7 +281,7 @@ void ListWindow::onUnload() {
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (m_design.previewsKeys && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && takesEnter(watched)) {
             onEnter();
             return true;
         }

@@ -77,6 +77,12 @@ protected:
     virtual void onToolbar(int position) = 0;
     // Enter anywhere in the window, or a double click on the list.
     virtual void onEnter() {}
+    // Whether Enter on `watched` is the window's (onEnter()); a window's own controls that
+    // take Enter themselves say no.
+    virtual bool takesEnter(QObject* watched) const {
+        Q_UNUSED(watched);
+        return true;
+    }
     // Restores and saves what a window keeps besides placement and column widths.
     virtual void restoreExtra() {}
     virtual void saveExtra() {}

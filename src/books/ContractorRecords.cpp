@@ -2,6 +2,7 @@
 
 #include "books/AccountRecords.h"
 #include "data/Database.h"
+#include "data/SearchIndex.h"
 
 DbResult<qint64> ContractorRecords::insert(Database& db, const QVariantMap& values) {
     return db.insert(QStringLiteral("contractor"), values);
@@ -9,7 +10,18 @@ DbResult<qint64> ContractorRecords::insert(Database& db, const QVariantMap& valu
 
 DbResult<void> ContractorRecords::update(Database& db, qint64 id, const QVariantMap& values,
                                          qint64 readVersion) {
-    return db.update(QStringLiteral("contractor"), id, values, readVersion);
+    // The orders to the contractor are found by its name and INN: their search text follows
+    // in the same transaction.
+    if (const DbResult<void> begun = db.transaction(); !begun)
+        return begun;
+    DbResult<void> written = db.update(QStringLiteral("contractor"), id, values, readVersion);
+    if (written)
+        written = SearchIndex::writeForPayee(db, id);
+    if (!written) {
+        (void)db.rollback();
+        return written;
+    }
+    return db.commit();
 }
 
 DbResult<ChosenContractor> ContractorRecords::asPayee(Database& db, qint64 id,

@@ -4,6 +4,7 @@
 #include "data/QuickCheck.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
+#include "data/SearchIndex.h"
 
 #include <QAtomicInteger>
 #include <QDebug>
@@ -136,7 +137,11 @@ QString Database::readOnlyText() const {
 DbResult<void> Database::finishFileOpen(Check check) {
     const DbResult<int> stored = storedVersion();
     const bool older = stored && stored.value() >= 1 && stored.value() < SchemaVersion;
-    if (check == Check::Now || older || !stored)
+    // Orders without their search text are written at the open, which then waits for the check:
+    // nothing is written to a file before it has passed.
+    const bool untexted =
+        stored && stored.value() == SchemaVersion && !m_readOnly && lacksSearchText();
+    if (check == Check::Now || older || !stored || untexted)
         return finishOpen(checkIntegrity(m_db, m_path));
     // A file of the program's version is only read by its open: the window may read it while
     // the check runs on a connection of its own.
@@ -219,11 +224,33 @@ DbResult<void> Database::finishOpen(DbResult<void> opened) {
         disconnect();
         return opened;
     }
+    if (!m_readOnly && lacksSearchText())
+        fillSearchText();
     if (m_backend == Backend::PostgreSQL)
         m_changes.listen(m_db.driver());
     else
         m_dataVersion = dataVersion();
     return opened;
+}
+
+bool Database::lacksSearchText() {
+    QSqlQuery q(m_db);
+    return q.exec(QStringLiteral("SELECT 1 FROM payment WHERE search_text IS NULL LIMIT 1")) &&
+           q.next();
+}
+
+void Database::fillSearchText() {
+    QString reason;
+    if (!m_db.transaction()) {
+        reason = DatabaseErrorText(m_db.lastError());
+    } else if (!SearchIndex::fill(m_db, &reason) || !m_db.commit()) {
+        if (reason.isEmpty())
+            reason = DatabaseErrorText(m_db.lastError());
+        m_db.rollback();
+    }
+    if (!reason.isEmpty())
+        qWarning().noquote() << "The search text of orders stored without one is not written:"
+                             << reason;
 }
 
 DbResult<void> Database::connectServer(const ServerConnection& server) {
@@ -266,6 +293,47 @@ DbResult<void> Database::connectServer(const ServerConnection& server) {
         return {};
     }();
     return finishOpen(opened);
+}
+
+DbResult<void> Database::connectReader(Backend backend, const QString& path,
+                                       const ServerConnection& server) {
+    disconnect();
+    m_backend = backend;
+    m_path = path;
+    m_server = server;
+    m_readOnly = true;
+    if (m_backend == Backend::PostgreSQL) {
+        m_db = m_server.addQtConnection(m_connectionName);
+        if (!m_db.open()) {
+            const QSqlError error = m_db.lastError();
+            disconnect();
+            return fail(CannotOpen, QStringLiteral("Не удается подключиться к базе данных %1: %2")
+                                        .arg(m_path, DatabaseErrorText(error)));
+        }
+        for (const QString& setting : {QStringLiteral("SET search_path TO ") + ServerSchema,
+                                       QStringLiteral("SET default_transaction_read_only = on")}) {
+            QSqlQuery q(m_db);
+            if (!q.exec(setting)) {
+                const DbError error = statementError(q.lastError(), setting);
+                disconnect();
+                return error;
+            }
+        }
+        return {};
+    }
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    m_db.setDatabaseName(
+        QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+        QStringLiteral("?mode=ro"));
+    if (!m_db.open()) {
+        const QSqlError error = m_db.lastError();
+        disconnect();
+        return failUnlessBusy(error, CannotOpen,
+                              QStringLiteral("Не удается открыть файл '%1': %2")
+                                  .arg(nativePath(m_path), DatabaseErrorText(error)));
+    }
+    return {};
 }
 
 DbResult<void> Database::open(const DatabaseLocation& location, const QString& programFolder,

@@ -85,7 +85,7 @@ public:
     static inline const QString ChangedByOtherText =
         QStringLiteral("Запись изменена другим пользователем. Обновите и повторите.");
 
-    static constexpr int SchemaVersion = 6;
+    static constexpr int SchemaVersion = 7;
     // The PostgreSQL schema that holds the program's tables on a server.
     static inline const QString ServerSchema = QStringLiteral("zelvano");
     // The key of the lock every immediate transaction on a server takes.
@@ -128,6 +128,12 @@ public:
     enum class Backend { SQLite, PostgreSQL };
     // The engine of the open database (or of the last attempt to open one).
     Backend backend() const { return m_backend; }
+    // Opens, on the calling thread, a connection of its own for reading a database another
+    // Database has open (its backend(), filePath() and server()), for a worker's count beside
+    // the window's reads: no lock, check or upgrade, since that one has done them, and no
+    // write is possible through it.
+    DbResult<void> connectReader(Backend backend, const QString& path,
+                                 const ServerConnection& server);
     // Called when the main window unloads: does nothing; the connection ends with the program.
     void close() {}
     // Really closes the connection (backup and restore, the end of the program).
@@ -273,6 +279,12 @@ private:
     // passed): the upgrade of an older schema and the check of the tables; a failure closes the
     // connection again.
     DbResult<void> finishOpen(DbResult<void> opened);
+    // Whether orders lack their search text (another writer stored them): one look into the
+    // index of those orders.
+    bool lacksSearchText();
+    // Writes the missing search texts in one transaction. A role that may not write leaves
+    // them missing, with a warning in the log: the open goes on, those orders are not found.
+    void fillSearchText();
     // The schema version the database says it has.
     DbResult<int> storedVersion();
     // A table's column names as the database has them, in order.

@@ -2,6 +2,7 @@
 
 #include "data/FileErrorText.h"
 #include "data/Schema.h"
+#include "data/SearchIndex.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -78,8 +79,13 @@ DatabaseFileMaker::Result DatabaseFileMaker::make(const QString& path, const Fil
             ;
         else if (fill && !fill(db, &failure))
             ;
-        else
-            makeJournalIndex(db, &failure);
+        else if (!db.transaction())
+            failure = DatabaseErrorText(db.lastError());
+        // In one transaction: the texts of the rows the filler left without one would
+        // otherwise be written a commit each.
+        else if (makeJournalIndex(db, &failure) && SearchIndex::fill(db, &failure) &&
+                 SearchIndex::create(db, false, &failure) && !db.commit())
+            failure = DatabaseErrorText(db.lastError());
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);

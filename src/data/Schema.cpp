@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/FileErrorText.h"
+#include "data/SearchIndex.h"
 
 #include <QAtomicInteger>
 #include <QDebug>
@@ -301,5 +302,12 @@ bool Schema::makeServerSchema(QSqlDatabase& db, QString* error) {
             return false;
         }
     }
-    return Schema::run(db, Schema::serverStatements(), error);
+    if (!Schema::run(db, Schema::serverStatements(), error))
+        return false;
+    QString notice;
+    if (!SearchIndex::create(db, true, error, &notice))
+        return false;
+    if (!notice.isEmpty())
+        qWarning().noquote() << notice;
+    return true;
 }

@@ -4,7 +4,9 @@
 
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/SearchIndex.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +66,33 @@ bool addBankStatements(QSqlDatabase& db, bool server, QString* error) {
                                                                                      error);
 }
 
+// Version 7: the search text of every order with its index, and the indexes of the journal's
+// sorts. One step of its own: the column, the indexes, the texts of the rows there are, then
+// the text index over them.
+bool addSearchText(QSqlDatabase& db, bool server, QString* error) {
+    if (!addColumns({{QStringLiteral("payment"), {QStringLiteral("search_text")}}})(db, server,
+                                                                                    error))
+        return false;
+    static const QStringList indexes = {
+        QStringLiteral("payment_number"), QStringLiteral("payment_sum"),
+        QStringLiteral("payment_payee"), QStringLiteral("contractor_name"),
+        QStringLiteral("payment_search_missing")};
+    QStringList statements;
+    for (const QString& table : {QStringLiteral("payment"), QStringLiteral("contractor")})
+        for (const QString& statement : Schema::statementsOf(table))
+            for (const QString& index : indexes)
+                if (statement.contains(QStringLiteral("INDEX ") + index + u' '))
+                    statements << (server ? Schema::serverStatement(statement) : statement);
+    if (!Schema::run(db, statements, error) || !SearchIndex::fill(db, error))
+        return false;
+    QString notice;
+    if (!SearchIndex::create(db, server, error, &notice))
+        return false;
+    if (!notice.isEmpty())
+        qWarning().noquote() << notice;
+    return true;
+}
+
 } // namespace
 
 const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
@@ -90,6 +119,7 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
         // that share one file.
         {5, addTables({Database::NumberHoldTable})},
         {6, addBankStatements},
+        {7, addSearchText},
     };
     return list;
 }

@@ -17,7 +17,7 @@
 
 -- The schema's version. A file of an older version is upgraded when it is opened, by the steps
 -- of SchemaUpgrade; each new table or column is written here as well.
-PRAGMA user_version = 6;
+PRAGMA user_version = 7;
 
 -- Payment orders.
 CREATE TABLE payment (
@@ -50,10 +50,21 @@ CREATE TABLE payment (
     -- What the bank did with the order; added in version 6.
     bank_state  INTEGER NOT NULL DEFAULT 0,      -- 0 = nothing known, 1 = written to an
                                                  -- exchange file, 2 = executed by the bank
-    bank_date   TEXT                             -- the file's date, or the statement's
+    bank_date   TEXT,                            -- the file's date, or the statement's
                                                  -- ДатаСписано
+    -- What the journal's search finds the order by: its number, the payee's name and INN and
+    -- the purpose, case folded, "ё" as "е", spaces collapsed; written by the program with the
+    -- order. Added in version 7.
+    search_text TEXT
 );
 CREATE INDEX payment_data_plat ON payment (data_plat);
+-- The journal's sorts by number, amount and payee (added in version 7).
+CREATE INDEX payment_number ON payment (number);
+CREATE INDEX payment_sum ON payment (sum);
+CREATE INDEX payment_payee ON payment (id_org);
+-- The orders still without a search text (stored by another writer): looked up at every open
+-- and filled then, so the index is empty but for a moment (added in version 7).
+CREATE INDEX payment_search_missing ON payment (id) WHERE search_text IS NULL;
 
 -- Payees.
 CREATE TABLE contractor (
@@ -73,6 +84,8 @@ CREATE TABLE contractor (
     kpp          TEXT DEFAULT '',                -- KPP; added in version 3
     row_version  INTEGER NOT NULL DEFAULT 0      -- added in version 4
 );
+-- The journal's sort by payee (added in version 7).
+CREATE INDEX contractor_name ON contractor (name);
 
 -- Bank accounts: own ones (id_org = 0) and the contractors'.
 CREATE TABLE account (

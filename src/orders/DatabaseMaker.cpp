@@ -5,6 +5,8 @@
 #include "data/Database.h"
 #include "data/DatabaseFileMaker.h"
 #include "data/Schema.h"
+#include "data/SearchIndex.h"
+#include "data/SearchText.h"
 #include "orders/BudgetRules.h"
 #include "orders/PaymentOrder.h"
 
@@ -344,6 +346,8 @@ bool DatabaseMaker::fillDemoRows(QSqlDatabase& db, const Options& options, QStri
             QList<qint64> accounts;
             bool budget;
             QString kbk; // of the budget payees' orders; the single tax payment's for the Treasury
+            QString name;
+            QString inn;
         };
         QList<Contractor> contractors;
         {
@@ -399,7 +403,8 @@ bool DatabaseMaker::fillDemoRows(QSqlDatabase& db, const Options& options, QStri
                     return false;
                 }
                 Contractor contractor{
-                    id, {}, budget, budget ? budgetKbks[budgetIndex++ % 3] : QString()};
+                    id,           {}, budget, budget ? budgetKbks[budgetIndex++ % 3] : QString(),
+                    utf8(c.name), inn};
                 const int count = budget ? 1 : 1 + (index % 3 == 0 ? 1 : 0);
                 for (int k = 0; k < count; ++k) {
                     const QString start = budget   ? QStringLiteral("40101810")
@@ -442,7 +447,12 @@ bool DatabaseMaker::fillDemoRows(QSqlDatabase& db, const Options& options, QStri
                                            : accounts.error();
                 return false;
             }
-            contractors << Contractor{treasury, {treasuryAccount}, true, BudgetRules::SingleTaxKbk};
+            contractors << Contractor{treasury,
+                                      {treasuryAccount},
+                                      true,
+                                      BudgetRules::SingleTaxKbk,
+                                      BudgetRules::TreasuryName,
+                                      BudgetRules::TreasuryInn};
         }
         const qsizetype treasuryIndex = contractors.size() - 1;
 
@@ -512,7 +522,7 @@ bool DatabaseMaker::fillDemoRows(QSqlDatabase& db, const Options& options, QStri
                          QStringLiteral("kbk"),        QStringLiteral("oktmo"),
                          QStringLiteral("basis"),      QStringLiteral("period"),
                          QStringLiteral("docnumber"),  QStringLiteral("docdate"),
-                         QStringLiteral("uin")});
+                         QStringLiteral("uin"),        QStringLiteral("search_text")});
         const QString aspects[] = {QStringLiteral("Электронно"), QStringLiteral("Почтой"),
                                    QStringLiteral("Телеграфом"), QString()};
         const double low = std::log(500.0), high = std::log(900000.0);
@@ -569,8 +579,9 @@ bool DatabaseMaker::fillDemoRows(QSqlDatabase& db, const Options& options, QStri
                                 .arg(year % 100, 2, 10, QLatin1Char('0'));
             }
 
-            // Taxes carry no VAT.
-            if (insert.add({i % MaxOrderNumber + 1,
+            // Taxes carry no VAT. The search text goes with the row, as a save writes it.
+            const qint64 number = i % MaxOrderNumber + 1;
+            if (insert.add({number,
                             payer,
                             payee.id,
                             payeeAccount,
@@ -591,7 +602,8 @@ bool DatabaseMaker::fillDemoRows(QSqlDatabase& db, const Options& options, QStri
                             budget.period,
                             budget.docNumber,
                             budget.docDate,
-                            budget.uin}) < 0) {
+                            budget.uin,
+                            SearchText::ofOrder(number, payee.name, payee.inn, text)}) < 0) {
                 failure = insert.error();
                 return false;
             }
@@ -642,7 +654,8 @@ DatabaseMaker::Result DatabaseMaker::makeServer(const ServerConnection& server,
             } else {
                 // The schema, its tables and the demo rows appear together or not at all.
                 const bool made = Schema::makeServerSchema(db, &failure) &&
-                                  (!options.demo || fillDemoRows(db, options, &failure));
+                                  (!options.demo || fillDemoRows(db, options, &failure)) &&
+                                  SearchIndex::fill(db, &failure);
                 if (made && db.commit()) {
                     result = Result::Created;
                 } else {

@@ -1,10 +1,79 @@
 #include "orders/OrderFilter.h"
 
+#include "data/SearchText.h"
+
+#include <algorithm>
+
 namespace {
 
 // Half a kopeck: the REAL amounts of the file are compared to the kopeck whatever their
 // binary fraction.
 constexpr double HalfKopeck = 0.005;
+
+// A typed text as a LIKE pattern that takes every character for itself (with ESCAPE '\').
+QString likeLiteral(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+// An FTS5 phrase that holds the word as it is: inside double quotes only a double quote has a
+// meaning, and doubled it stands for itself.
+QString ftsPhrase(const QString& word) {
+    return u'"' + QString(word).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// The condition of the search words, its parameters appended; `scanned`: the long words too
+// looked for in the text itself rather than in its index, and no index of the payees read.
+QString searchCondition(Database::Backend backend, const QString& search, QVariantList& params,
+                        bool scanned) {
+    QStringList longWords;
+    QStringList shortWords;
+    for (const QString& word : SearchText::words(search))
+        (word.size() < SearchText::IndexedLength ? shortWords : longWords) << word;
+    QStringList parts;
+    if (!longWords.isEmpty()) {
+        if (scanned) {
+            for (const QString& word : longWords) {
+                parts << Database::containsText(backend, QStringLiteral("payment.search_text"));
+                params << word;
+            }
+        } else if (backend == Database::Backend::PostgreSQL) {
+            // The trigram index serves a LIKE on the normalised column.
+            for (const QString& word : longWords) {
+                parts << QStringLiteral("payment.search_text LIKE ? ESCAPE '\\'");
+                params << u'%' + likeLiteral(word) + u'%';
+            }
+        } else {
+            QStringList phrases;
+            for (const QString& word : longWords)
+                phrases << ftsPhrase(word);
+            parts << QStringLiteral("payment.id IN (SELECT rowid FROM payment_search WHERE "
+                                    "payment_search MATCH ?)");
+            params << phrases.join(u' ');
+        }
+    }
+    for (const QString& word : shortWords) {
+        QString part =
+            QStringLiteral(
+                "(CAST(payment.number AS TEXT) LIKE ? ESCAPE '\\' OR %1payment.id_org IN (SELECT "
+                "contractor.id FROM contractor WHERE contractor.inn LIKE ? ESCAPE '\\')")
+                .arg(scanned ? QStringLiteral("+") : QString());
+        params << likeLiteral(word) + u'%' << likeLiteral(word) + u'%';
+        if (!longWords.isEmpty()) {
+            part += QStringLiteral(" OR ") +
+                    Database::containsText(backend, QStringLiteral("payment.search_text"));
+            params << word;
+        }
+        parts << part + u')';
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
 
 } // namespace
 
@@ -15,7 +84,10 @@ OrderFilter OrderFilter::interval(const QDate& from, const QDate& to) {
     return f;
 }
 
-QString OrderFilter::condition(Database::Backend backend, QVariantList& params) const {
+QString OrderFilter::condition(Database::Backend backend, QVariantList& params,
+                               bool inDateOrder) const {
+    // A unary plus keeps a column's index out of the database's choice.
+    const QString plus = inDateOrder ? QStringLiteral("+") : QString();
     QStringList parts;
     if (marks != Marks::Any)
         parts << (marks == Marks::Unmarked ? QStringLiteral("payment.isdelete = 0")
@@ -34,7 +106,7 @@ QString OrderFilter::condition(Database::Backend backend, QVariantList& params) 
         params << ownAccount;
     }
     if (contractorId != 0) {
-        parts << QStringLiteral("payment.id_org = ?");
+        parts << plus + QStringLiteral("payment.id_org = ?");
         params << contractorId;
     }
     if (ids) {
@@ -54,15 +126,15 @@ QString OrderFilter::condition(Database::Backend backend, QVariantList& params) 
         }
     }
     if (number) {
-        parts << QStringLiteral("payment.number = ?");
+        parts << plus + QStringLiteral("payment.number = ?");
         params << *number;
     }
     if (sumFrom) {
-        parts << QStringLiteral("payment.sum > ?");
+        parts << plus + QStringLiteral("payment.sum > ?");
         params << sumFrom->toReal() - HalfKopeck;
     }
     if (sumTo) {
-        parts << QStringLiteral("payment.sum < ?");
+        parts << plus + QStringLiteral("payment.sum < ?");
         params << sumTo->toReal() + HalfKopeck;
     }
     if (!purpose.isEmpty()) {
@@ -73,16 +145,28 @@ QString OrderFilter::condition(Database::Backend backend, QVariantList& params) 
         parts << QStringLiteral("payment.bank_state = ?");
         params << int(*bankState);
     }
+    if (const QString words = searchCondition(backend, search, params, inDateOrder);
+        !words.isEmpty())
+        parts << words;
     if (parts.isEmpty())
         return QStringLiteral("1 = 1");
     return parts.join(QStringLiteral(" AND "));
 }
 
+bool OrderFilter::narrowsByIndex() const {
+    const QStringList words = SearchText::words(search);
+    return contractorId != 0 || std::any_of(words.cbegin(), words.cend(), [](const QString& word) {
+               return word.size() >= SearchText::IndexedLength;
+           });
+}
+
+QString OrderFilter::payeeJoin() const {
+    return payeeListed ? QStringLiteral("INNER JOIN contractor ON contractor.id = payment.id_org ")
+                       : QStringLiteral("LEFT JOIN contractor ON contractor.id = payment.id_org ");
+}
+
 QString OrderFilter::tables() const {
-    return payeeListed ? QStringLiteral("FROM payment INNER JOIN contractor ON "
-                                        "contractor.id = payment.id_org ")
-                       : QStringLiteral("FROM payment LEFT JOIN contractor ON "
-                                        "contractor.id = payment.id_org ");
+    return QStringLiteral("FROM payment ") + payeeJoin();
 }
 
 QString OrderFilter::countedTables() const {

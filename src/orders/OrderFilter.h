@@ -31,18 +31,35 @@ struct OrderFilter {
     std::optional<Money> sumTo;
     // A part of the purpose (commenting), exactly as typed; empty for any purpose.
     QString purpose;
+    // The journal's search box as typed: every word must be found in the order's number, its
+    // payee's name or INN, or its purpose, in any case, "ё" as "е" (see SearchText). A word
+    // shorter than three characters is a prefix of the number or the INN, or, beside longer
+    // words, a part of the text of the orders they found. Empty for any order.
+    QString search;
     Marks marks = Marks::Unmarked;
     // Only orders in this state with the bank; every state when not set.
     std::optional<BankState> bankState;
     // Only orders whose payee row is there (the journal lists no others).
     bool payeeListed = false;
+    // The order statuses the bank reported go here when the journal filters by them.
+
+    bool operator==(const OrderFilter&) const = default;
 
     // The unmarked orders of an interval.
     static OrderFilter interval(const QDate& from, const QDate& to);
 
     // The condition on the table `payment` (and `contractor` when payeeListed), without
     // "WHERE", its parameters appended to `params`.
-    QString condition(Database::Backend backend, QVariantList& params) const;
+    // `inDateOrder`: tested on each order as the date index gives them, no other index used
+    // (the search's words looked for in the text itself): for a read of the orders next to
+    // a place, where the first ones found are the answer.
+    QString condition(Database::Backend backend, QVariantList& params,
+                      bool inDateOrder = false) const;
+    // Whether a field is set whose index the database would read instead of the date's (a
+    // payee, a search word of three characters or more) though many orders may match it.
+    bool narrowsByIndex() const;
+    // The join of the payee's row: INNER when payeeListed, else LEFT.
+    QString payeeJoin() const;
     // "FROM payment" with the payee's row joined: INNER when payeeListed, else LEFT (an order
     // whose payee row is missing is read with an empty name).
     QString tables() const;

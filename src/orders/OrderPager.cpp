@@ -2,7 +2,10 @@
 
 #include "orders/OrderRecords.h"
 
-OrderPager::OrderPager(Database& db, OrderFilter filter) : m_db(db), m_filter(std::move(filter)) {}
+#include <algorithm>
+
+OrderPager::OrderPager(Database& db, OrderFilter filter, OrderSort sort)
+    : m_db(db), m_filter(std::move(filter)), m_sort(sort) {}
 
 DbResult<int> OrderPager::count() {
     return OrderRecords::count(m_db, m_filter);
@@ -10,6 +13,24 @@ DbResult<int> OrderPager::count() {
 
 DbResult<OrderPager::Page> OrderPager::read(const QVariant& from, bool forward, int skip,
                                             int limit) {
+    if (m_sort != OrderSort()) {
+        DbResult<QList<OrderRecords::Placed>> placed =
+            OrderRecords::sortedPage(m_db, m_filter, m_sort, from.toList(), forward, skip, limit);
+        if (!placed)
+            return placed.error();
+        QList<OrderRecords::Placed>& rows = placed.value();
+        if (!forward)
+            std::reverse(rows.begin(), rows.end());
+        Page page;
+        page.orders.reserve(rows.size());
+        for (OrderRecords::Placed& row : rows)
+            page.orders.append(std::move(row.order));
+        if (!rows.isEmpty()) {
+            page.first = rows.first().key;
+            page.last = rows.last().key;
+        }
+        return page;
+    }
     DbResult<QList<PaymentOrder>> orders =
         OrderRecords::page(m_db, m_filter, DateKeyset::fromVariant(from), forward, skip, limit);
     if (!orders)
@@ -28,6 +49,8 @@ DbResult<OrderPager::Page> OrderPager::read(const QVariant& from, bool forward, 
 DbResult<int> OrderPager::position(qint64 id, int count) {
     if (id == 0)
         return -1;
+    if (m_sort != OrderSort())
+        return OrderRecords::sortedPosition(m_db, m_filter, m_sort, id);
     return OrderRecords::position(m_db, m_filter, id, count);
 }
 

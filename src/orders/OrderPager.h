@@ -2,6 +2,7 @@
 
 #include "data/DbResult.h"
 #include "orders/OrderFilter.h"
+#include "orders/OrderSort.h"
 #include "orders/PaymentOrder.h"
 
 #include <QList>
@@ -10,9 +11,9 @@
 class Database;
 
 // The orders of one filter read a page at a time for a long list, in date order and then in
-// the order they were added: the count, the pages either way next to an order whose place is
-// known, and the position of an order. A place is an opaque value the pager made (the order's
-// date and id).
+// the order they were added, or in another OrderSort: the count, the pages either way next to an
+// order whose place is known, and the position of an order. A place is an opaque value the pager
+// made (the order's date and id).
 class OrderPager {
 public:
     // Orders in the list's order, with the places of the first and the last one.
@@ -22,9 +23,10 @@ public:
         QVariant last;
     };
 
-    OrderPager(Database& db, OrderFilter filter);
+    OrderPager(Database& db, OrderFilter filter, OrderSort sort = {});
 
     const OrderFilter& filter() const { return m_filter; }
+    const OrderSort& sort() const { return m_sort; }
 
     DbResult<int> count();
     // Up to `limit` orders after `skip` passed over: going forward, those after the place
@@ -40,4 +42,5 @@ public:
 private:
     Database& m_db;
     OrderFilter m_filter;
+    OrderSort m_sort;
 };

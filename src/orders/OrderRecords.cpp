@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DateKeyset.h"
 #include "data/Schema.h"
+#include "data/SearchText.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -46,6 +47,83 @@ QList<QList<qint64>> batches(const QList<qint64>& ids) {
     for (qsizetype at = 0; at < ids.size(); at += OrderRecords::IdsPerRead)
         out << ids.mid(at, OrderRecords::IdsPerRead);
     return out;
+}
+
+// The columns a sorted list is ordered by, the id last so that equal values keep their order.
+QStringList sortColumns(const OrderSort& sort) {
+    switch (sort.column) {
+    case OrderSort::Column::Number:
+        return {QStringLiteral("payment.number"), QStringLiteral("payment.id")};
+    case OrderSort::Column::Sum:
+        return {QStringLiteral("payment.sum"), QStringLiteral("payment.id")};
+    case OrderSort::Column::Payee:
+        return {QStringLiteral("contractor.name"), QStringLiteral("payment.id")};
+    case OrderSort::Column::Date:
+        break;
+    }
+    return {QStringLiteral("payment.data_plat"), QStringLiteral("payment.id")};
+}
+
+// A key value read back, as it is bound again: a server's date as ISO text.
+QVariant keyValue(const QVariant& value) {
+    return value.typeId() == QMetaType::QDate ? QVariant(Database::isoDate(value.toDate())) : value;
+}
+
+// "(a, b) > (?, ?)": the rows after a place (`after`) or before it in ascending order.
+QString keyCondition(const QStringList& columns, bool after) {
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return u'(' + columns.join(QStringLiteral(", ")) +
+           (after ? QStringLiteral(") > (") : QStringLiteral(") < (")) +
+           marks.join(QStringLiteral(", ")) + u')';
+}
+
+// How many orders next to a page's place a filter looks through in the list's order before it
+// lets the database choose its index.
+constexpr int NearbyRows = 4096;
+
+// A page on a file looked for among the NearbyRows orders next to its place, stepping the date
+// index: a search or a payee that many orders have fills its page there at once, while the
+// trigram index costs as much as the orders it matches (a common word, tens of thousands) and
+// the payee's index makes every order of the payee read and sorted. Nothing when the page was
+// not filled there and more orders lie beyond: an index that finds the few must answer then.
+DbResult<std::optional<QList<PaymentOrder>>>
+pageNearby(Database& db, const OrderFilter& filter, const std::optional<OrderRecords::Key>& from,
+           bool forward, int limit) {
+    // The last day of those orders, from the journal's index alone.
+    OrderFilter days;
+    days.from = filter.from;
+    days.to = filter.to;
+    days.marks = filter.marks;
+    QVariantList params;
+    const QString last = QStringLiteral("SELECT payment.data_plat FROM payment WHERE ") +
+                         days.condition(db.backend(), params) +
+                         (forward ? QStringLiteral(" ORDER BY payment.data_plat")
+                                  : QStringLiteral(" ORDER BY payment.data_plat DESC")) +
+                         QStringLiteral(" LIMIT 1 OFFSET ?");
+    params << NearbyRows - 1;
+    const DbResult<QVariant> bound = db.scalar(last, params);
+    if (!bound)
+        return bound.error();
+    OrderFilter nearby = filter;
+    const QDate boundDay = Database::toDate(bound.value());
+    if (boundDay.isValid())
+        (forward ? nearby.to : nearby.from) = boundDay;
+    params.clear();
+    QString sql = QStringLiteral("SELECT ") + OrderRecords::columns() + u' ' + nearby.tables() +
+                  QStringLiteral("WHERE ") + nearby.condition(db.backend(), params, true);
+    if (from)
+        sql += keyset().beyond(*from, forward, params);
+    sql += u' ' + keyset().orderBy(forward) + QStringLiteral(" LIMIT ?");
+    params << qMax(0, limit);
+    DbResult<QList<PaymentOrder>> orders = readAll(db.query(sql, params));
+    if (!orders)
+        return orders.error();
+    // Fewer than a page: all there are when no orders lie beyond those looked through.
+    if (orders.value().size() >= limit || !boundDay.isValid())
+        return std::optional(std::move(orders.value()));
+    return std::optional<QList<PaymentOrder>>();
 }
 
 } // namespace
@@ -230,6 +308,14 @@ DbResult<QList<PaymentOrder>> OrderRecords::page(Database& db, const OrderFilter
     OrderFilter narrowed = filter;
     if (from)
         DateKeyset::narrow(narrowed.from, narrowed.to, *from, forward);
+    if (skip == 0 && db.backend() == Database::Backend::SQLite && narrowed.narrowsByIndex()) {
+        DbResult<std::optional<QList<PaymentOrder>>> nearby =
+            pageNearby(db, narrowed, from, forward, limit);
+        if (!nearby)
+            return nearby.error();
+        if (nearby.value())
+            return std::move(*nearby.value());
+    }
     QVariantList params;
     QString sql = QStringLiteral("SELECT ") + columns() + u' ' + narrowed.tables() +
                   QStringLiteral("WHERE ") + narrowed.condition(db.backend(), params);
@@ -268,6 +354,126 @@ DbResult<int> OrderRecords::position(Database& db, const OrderFilter& filter, qi
     if (!n)
         return n.error();
     return DateKeyset::position(n.value().toInt(), fromEnd, count);
+}
+
+DbResult<QList<OrderRecords::Placed>>
+OrderRecords::sortedPage(Database& db, const OrderFilter& filter, const OrderSort& sort,
+                         const QVariantList& from, bool forward, int skip, int limit) {
+    const QStringList keys = sortColumns(sort);
+    const bool ascending = sort.descending ? !forward : forward;
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT ") + columns() + QStringLiteral(", ") +
+                  keys.join(QStringLiteral(", ")) + u' ' + filter.tables() +
+                  QStringLiteral("WHERE ") + filter.condition(db.backend(), params);
+    if (from.size() == keys.size()) {
+        sql += QStringLiteral(" AND ") + keyCondition(keys, ascending);
+        for (const QVariant& value : from)
+            params << keyValue(value);
+    }
+    QStringList order;
+    for (const QString& key : keys)
+        order << key + (ascending ? QString() : QStringLiteral(" DESC"));
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) +
+           QStringLiteral(" LIMIT ? OFFSET ?");
+    params << qMax(0, limit) << qMax(0, skip);
+    DbResult<QSqlQuery> q = db.query(sql, params);
+    if (!q)
+        return q.error();
+    QList<Placed> placed;
+    RowReader read;
+    QSqlQuery& r = q.value();
+    while (r.next()) {
+        Placed p{read(r), {}};
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            p.key << r.value(ColumnCount + int(i));
+        placed.append(std::move(p));
+    }
+    return placed;
+}
+
+DbResult<int> OrderRecords::sortedPosition(Database& db, const OrderFilter& filter,
+                                           const OrderSort& sort, qint64 id) {
+    if (filter.ids && !filter.ids->contains(id))
+        return -1;
+    const QStringList keys = sortColumns(sort);
+    OrderFilter itself = filter;
+    itself.ids = QList<qint64>{id};
+    QVariantList params;
+    DbResult<QSqlQuery> q = db.query(QStringLiteral("SELECT ") + keys.join(QStringLiteral(", ")) +
+                                         u' ' + itself.tables() + QStringLiteral("WHERE ") +
+                                         itself.condition(db.backend(), params),
+                                     params);
+    if (!q)
+        return q.error();
+    if (!q.value().next())
+        return -1;
+    QVariantList key;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        key << keyValue(q.value().value(int(i)));
+    params.clear();
+    const QString sql = QStringLiteral("SELECT count(*) ") + filter.tables() +
+                        QStringLiteral("WHERE ") + filter.condition(db.backend(), params) +
+                        QStringLiteral(" AND ") + keyCondition(keys, sort.descending);
+    params << key;
+    const DbResult<QVariant> n = db.scalar(sql, params);
+    if (!n)
+        return n.error();
+    return n.value().toInt();
+}
+
+DbResult<OrderTotals> OrderRecords::totals(Database& db, const OrderFilter& filter) {
+    QVariantList params;
+    const QString where = filter.condition(db.backend(), params);
+    DbResult<QSqlQuery> q = db.query(QStringLiteral("SELECT count(*), sum(payment.sum) ") +
+                                         filter.countedTables() + QStringLiteral("WHERE ") + where,
+                                     params);
+    if (!q)
+        return q.error();
+    OrderTotals totals;
+    if (q.value().next()) {
+        totals.count = q.value().value(0).toInt();
+        totals.sum = Money::fromReal(q.value().value(1).toDouble());
+    }
+    return totals;
+}
+
+DbResult<void> OrderRecords::writeSearchText(Database& db, const OrderFilter& which) {
+    QVariantList params;
+    const QString where = which.condition(db.backend(), params);
+    DbResult<QSqlQuery> q = db.query(
+        QStringLiteral("SELECT payment.id, payment.number, contractor.name, contractor.inn, "
+                       "payment.commenting ") +
+            which.tables() + QStringLiteral("WHERE ") + where,
+        params);
+    if (!q)
+        return q.error();
+    QList<QPair<qint64, QString>> texts;
+    QSqlQuery& r = q.value();
+    while (r.next())
+        texts.append({r.value(0).toLongLong(),
+                      SearchText::ofOrder(r.value(1).toLongLong(), r.value(2).toString(),
+                                          r.value(3).toString(), r.value(4).toString())});
+    r.finish();
+    for (const auto& [id, text] : texts)
+        if (const DbResult<void> written = db.execute(
+                QStringLiteral("UPDATE payment SET search_text = ? WHERE id = ?"), {text, id});
+            !written)
+            return written;
+    return {};
+}
+
+DbResult<QString> OrderRecords::searchTextOf(Database& db, const PaymentOrder& order) {
+    DbResult<QSqlQuery> q =
+        db.query(QStringLiteral("SELECT name, inn FROM contractor WHERE id = ?"), {order.idOrg});
+    if (!q)
+        return q.error();
+    QString name;
+    QString inn;
+    if (q.value().next()) {
+        name = q.value().value(0).toString();
+        inn = q.value().value(1).toString();
+    }
+    return SearchText::ofOrder(order.number, name, inn, order.commenting);
 }
 
 DbResult<void> OrderRecords::ensureCountIndex(Database& db) {

@@ -3,6 +3,8 @@
 #include "data/DateKeyset.h"
 #include "data/DbResult.h"
 #include "orders/OrderFilter.h"
+#include "orders/OrderSort.h"
+#include "orders/OrderTotals.h"
 #include "orders/PaymentOrder.h"
 
 #include <QDate>
@@ -55,6 +57,31 @@ public:
     // With the `count` of them known it is counted from the nearer end of the interval.
     static DbResult<int> position(Database& db, const OrderFilter& filter, qint64 id,
                                   int count = -1);
+
+    // An order read for a sorted list with its place there: the values of its sort columns
+    // as the database gave them.
+    struct Placed {
+        PaymentOrder order;
+        QVariantList key;
+    };
+    // page() in any order `sort`: up to `limit` orders after `skip` passed over, going forward
+    // those after the place `from` (a key of Placed; from the first when empty), going
+    // backward those before it, nearest first.
+    static DbResult<QList<Placed>> sortedPage(Database& db, const OrderFilter& filter,
+                                              const OrderSort& sort, const QVariantList& from,
+                                              bool forward, int skip, int limit);
+    // position() in the order `sort`.
+    static DbResult<int> sortedPosition(Database& db, const OrderFilter& filter,
+                                        const OrderSort& sort, qint64 id);
+    // The number of the orders of the filter and their amounts added up, by one statement.
+    static DbResult<OrderTotals> totals(Database& db, const OrderFilter& filter);
+    // Writes the search text (SearchText::ofOrder) of the orders of the filter, whatever their
+    // mark, as they are stored now: after an order is saved, and after its payee's name or INN
+    // changed. The row's version stays: the text is no change of the order.
+    static DbResult<void> writeSearchText(Database& db, const OrderFilter& which);
+    // The search text the order will have once stored, with its payee's name and INN as they
+    // are stored now: what its record class writes with it.
+    static DbResult<QString> searchTextOf(Database& db, const PaymentOrder& order);
 
     // Creates the index that lets the journal's count read only an index, when the database
     // lacks it.

@@ -76,10 +76,20 @@ DbResult<QList<ChosenContractor::Account>> PaymentRecords::contractorAccounts(Da
 }
 
 DbResult<qint64> PaymentRecords::insert(Database& db, const PaymentOrder& order) {
-    return db.insert(QStringLiteral("payment"), columnsOf(order));
+    const DbResult<QString> search = OrderRecords::searchTextOf(db, order);
+    if (!search)
+        return search.error();
+    QVariantMap values = columnsOf(order);
+    values.insert(QStringLiteral("search_text"), search.value());
+    return db.insert(QStringLiteral("payment"), values);
 }
 
 DbResult<void> PaymentRecords::update(Database& db, qint64 id, const PaymentOrder& order,
                                       qint64 readVersion) {
-    return db.update(QStringLiteral("payment"), id, columnsOf(order), readVersion);
+    const DbResult<QString> search = OrderRecords::searchTextOf(db, order);
+    if (!search)
+        return search.error();
+    QVariantMap values = columnsOf(order);
+    values.insert(QStringLiteral("search_text"), search.value());
+    return db.update(QStringLiteral("payment"), id, values, readVersion);
 }

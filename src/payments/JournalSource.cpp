@@ -7,6 +7,13 @@
 JournalSource::JournalSource(Database& db, const QDate& start, const QDate& end)
     : m_pager(db, filterOf(start, end)) {}
 
+JournalSource::JournalSource(Database& db, const OrderFilter& filter, const OrderSort& sort)
+    : m_pager(db, filter, sort) {}
+
+bool JournalSource::countsLater() const {
+    return !(filter() == filterOf(start(), end()));
+}
+
 OrderFilter JournalSource::filterOf(const QDate& start, const QDate& end) {
     OrderFilter filter = OrderFilter::interval(start, end);
     filter.payeeListed = true;

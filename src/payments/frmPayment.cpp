@@ -11,8 +11,10 @@
 #include "data/Database.h"
 #include "data/Money.h"
 #include "data/RowKey.h"
+#include "orders/OrderCounter.h"
 #include "orders/OrderRecords.h"
 #include "orders/OrderService.h"
+#include "payments/JournalFilterBar.h"
 #include "payments/JournalInterval.h"
 #include "payments/JournalSource.h"
 #include "payments/PaymentEditor.h"
@@ -22,15 +24,54 @@
 #include "printing/PaymentBatch.h"
 #include "printing/PaymentPrinting.h"
 #include "reference/DatabaseFailure.h"
+#include "reference/frmContractor.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
 enum Column { NumberColumn, DateColumn, SumColumn, ContractorColumn, PurposeColumn, StateColumn };
+
+// The sort of a column of the list; nothing for the purpose, which does not sort.
+std::optional<OrderSort::Column> sortOf(int column) {
+    switch (column) {
+    case NumberColumn:
+        return OrderSort::Column::Number;
+    case DateColumn:
+        return OrderSort::Column::Date;
+    case SumColumn:
+        return OrderSort::Column::Sum;
+    case ContractorColumn:
+        return OrderSort::Column::Payee;
+    default:
+        return std::nullopt;
+    }
+}
+
+int columnOf(OrderSort::Column sort) {
+    switch (sort) {
+    case OrderSort::Column::Number:
+        return NumberColumn;
+    case OrderSort::Column::Sum:
+        return SumColumn;
+    case OrderSort::Column::Payee:
+        return ContractorColumn;
+    case OrderSort::Column::Date:
+        break;
+    }
+    return DateColumn;
+}
+
+QString foundText(const OrderTotals& totals) {
+    return QStringLiteral("Найдено: %1 на сумму %2").arg(totals.count).arg(totals.sum.toScreen());
+}
 
 } // namespace
 
@@ -79,6 +120,40 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     connect(clearState, &QAction::triggered, this, &frmPayment::ClearBankState);
     addListCommand(clearState);
 
+    // The filter bar under the toolbar, hidden until "Поиск" or Ctrl+F.
+    m_filterBar = new JournalFilterBar(this);
+    m_filterBar->hide();
+    body()->insertWidget(0, m_filterBar);
+    connect(m_filterBar, &JournalFilterBar::changed, this, [this] { ShowRecord(); });
+    connect(m_filterBar, &JournalFilterBar::intervalRequested, this, &frmPayment::SelectRage);
+    connect(m_filterBar, &JournalFilterBar::contractorRequested, this,
+            &frmPayment::chooseContractor);
+    connect(m_filterBar, &JournalFilterBar::closed, this, [this] { lvTable->setFocus(); });
+    auto* searchAction = new QAction(Toolbar::icon(Toolbar::pictureOf(Toolbar::View)),
+                                     QStringLiteral("Поиск"), this);
+    searchAction->setObjectName("tbSearch");
+    searchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    searchAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    searchAction->setToolTip(
+        Toolbar::withShortcut(QStringLiteral("Поиск"), searchAction->shortcut()));
+    connect(searchAction, &QAction::triggered, this, &frmPayment::ShowSearch);
+    addAction(searchAction);
+    // After the interval's button.
+    tb->insertAction(tb->button(Toolbar::JournalInterval + 1), searchAction);
+
+    m_counter = new OrderCounter(*ctx.db, this);
+    connect(m_counter, &OrderCounter::counted, this, &frmPayment::counted);
+    connect(m_counter, &OrderCounter::failed, this,
+            [this](quint64, const DbError& error) { ReportDatabaseFailure(m_ctx, error); });
+
+    // The columns sort by a click on their captions; a second click turns the order round.
+    QHeaderView* header = lvTable->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    connect(header, &QHeaderView::sectionClicked, this, &frmPayment::headerClicked);
+    connect(lvTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { showStatus(); });
+
     // A page that could not be read is reported once per listing, after the paint that asked
     // for it.
     connect(lvTable->listModel(), &ListModel::readFailed, this, [this](const DbError& error) {
@@ -105,9 +180,21 @@ void frmPayment::restoreExtra() {
     if (!end.isValid())
         end = JournalInterval::defaultEnd(today);
     SetRage(start, end);
+    const QString column = m_ctx.settings->value(SettingsPaths::Window, formName(), SortColumnKey);
+    bool known = false;
+    const int number = column.toInt(&known);
+    if (known && number >= int(OrderSort::Column::Date) && number <= int(OrderSort::Column::Payee))
+        m_sort.column = OrderSort::Column(number);
+    m_sort.descending = m_ctx.settings->value(SettingsPaths::Window, formName(),
+                                              SortDescendingKey) == QLatin1String("1");
+    showSortIndicator();
 }
 
 void frmPayment::saveExtra() {
+    m_ctx.settings->setValue(SettingsPaths::Window, formName(), SortColumnKey,
+                             QString::number(int(m_sort.column)));
+    m_ctx.settings->setValue(SettingsPaths::Window, formName(), SortDescendingKey,
+                             m_sort.descending ? QStringLiteral("1") : QStringLiteral("0"));
     m_ctx.settings->setValue(SettingsPaths::Window, formName(), JournalInterval::StartKey,
                              JournalInterval::toText(m_start));
     m_ctx.settings->setValue(SettingsPaths::Window, formName(), JournalInterval::EndKey,
@@ -134,8 +221,17 @@ void frmPayment::showChanges(const DataChanges::Change& change) {
         ShowRecord();
 }
 
+OrderFilter frmPayment::currentFilter() const {
+    OrderFilter filter = JournalSource::filterOf(m_start, m_end);
+    m_filterBar->applyTo(filter);
+    return filter;
+}
+
 void frmPayment::refresh(const QString& selectKey) {
-    setWindowTitle(JournalInterval::caption(m_start, m_end));
+    const OrderFilter filter = currentFilter();
+    const bool filtering = !(filter == JournalSource::filterOf(m_start, m_end));
+    setWindowTitle(JournalInterval::caption(m_start, m_end) +
+                   (filtering ? QStringLiteral(" (отбор)") : QString()));
     m_readReported = false;
     if (!m_indexChecked) {
         // The count reads an index alone when the file has it; an older file gets it here. A
@@ -145,17 +241,121 @@ void frmPayment::refresh(const QString& selectKey) {
     }
     ListModel* model = lvTable->listModel();
     auto* source = dynamic_cast<JournalSource*>(model->source());
-    if (source && source->start() == m_start && source->end() == m_end) {
+    if (source && source->filter() == filter && source->sort() == m_sort) {
         if (const DbResult<void> read = lvTable->reload(selectKey); !read)
             ReportDatabaseFailure(m_ctx, read.error());
+    } else {
+        const DbResult<void> read =
+            lvTable->setSource(std::make_unique<JournalSource>(*m_ctx.db, filter, m_sort));
+        if (!read)
+            ReportDatabaseFailure(m_ctx, read.error());
+        if (!selectKey.isEmpty() && selectKey != lvTable->selectedKey())
+            lvTable->selectByKey(selectKey);
+    }
+    m_selectAfterCount =
+        model->isCountPending() && selectKey != lvTable->selectedKey() ? selectKey : QString();
+    startCount();
+}
+
+void frmPayment::startCount() {
+    // The count and sum of a filter come after its first page, from a worker; a newer listing
+    // leaves an older count unanswered.
+    m_totals.reset();
+    m_counter->start(currentFilter());
+    showStatus();
+}
+
+void frmPayment::counted(quint64 request, const OrderTotals& totals) {
+    if (request != m_counter->latest())
+        return;
+    m_totals = totals;
+    ListModel* model = lvTable->listModel();
+    if (model->isCountPending()) {
+        const QString selected = lvTable->selectedKey();
+        model->setCount(totals.count);
+        if (!m_selectAfterCount.isEmpty())
+            lvTable->selectByKey(m_selectAfterCount);
+        else if (!selected.isEmpty() && selected != lvTable->selectedKey())
+            lvTable->selectByKey(selected);
+    }
+    m_selectAfterCount.clear();
+    showStatus();
+}
+
+void frmPayment::showStatus() {
+    if (!m_ctx.mainWindow || !isVisible())
+        return;
+    const QModelIndexList rows = lvTable->selectionModel()->selectedRows();
+    if (rows.size() > 1) {
+        Money sum;
+        for (const QModelIndex& index : rows) {
+            bool ok = false;
+            const Money one = Money::parse(lvTable->text(index.row(), SumColumn), &ok);
+            if (ok)
+                sum += one;
+        }
+        m_ctx.mainWindow->showStatus(
+            QStringLiteral("Выделено: %1 на сумму %2").arg(rows.size()).arg(sum.toScreen()));
         return;
     }
-    const DbResult<void> read =
-        lvTable->setSource(std::make_unique<JournalSource>(*m_ctx.db, m_start, m_end));
-    if (!read)
-        ReportDatabaseFailure(m_ctx, read.error());
-    if (!selectKey.isEmpty() && selectKey != lvTable->selectedKey())
-        lvTable->selectByKey(selectKey);
+    m_ctx.mainWindow->showStatus(m_totals ? foundText(*m_totals)
+                                          : QStringLiteral("Поиск: подсчет..."));
+}
+
+void frmPayment::ShowSearch() {
+    m_filterBar->open();
+}
+
+void frmPayment::chooseContractor() {
+    auto* chooser = m_ctx.windows->create<frmContractor>(Forms::frmContractor);
+    if (!chooser)
+        return;
+    QPointer<frmPayment> self(this);
+    chooser->choose({this,
+                     [self](const ChosenContractor& contractor) {
+                         if (self)
+                             self->setFilterContractor(contractor.id, contractor.name);
+                     },
+                     [self] {
+                         if (self)
+                             self->m_filterBar->txtContractor->setFocus();
+                     }});
+}
+
+void frmPayment::setFilterContractor(qint64 id, const QString& name) {
+    m_filterBar->show();
+    m_filterBar->setContractor(id, name);
+}
+
+void frmPayment::setSort(const OrderSort& sort) {
+    if (sort == m_sort)
+        return;
+    m_sort = sort;
+    showSortIndicator();
+    ShowRecord();
+}
+
+void frmPayment::headerClicked(int section) {
+    const std::optional<OrderSort::Column> column = sortOf(section);
+    if (!column) {
+        showSortIndicator();
+        return;
+    }
+    OrderSort sort;
+    sort.column = *column;
+    sort.descending = m_sort.column == *column && !m_sort.descending;
+    setSort(sort);
+}
+
+void frmPayment::showSortIndicator() {
+    lvTable->header()->setSortIndicator(
+        columnOf(m_sort.column), m_sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+bool frmPayment::takesEnter(QObject* watched) const {
+    // Enter in the filter bar applies the filter; it opens no order.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return !(widget && (widget == m_filterBar || m_filterBar->isAncestorOf(widget)));
 }
 
 PaymentEditor* frmPayment::openEditor(const QString& formName) {

@@ -2,8 +2,14 @@
 
 #include "app/ListWindow.h"
 
+#include "orders/OrderFilter.h"
+#include "orders/OrderSort.h"
+#include "orders/OrderTotals.h"
+
 #include <QDate>
 
+class JournalFilterBar;
+class OrderCounter;
 class PaymentEditor;
 
 // "Журнал: Платежные поручения": the payment orders dated within an interval, from which orders
@@ -43,10 +49,24 @@ public:
     // "Снять отметку": the selected orders' state with the bank ("Выгружено", "Исполнено")
     // is cleared.
     void ClearBankState();
+    // "Поиск" (Ctrl+F): shows the filter bar with the focus in its search box.
+    void ShowSearch();
+    // The order of the list (kept in the settings); the list follows at once.
+    void setSort(const OrderSort& sort);
+    OrderSort sort() const { return m_sort; }
+    // The count and sum of what is listed, once read (the status line shows them).
+    std::optional<OrderTotals> totals() const { return m_totals; }
+    // Takes the payee chosen in the contractors book for the filter.
+    void setFilterContractor(qint64 id, const QString& name);
+
+    // Settings keys of the sort.
+    static inline const QString SortColumnKey = QStringLiteral("SortColumn");
+    static inline const QString SortDescendingKey = QStringLiteral("SortDescending");
 
 protected:
     void onToolbar(int position) override;
     void onEnter() override;
+    bool takesEnter(QObject* watched) const override;
     void showChanges(const DataChanges::Change& change) override;
     void restoreExtra() override;
     void saveExtra() override;
@@ -61,6 +81,14 @@ private:
     // Shows an editor and hides the journal behind it.
     PaymentEditor* openEditor(const QString& formName);
     void refresh(const QString& selectKey);
+    // The filter the list shows: the interval and what the filter bar holds.
+    OrderFilter currentFilter() const;
+    void startCount();
+    void counted(quint64 request, const OrderTotals& totals);
+    void showStatus();
+    void chooseContractor();
+    void headerClicked(int section);
+    void showSortIndicator();
     // The ids of the selected rows.
     QList<qint64> selectedIds() const;
 
@@ -68,4 +96,10 @@ private:
     QDate m_end;
     bool m_indexChecked = false;
     bool m_readReported = false;
+    JournalFilterBar* m_filterBar = nullptr;
+    OrderCounter* m_counter = nullptr;
+    OrderSort m_sort;
+    std::optional<OrderTotals> m_totals;
+    // The row to select once the count has given the list its length.
+    QString m_selectAfterCount;
 };

@@ -612,8 +612,19 @@ private slots:
         const QString file = p.backup("1_1_2003.backup");
         QVERIFY(QFile::copy(p.backup("15_5_2026.backup"), file));
         // Version 1 had no BIK directory, no contractor's KPP, no budget fields, no row
-        // versions, no table of held numbers and nothing of the bank statements.
-        QStringList older = {"DROP TABLE bic_directory",
+        // versions, no table of held numbers, nothing of the bank statements and no search
+        // text with its indexes.
+        QStringList older = {"DROP TRIGGER payment_search_insert",
+                             "DROP TRIGGER payment_search_delete",
+                             "DROP TRIGGER payment_search_update",
+                             "DROP TABLE payment_search",
+                             "DROP INDEX payment_search_missing",
+                             "DROP INDEX payment_number",
+                             "DROP INDEX payment_sum",
+                             "DROP INDEX payment_payee",
+                             "DROP INDEX contractor_name",
+                             "ALTER TABLE payment DROP COLUMN search_text",
+                             "DROP TABLE bic_directory",
                              "DROP TABLE number_hold",
                              "DROP TABLE statement",
                              "DROP TABLE statement_doc",

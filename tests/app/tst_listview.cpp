@@ -55,8 +55,14 @@ public:
     int reads = 0;
     int passedOver = 0;
     bool fail = false;
+    bool later = false;
+    int counts = 0;
 
-    DbResult<int> count() override { return rows; }
+    DbResult<int> count() override {
+        ++counts;
+        return rows;
+    }
+    bool countsLater() const override { return later; }
     DbResult<Page> read(const QVariant& from, bool forward, int skip, int limit) override {
         ++reads;
         passedOver += skip;
@@ -88,6 +94,32 @@ class TestListView : public QObject {
 private slots:
     void modelPassesTester();
     void pagedRowsReadAsShown();
+    // A source that counts later: its first page shows at once, the count is never asked of
+    // it, and the rows after the first page come when the count is given.
+    void countGivenAfterTheFirstPage() {
+        for (const int total : {0, 5, ListModel::PageRows, 1000}) {
+            ListView list;
+            auto source = std::make_unique<CountingSource>(total);
+            source->later = true;
+            CountingSource* raw = source.get();
+            QVERIFY(list.setSource(std::move(source)));
+            QCOMPARE(raw->counts, 0);
+            QCOMPARE(raw->reads, 1);
+            QCOMPARE(list.rowCount(), qMin(total, int(ListModel::PageRows)));
+            QCOMPARE(list.listModel()->isCountPending(), total >= ListModel::PageRows);
+            QAbstractItemModelTester tester(list.listModel(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+            list.listModel()->setCount(total);
+            QVERIFY(!list.listModel()->isCountPending());
+            QCOMPARE(list.rowCount(), total);
+            if (total > 0) {
+                QCOMPARE(list.rowKey(total - 1), QString("id%1").arg(total));
+            }
+            // A count smaller than the page takes the rows past it away.
+            list.listModel()->setCount(total / 2);
+            QCOMPARE(list.rowCount(), total / 2);
+        }
+    }
     void rowsKeepOrderAndCells();
     void fillingSelectsFirstRow();
     void selectByKey_data();

@@ -296,12 +296,14 @@ private slots:
         QTemporaryDir dir;
         const QString path = Database::pathIn(dir.path());
         QVERIFY(DatabaseMaker::create(path));
-        rawExec(path, {"PRAGMA user_version = 7"});
+        const int newer = Database::SchemaVersion + 1;
+        rawExec(path, {QString("PRAGMA user_version = %1").arg(newer)});
         Database db;
         const DbResult<void> opened = db.connect(dir.path());
         QVERIFY(!opened);
         const QString text = opened.error().description;
-        QVERIFY2(text.contains("более новой версией программы") && text.contains('7'),
+        QVERIFY2(text.contains("более новой версией программы") &&
+                     text.contains(QString::number(newer)),
                  qPrintable(text));
     }
 

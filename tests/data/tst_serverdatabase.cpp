@@ -118,11 +118,13 @@ private slots:
         QVERIFY2(f.made, qPrintable(f.why));
         QVERIFY(f.db.insert("bank", {{"name", "Банк"}}));
         f.db.disconnect();
-        // Back to version 3: no row versions, no table of held numbers and nothing of the bank
-        // statements yet.
+        // Back to version 3: no row versions, no table of held numbers, nothing of the bank
+        // statements and no search text with its indexes yet.
         QString drop = "DROP TABLE zelvano.number_hold; DROP TABLE zelvano.statement_doc; "
                        "DROP TABLE zelvano.statement; ALTER TABLE zelvano.payment DROP COLUMN "
-                       "bank_state, DROP COLUMN bank_date; ";
+                       "bank_state, DROP COLUMN bank_date, DROP COLUMN search_text; "
+                       "DROP INDEX zelvano.payment_number, zelvano.payment_sum, "
+                       "zelvano.payment_payee, zelvano.contractor_name; ";
         for (const QString& table : Database::tableNames())
             if (Database::isVersioned(table) && !table.startsWith("statement"))
                 drop += QString("ALTER TABLE zelvano.%1 DROP COLUMN row_version; ").arg(table);

@@ -199,9 +199,8 @@ private slots:
             if (!Database::isVersioned(table))
                 continue;
             const QStringList columns = db.columns(table).value();
-            QCOMPARE(columns.last(),
-                     table == "payment" ? QString("bank_date") : Database::RowVersion);
-            QVERIFY(columns.contains(Database::RowVersion));
+            QCOMPARE(columns.value(Schema::columnsOf(table).indexOf(Database::RowVersion)),
+                     Database::RowVersion);
             QCOMPARE(db.scalar(QString("SELECT COUNT(*) FROM %1 WHERE row_version<>0").arg(table))
                          .value()
                          .toInt(),

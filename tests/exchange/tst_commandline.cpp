@@ -68,6 +68,11 @@ private slots:
             {db, "это база данных программы"},
             {fifo, "это не обычный файл, а устройство, канал или сокет"},
         };
+        // The fixture stores its order without a search text: the first open writes it.
+        {
+            Database first;
+            QVERIFY(first.connectFile(db));
+        }
         const QByteArray stored = [&] {
             QFile file(db);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -4,10 +4,12 @@
 // journal's and the registry's orders.
 #include "TestDatabase.h"
 #include "data/Schema.h"
+#include "orders/OrderCounter.h"
 #include "orders/OrderDocuments.h"
 #include "orders/OrderPager.h"
 #include "orders/OrderRecords.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 #include <functional>
 
@@ -108,6 +110,44 @@ struct Plain {
     QString purpose;
     bool marked, payeeThere;
 };
+
+// Orders whose purposes and payees hold Cyrillic of both cases, "ё", quotes, LIKE wildcards
+// and FTS syntax, their search text written as a save writes it. The numbers name them.
+void addSearchFixture(Fixture& f) {
+    f.run("INSERT INTO contractor (name, inn, isdelete) VALUES (?, '7701234567', 0), "
+          "(?, '5009876543', 0), ('Smith & Co', '123', 0)",
+          {QString("ООО «Ёлка»"), QString("Иванов ИП")});
+    const qint64 elka = f.db.scalar("SELECT max(id) FROM contractor").value().toLongLong() - 2;
+    const struct {
+        qint64 number;
+        qint64 payee;
+        const char* purpose;
+        int marked;
+    } orders[] = {
+        {101, elka, "Оплата по счету №15 за ёлочные игрушки", 0},
+        {202, elka + 1, "ОПЛАТА аренды \"Склад\" NEAR офис", 0},
+        {1015, elka + 2, "Payment for 100% *quality* o'reilly_books", 0},
+        {33, elka, "Возврат  займа\nпо договору AND OR NOT", 0},
+        {404, elka + 1, "оплата елки", 0},
+        {505, elka + 1, "оплата елки, помечено", 1},
+    };
+    for (const auto& o : orders)
+        f.run("INSERT INTO payment (number, id_org, data_plat, sum, commenting, isdelete) "
+              "VALUES (?, ?, '2026-03-01', 1, ?, ?)",
+              {o.number, o.payee, QString::fromUtf8(o.purpose), o.marked});
+    OrderFilter every;
+    every.marks = OrderFilter::Marks::Any;
+    QVERIFY(OrderRecords::writeSearchText(f.db, every));
+}
+
+QList<qint64> numbersOf(Fixture& f, const QList<qint64>& ids) {
+    QList<qint64> numbers;
+    for (const qint64 id : ids)
+        numbers
+            << f.db.scalar("SELECT number FROM payment WHERE id = ?", {id}).value().toLongLong();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
 
 } // namespace
 
@@ -415,6 +455,266 @@ private slots:
         }
         // The fixture lets most cases through something, so an always-empty read would fail.
         QVERIFY(nonEmpty >= int(cases.size()) - 4);
+    }
+
+    // The journal's search against the answer worked out by hand for the fixture; what is
+    // typed is never SQL or FTS syntax, and the table stays.
+    void searchFindsWhatIsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<qint64>>("numbers");
+        using L = QList<qint64>;
+        QTest::newRow("ё as е, payee and purpose") << "ёлк" << L{33, 101, 404};
+        QTest::newRow("upper case Cyrillic") << "ЕЛКА" << L{33, 101};
+        QTest::newRow("lower case finds upper") << "оплата" << L{101, 202, 404};
+        QTest::newRow("every word must match") << "оплата ЁЛК" << L{101, 404};
+        QTest::newRow("words in any order") << "игрушки оплата" << L{101};
+        QTest::newRow("double quotes") << "\"склад\"" << L{202};
+        QTest::newRow("lone double quote") << "\"" << L{};
+        QTest::newRow("FTS NEAR") << "NEAR" << L{202};
+        QTest::newRow("FTS operators") << "AND OR NOT" << L{33};
+        QTest::newRow("FTS star") << "*quality*" << L{1015};
+        QTest::newRow("LIKE percent") << "100%" << L{1015};
+        QTest::newRow("LIKE underscore") << "_books" << L{1015};
+        QTest::newRow("single quote") << "o'reilly" << L{1015};
+        QTest::newRow("lone percent") << "%" << L{};
+        QTest::newRow("SQL") << "'; DROP TABLE payment; --" << L{};
+        QTest::newRow("Latin payee any case") << "SMITH" << L{1015};
+        QTest::newRow("INN") << "7701234567" << L{33, 101};
+        QTest::newRow("number inside the text") << "1015" << L{1015};
+        QTest::newRow("short: number prefix") << "10" << L{101, 1015};
+        QTest::newRow("short: INN prefix") << "50" << L{202, 404};
+        QTest::newRow("short: not inside a number") << "01" << L{};
+        QTest::newRow("short beside a long word: its text") << "оплата 15" << L{101};
+        QTest::newRow("short beside a long word: spaces collapsed") << "займа по" << L{33};
+        QTest::newRow("spaces only") << "   " << L{33, 101, 202, 404, 1015};
+        QTest::newRow("nothing matches") << "xyz" << L{};
+    }
+    void searchFindsWhatIsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QList<qint64>, numbers);
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        addSearchFixture(f);
+        OrderFilter filter = listFilter("journal", QDate(2026, 1, 1), QDate(2026, 12, 31), 0);
+        filter.search = typed;
+        const DbResult<QList<qint64>> found = OrderRecords::ids(f.db, filter);
+        QVERIFY2(found, qPrintable(found ? QString() : found.error().description));
+        QCOMPARE(numbersOf(f, found.value()), numbers);
+        // The count and the pages agree with the ids.
+        const DbResult<OrderTotals> totals = OrderRecords::totals(f.db, filter);
+        QVERIFY(totals);
+        QCOMPARE(totals.value().count, numbers.size());
+        QCOMPARE(totals.value().sum, Money::fromKopecks(100 * numbers.size()));
+        OrderPager pager(f.db, filter);
+        QCOMPARE(ids(pager.read({}, true, 0, 100).value().orders), found.value());
+        QCOMPARE(f.db.scalar("SELECT count(*) FROM payment").value().toInt(), 6);
+    }
+
+    // A changed purpose or payee name is found by its new text at once.
+    void searchFollowsChanges() {
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        addSearchFixture(f);
+        OrderFilter filter = listFilter("journal", QDate(2026, 1, 1), QDate(2026, 12, 31), 0);
+        filter.search = "игрушки";
+        QCOMPARE(OrderRecords::ids(f.db, filter).value().size(), 1);
+        f.run("UPDATE payment SET commenting = 'мячи' WHERE number = 101");
+        OrderFilter one;
+        one.marks = OrderFilter::Marks::Any;
+        one.number = 101;
+        QVERIFY(OrderRecords::writeSearchText(f.db, one));
+        QCOMPARE(OrderRecords::ids(f.db, filter).value().size(), 0);
+        filter.search = "МЯЧИ";
+        QCOMPARE(OrderRecords::ids(f.db, filter).value().size(), 1);
+    }
+
+    // Orders another writer stored without a search text are given one when the database is
+    // next opened, and found by the search from then on; the rest keep theirs.
+    void openWritesMissingSearchTexts() {
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        addSearchFixture(f);
+        f.run("INSERT INTO payment (number, id_org, data_plat, sum, commenting, isdelete) "
+              "SELECT 700 + number, id_org, data_plat, sum, commenting, isdelete FROM payment");
+        OrderFilter filter = listFilter("journal", QDate(2026, 1, 1), QDate(2026, 12, 31), 0);
+        filter.search = "ёлк";
+        QCOMPARE(numbersOf(f, OrderRecords::ids(f.db, filter).value()),
+                 (QList<qint64>{33, 101, 404}));
+        QCOMPARE(
+            f.db.scalar("SELECT count(*) FROM payment WHERE search_text IS NULL").value().toInt(),
+            6);
+        const QString kept =
+            f.db.scalar("SELECT search_text FROM payment WHERE number = 101").value().toString();
+
+        Database again;
+        QVERIFY(f.database.open(again));
+        QCOMPARE(
+            again.scalar("SELECT count(*) FROM payment WHERE search_text IS NULL").value().toInt(),
+            0);
+        QCOMPARE(numbersOf(f, OrderRecords::ids(again, filter).value()),
+                 (QList<qint64>{33, 101, 404, 733, 801, 1104}));
+        // The copy of order 101 is written as a save writes it; 101 keeps its own text.
+        QCOMPARE(again.scalar("SELECT search_text FROM payment WHERE number = 801").value(),
+                 QVariant("801" + kept.mid(3)));
+        QCOMPARE(again.scalar("SELECT search_text FROM payment WHERE number = 101").value(),
+                 QVariant(kept));
+        filter.search = "ЁЛК оплата";
+        QCOMPARE(OrderRecords::totals(again, filter).value().count, 4);
+    }
+
+    // On a list longer than the orders a page looks through next to its place, a payee or a
+    // search that many orders match and one that few match page alike: the first and the last
+    // page and the page after a place, against the plain query.
+    void pagesOfCommonAndRareMatches_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("contractor");
+        QTest::addColumn<QString>("plainCondition");
+        QTest::newRow("common word") << "УСЛУГ" << qint64(0) << "payment.commenting LIKE '%услуг%'";
+        QTest::newRow("rare words") << "услуг 5124" << qint64(0)
+                                    << "payment.commenting LIKE '%услуг%' AND "
+                                       "CAST(payment.number AS TEXT) LIKE '%5124%'";
+        QTest::newRow("common payee") << "" << qint64(First) << "payment.id_org = 1";
+        QTest::newRow("common payee, rare word")
+            << "счет" << qint64(First) << "payment.id_org = 1 AND payment.number % 700 = 0";
+    }
+    void pagesOfCommonAndRareMatches() {
+        QFETCH(QString, typed);
+        QFETCH(qint64, contractor);
+        QFETCH(QString, plainCondition);
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        f.addMany(6000);
+        f.run("UPDATE payment SET commenting = 'услуги' WHERE number % 3 = 0");
+        f.run("UPDATE payment SET commenting = 'счет' WHERE number % 700 = 0");
+        OrderFilter every;
+        every.marks = OrderFilter::Marks::Any;
+        QVERIFY(OrderRecords::writeSearchText(f.db, every));
+        OrderFilter filter = listFilter("journal", QDate(2026, 1, 1), QDate(2026, 12, 31), 0);
+        filter.search = typed;
+        filter.contractorId = contractor;
+        const QList<qint64> expected =
+            f.plain("SELECT payment.id FROM payment INNER JOIN contractor ON contractor.id = "
+                    "payment.id_org WHERE payment.isdelete = 0 AND " +
+                        plainCondition + " ORDER BY payment.data_plat, payment.id",
+                    {});
+        QVERIFY(!expected.isEmpty());
+        const int n = 50;
+        const auto page = [&](const std::optional<OrderRecords::Key>& from, bool forward) {
+            QList<qint64> got = ids(OrderRecords::page(f.db, filter, from, forward, 0, n).value());
+            if (!forward)
+                std::reverse(got.begin(), got.end());
+            return got;
+        };
+        QCOMPARE(page({}, true), expected.mid(0, n));
+        QCOMPARE(page({}, false), expected.mid(qMax(0, int(expected.size()) - n)));
+        const qint64 middle = expected.value(expected.size() / 2);
+        const OrderRecords::Key place{
+            Database::toDate(
+                f.db.scalar("SELECT data_plat FROM payment WHERE id = ?", {middle}).value()),
+            middle};
+        QCOMPARE(page(place, true), expected.mid(expected.size() / 2 + 1, n));
+        const int before = int(expected.size()) / 2;
+        QCOMPARE(page(place, false), expected.mid(qMax(0, before - n), qMin(n, before)));
+    }
+
+    // Each sort, both ways, read a page at a time either way and placed by position, against
+    // the plain query; equal values keep the order the orders were added.
+    void sortsMatchThePlainQuery_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("plainOrder");
+        const struct {
+            OrderSort::Column column;
+            const char* name;
+            const char* by;
+        } columns[] = {{OrderSort::Column::Date, "date", "payment.data_plat"},
+                       {OrderSort::Column::Number, "number", "payment.number"},
+                       {OrderSort::Column::Sum, "sum", "payment.sum"},
+                       {OrderSort::Column::Payee, "payee", "contractor.name"}};
+        for (const auto& c : columns)
+            for (const bool descending : {false, true})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(c.name, descending ? "desc" : "asc")))
+                    << int(c.column) << descending
+                    << QString("%1%3, payment.id%3").arg(c.by, descending ? " DESC" : "");
+    }
+    void sortsMatchThePlainQuery() {
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        QFETCH(QString, plainOrder);
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        // Few distinct values, so that every page boundary falls among equal ones.
+        for (int i = 0; i < 60; ++i)
+            f.run("INSERT INTO payment (number, id_org, data_plat, sum, commenting) "
+                  "VALUES (?, ?, ?, ?, 'x')",
+                  {i % 4, 1 + i % 2, QString("2026-03-0%1").arg(1 + i % 3), 10.25 * (i % 5)});
+        f.run("UPDATE contractor SET name = 'А' WHERE id = 2");
+        f.run("INSERT INTO contractor (name, isdelete) VALUES ('Я', 0)");
+        f.add("2026-03-02", 4);
+        const OrderFilter filter = listFilter("journal", QDate(2026, 1, 1), QDate(2026, 12, 31), 0);
+        const QList<qint64> expected =
+            f.plain("SELECT payment.id FROM payment INNER JOIN contractor ON contractor.id = "
+                    "payment.id_org WHERE payment.isdelete = 0 ORDER BY " +
+                        plainOrder,
+                    {});
+        QCOMPARE(expected.size(), 61);
+        OrderSort sort;
+        sort.column = OrderSort::Column(column);
+        sort.descending = descending;
+        OrderPager pager(f.db, filter, sort);
+        QList<qint64> forward;
+        QVariant place;
+        for (;;) {
+            const DbResult<OrderPager::Page> page = pager.read(place, true, 0, 7);
+            QVERIFY(page);
+            if (page.value().orders.isEmpty())
+                break;
+            forward << ids(page.value().orders);
+            place = page.value().last;
+        }
+        QCOMPARE(forward, expected);
+        QList<qint64> backward;
+        place = QVariant();
+        for (;;) {
+            const DbResult<OrderPager::Page> page = pager.read(place, false, 0, 7);
+            QVERIFY(page);
+            if (page.value().orders.isEmpty())
+                break;
+            backward = ids(page.value().orders) + backward;
+            place = page.value().first;
+        }
+        QCOMPARE(backward, expected);
+        QCOMPARE(ids(pager.read({}, true, 20, 7).value().orders), expected.mid(20, 7));
+        for (int i = 0; i < expected.size(); i += 5)
+            QCOMPARE(pager.position(expected[i], expected.size()).value(), i);
+    }
+
+    // The count on the worker: its own connection, the latest request answered only.
+    void counterAnswersTheLatestRequest() {
+        Fixture f;
+        QVERIFY2(f.made, qPrintable(f.why));
+        f.addMany(3000);
+        OrderCounter counter(f.db);
+        QSignalSpy counted(&counter, &OrderCounter::counted);
+        OrderFilter older = listFilter("journal", QDate(2026, 1, 1), QDate(2026, 12, 31), 0);
+        OrderFilter newer = older;
+        newer.to = QDate(2026, 1, 31);
+        counter.start(older);
+        const quint64 latest = counter.start(newer);
+        QVERIFY(counted.wait(10000));
+        QTest::qWait(100);
+        QCOMPARE(counted.size(), 1);
+        QCOMPARE(counted.first().at(0).value<quint64>(), latest);
+        const OrderTotals totals = counted.first().at(1).value<OrderTotals>();
+        QCOMPARE(totals, OrderRecords::totals(f.db, newer).value());
+        QCOMPARE(totals.count, f.plain("SELECT payment.id FROM payment INNER JOIN contractor ON "
+                                       "contractor.id = payment.id_org WHERE payment.isdelete = 0 "
+                                       "AND payment.data_plat <= '2026-01-31'",
+                                       {})
+                                   .size());
+        counter.start(older);
+        counter.cancel();
+        QVERIFY(!counted.wait(500));
     }
 
     void pagesMatchThePlainQuery_data() {

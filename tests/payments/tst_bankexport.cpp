@@ -276,7 +276,8 @@ private slots:
         QCOMPARE(chooser.replaceAsked, QStringList{file});
         QVERIFY(app.dialogs.asked.isEmpty());
         QCOMPARE(readAll(file), QByteArray("old"));
-        QCOMPARE(app.main->statusText(), QString());
+        // No export is reported: the line keeps the journal's count.
+        QVERIFY2(!app.main->statusText().contains("Выгружено"), qPrintable(app.main->statusText()));
 
         chooser.replace = true;
         onExportDialog([&](frmBankExport* d) {
@@ -353,7 +354,8 @@ private slots:
         }
         QVERIFY(chooser.replaceAsked.isEmpty());
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(app.main->statusText(), QString());
+        // No export is reported: the line keeps the journal's count.
+        QVERIFY2(!app.main->statusText().contains("Выгружено"), qPrintable(app.main->statusText()));
         QCOMPARE(app.db.scalar("SELECT COUNT(*) FROM payment").value().toInt(), 1);
     }
 };

@@ -3,6 +3,7 @@
 // hide the journal meanwhile and list the orders anew when the editor closes.
 #include "PaymentFixture.h"
 #include "ScriptedFileChooser.h"
+#include "data/SearchText.h"
 #include "orders/OrderRecords.h"
 #include "orders/PaymentRecords.h"
 #include "payments/JournalInterval.h"
@@ -259,8 +260,20 @@ private slots:
         QVERIFY(control<ListView>(j, "lvTable")->findRow(key(copy)) >= 0);
         QSqlRecord a = payment(app, source);
         QSqlRecord b = payment(app, copy);
+        // The search text is the program's own: the source row was stored by the test.
         for (int c = 1; c < a.count(); ++c)
-            QVERIFY2(a.value(c) == b.value(c), qPrintable(a.fieldName(c)));
+            if (a.fieldName(c) != "search_text")
+                QVERIFY2(a.value(c) == b.value(c), qPrintable(a.fieldName(c)));
+        QCOMPARE(b.value("search_text").toString(),
+                 SearchText::ofOrder(
+                     b.value("number").toLongLong(),
+                     app.db.scalar("SELECT name FROM contractor WHERE id = ?", {b.value("id_org")})
+                         .value()
+                         .toString(),
+                     app.db.scalar("SELECT inn FROM contractor WHERE id = ?", {b.value("id_org")})
+                         .value()
+                         .toString(),
+                     b.value("commenting").toString()));
     }
 
     // Edit: the same row changes, the journal comes back and shows the change.

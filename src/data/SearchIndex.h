@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/DbResult.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The index of the payment orders' search text (payment.search_text, written by the program
+// when an order is saved, see SearchText). On a file: an FTS5 table with the trigram tokenizer
+// over that column, kept by triggers. On a server: a pg_trgm GIN index on the same column; a
+// role that may not create the extension gets a notice, and searches then scan.
+class Database;
+
+class SearchIndex {
+public:
+    static inline const QString FileTable = QStringLiteral("payment_search");
+    static inline const QString ServerIndex = QStringLiteral("payment_search_trgm");
+
+    // Creates the index on an open connection inside the caller's transaction (a server's
+    // search path at the program's schema). False with *error on a failure that must stop the
+    // caller; a missing extension is no failure: *notice then says what it means.
+    static bool create(QSqlDatabase& db, bool server, QString* error, QString* notice = nullptr);
+    // Writes the search text of every order that has none, in batches.
+    static bool fill(QSqlDatabase& db, QString* error);
+    // Writes anew the search text of every order to the payee `contractorId`, after its name
+    // or INN changed.
+    static DbResult<void> writeForPayee(Database& db, qint64 contractorId);
+    // What a server without pg_trgm means for the user.
+    static QString missingExtensionText(const QString& reason);
+};
