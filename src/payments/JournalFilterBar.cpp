@@ -1,7 +1,9 @@
 #include "payments/JournalFilterBar.h"
 
 #include "data/Money.h"
+#include "orders/PaymentOrder.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,6 +58,13 @@ JournalFilterBar::JournalFilterBar(QWidget* parent) : QWidget(parent) {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,20}")), this));
     txtSumFrom = box("txtSumFrom", QStringLiteral("Сумма от"), 100, this);
     txtSumTo = box("txtSumTo", QStringLiteral("до"), 100, this);
+    cboState = new QComboBox(this);
+    cboState->setObjectName(QStringLiteral("cboState"));
+    cboState->setToolTip(QStringLiteral("Что сделал с поручением банк"));
+    cboState->addItem(QStringLiteral("Любое состояние"));
+    cboState->addItem(QStringLiteral("Без отметки"), int(BankState::None));
+    cboState->addItem(QStringLiteral("Выгружено"), int(BankState::Exported));
+    cboState->addItem(QStringLiteral("Исполнено"), int(BankState::Executed));
     cmdInterval = new QPushButton(QStringLiteral("Интервал..."), this);
     cmdInterval->setObjectName(QStringLiteral("cmdInterval"));
     lblHint = new QLabel(this);
@@ -71,7 +80,7 @@ JournalFilterBar::JournalFilterBar(QWidget* parent) : QWidget(parent) {
     layout->addWidget(txtAccount);
     layout->addWidget(txtSumFrom);
     layout->addWidget(txtSumTo);
-    // The order statuses the bank reported take their place here.
+    layout->addWidget(cboState);
     layout->addWidget(cmdInterval);
     layout->addWidget(lblHint);
 
@@ -95,6 +104,11 @@ JournalFilterBar::JournalFilterBar(QWidget* parent) : QWidget(parent) {
             m_contractorName.clear();
         }
     });
+    connect(cboState, &QComboBox::currentIndexChanged, this, [this] {
+        m_typing->stop();
+        emit changed();
+    });
+    cboState->installEventFilter(this);
     connect(cmdContractor, &QToolButton::clicked, this, &JournalFilterBar::contractorRequested);
     connect(cmdInterval, &QPushButton::clicked, this, &JournalFilterBar::intervalRequested);
     cmdContractor->installEventFilter(this);
@@ -126,6 +140,8 @@ void JournalFilterBar::applyTo(OrderFilter& filter) const {
     bool bad = false;
     filter.sumFrom = amountOf(txtSumFrom, &bad);
     filter.sumTo = amountOf(txtSumTo, &bad);
+    if (const QVariant state = cboState->currentData(); state.isValid())
+        filter.bankState = BankState(state.toInt());
 }
 
 bool JournalFilterBar::isFiltering() const {
@@ -155,6 +171,10 @@ void JournalFilterBar::clearAll() {
          {txtSearch, txtNumber, txtContractor, txtAccount, txtSumFrom, txtSumTo}) {
         const QSignalBlocker quiet(edit);
         edit->clear();
+    }
+    {
+        const QSignalBlocker quiet(cboState);
+        cboState->setCurrentIndex(0);
     }
     lblHint->clear();
     m_typing->stop();

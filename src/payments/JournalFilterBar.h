@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,10 +12,10 @@ class QTimer;
 class QToolButton;
 
 // The journal's filter bar under its toolbar: one search box and the filters by number, payee
-// (typed, or chosen from the contractors book), own account and amount range, beside the
-// journal's interval. It says what to list by filling an OrderFilter; changes() tells the
-// journal, a moment after typing stops. Esc in the search box clears it; Esc elsewhere in the
-// bar (or in an empty box) clears every filter and hides the bar.
+// (typed, or chosen from the contractors book), own account, amount range and what the bank
+// did with the order, beside the journal's interval. It says what to list by filling an
+// OrderFilter; changes() tells the journal, a moment after typing stops. Esc in the search box
+// clears it; Esc elsewhere in the bar (or in an empty box) clears every filter and hides the bar.
 class JournalFilterBar : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +43,8 @@ public:
     QLineEdit* txtAccount;
     QLineEdit* txtSumFrom;
     QLineEdit* txtSumTo;
+    // Any state, none, "Выгружено" or "Исполнено".
+    QComboBox* cboState;
     QPushButton* cmdInterval;
     QLabel* lblHint;
 

@@ -6,6 +6,7 @@
 #include "data/SearchText.h"
 #include "orders/OrderRecords.h"
 #include "orders/PaymentRecords.h"
+#include "payments/JournalFilterBar.h"
 #include "payments/JournalInterval.h"
 #include "payments/JournalSource.h"
 #include "payments/frmRage.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
@@ -168,6 +170,24 @@ private slots:
         QCOMPARE(list->text(0, JournalSource::StateColumn), QString("Выгружено 05.03.2026"));
         QCOMPARE(list->text(1, JournalSource::StateColumn), QString("Исполнено 06.03.2026"));
         QCOMPARE(list->text(2, JournalSource::StateColumn), QString());
+
+        // The filter bar lists the orders of one state; Esc there shows them all again.
+        auto* bar = j->findChild<JournalFilterBar*>(QStringLiteral("fraFilter"));
+        QVERIFY(bar);
+        bar->open();
+        auto* state = control<QComboBox>(bar, "cboState");
+        const QList<std::pair<int, QStringList>> states = {
+            {3, {key(done)}}, {2, {key(sent)}}, {1, {key(none)}}};
+        for (const auto& [index, listed] : states) {
+            state->setCurrentIndex(index);
+            QTRY_COMPARE(keys(list), listed);
+            QVERIFY(j->windowTitle().contains(QStringLiteral("(отбор)")));
+        }
+        QTest::keyClick(state, Qt::Key_Escape);
+        QTRY_COMPARE(keys(list), (QStringList{key(sent), key(done), key(none)}));
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(state->currentIndex(), 0);
+        QVERIFY(!j->windowTitle().contains(QStringLiteral("(отбор)")));
 
         QVERIFY(list->selectByKey(key(done)));
         QMenu* context = openListMenu(list);
