@@ -143,8 +143,11 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
 
     m_counter = new OrderCounter(*ctx.db, this);
     connect(m_counter, &OrderCounter::counted, this, &frmPayment::counted);
-    connect(m_counter, &OrderCounter::failed, this,
-            [this](quint64, const DbError& error) { ReportDatabaseFailure(m_ctx, error); });
+    connect(m_counter, &OrderCounter::failed, this, [this](quint64 request, const DbError& error) {
+        // A count overtaken by a newer listing (after a restore, say) is not reported.
+        if (request == m_counter->latest())
+            ReportDatabaseFailure(m_ctx, error);
+    });
 
     // The columns sort by a click on their captions; a second click turns the order round.
     QHeaderView* header = lvTable->header();

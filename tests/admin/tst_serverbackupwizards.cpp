@@ -209,6 +209,8 @@ private slots:
         frmPayment* journal = app.windows.show<frmPayment>("frmPayment");
         QVERIFY(journal);
         const QStringList backedUp = journalKeys(journal);
+        // The journal's count, read on a worker, is in before the tables go.
+        QTRY_VERIFY(journal->totals().has_value());
         QVERIFY(adminExec(app, "DROP SCHEMA zelvano CASCADE"));
         QCOMPARE(app.openDatabase().error().number, int(Database::MissingTable));
         QVERIFY(!app.db.isOpen());
