@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -71,18 +72,24 @@ JournalFilterBar::JournalFilterBar(QWidget* parent) : QWidget(parent) {
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setStyleSheet(QStringLiteral("color: #b00000"));
 
-    auto* layout = new QHBoxLayout(this);
+    // The search box on a line of its own, as wide as the window; the filters under it.
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(txtSearch, 1);
-    layout->addWidget(txtNumber);
-    layout->addWidget(txtContractor);
-    layout->addWidget(cmdContractor);
-    layout->addWidget(txtAccount);
-    layout->addWidget(txtSumFrom);
-    layout->addWidget(txtSumTo);
-    layout->addWidget(cboState);
-    layout->addWidget(cmdInterval);
-    layout->addWidget(lblHint);
+    layout->setSpacing(2);
+    auto* searchLine = new QHBoxLayout;
+    searchLine->addWidget(txtSearch, 1);
+    searchLine->addWidget(cmdInterval);
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(txtNumber);
+    filters->addWidget(txtContractor);
+    filters->addWidget(cmdContractor);
+    filters->addWidget(txtAccount);
+    filters->addWidget(txtSumFrom);
+    filters->addWidget(txtSumTo);
+    filters->addWidget(cboState);
+    filters->addWidget(lblHint, 1);
+    layout->addLayout(searchLine);
+    layout->addLayout(filters);
 
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);

@@ -17,6 +17,7 @@
 #include "data/RowKey.h"
 #include "exchange/BankExportRecords.h"
 #include "exchange/StatementImport.h"
+#include "payments/JournalFilterBar.h"
 #include "payments/frmBankExport.h"
 #include "payments/frmPayment.h"
 #include "payments/frmRage.h"
@@ -45,6 +46,8 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -290,10 +293,26 @@ void Shots::payments() {
     saveFirstStart(journal, "journal-first");
     journal->subWindow()->resize(900, 420);
     // Widths a user would drag the columns to, the purpose wider than at first start.
-    const int widths[5] = {700, 1500, 1700, 3200, 6000};
-    for (int c = 0; c < 5; ++c)
+    const int widths[6] = {700, 1500, 1700, 3200, 6000, 2200};
+    for (int c = 0; c < 6; ++c)
         journal->lvTable->setColumnWidthTwips(c, widths[c]);
     save(journal, "journal");
+    if (auto* payments = qobject_cast<frmPayment*>(journal)) {
+        // The filter bar with a search typed, its count in.
+        auto* bar = payments->findChild<JournalFilterBar*>(QStringLiteral("fraFilter"));
+        if (bar) {
+            bar->open();
+            bar->txtSearch->setText(QStringLiteral("услуги"));
+            emit bar->changed();
+            QElapsedTimer waited;
+            waited.start();
+            while (!payments->totals() && waited.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            saveMain("journal-search");
+            bar->clearAll();
+            bar->hide();
+        }
+    }
     saveMain("journal-main");
     editorOf(journal, 7, "frmEditPayment", "payment-editor");
     editorOf(journal, 8, "frmEditPayment", "payment-view");
