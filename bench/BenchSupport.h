@@ -6,6 +6,7 @@
 #include "orders/DatabaseMaker.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QVector>
 #include <QWidget>
 #include <algorithm>
@@ -38,6 +39,17 @@ inline void settle(QWidget* w) {
     QApplication::processEvents();
     w->repaint();
     QApplication::processEvents();
+}
+
+// The peak resident memory of this process in kB (-1 when it cannot be read).
+inline long peakKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 inline double median(QVector<double> values) {

@@ -46,17 +46,6 @@ namespace {
 constexpr int DefaultOrders = 1000;
 constexpr int Rounds = 5;
 
-// The peak resident memory of this process in kB.
-long peakKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 QList<qint64> orderIds(Database& db) {
     QList<qint64> ids;
     QSqlQuery q = db.query(QStringLiteral("SELECT id FROM payment ORDER BY id")).value();
@@ -167,7 +156,7 @@ int child(int argc, char** argv) {
         std::fprintf(stderr, "bench_batchprint: the %s run wrote no file\n", qPrintable(what));
         return 1;
     }
-    std::printf("%lld %ld\n", static_cast<long long>(ms), peakKb());
+    std::printf("%lld %ld\n", static_cast<long long>(ms), bench::peakKb());
     return 0;
 }
 

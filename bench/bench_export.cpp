@@ -23,17 +23,6 @@ namespace {
 
 constexpr int Rounds = 3;
 
-// The peak resident memory of this process in kB.
-long peakKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // The own account most demo orders are paid from, and the demo year.
 struct Target {
     QString account;
@@ -210,7 +199,7 @@ int child(const QString& what, const QString& folder, const QString& out) {
     const qint64 ms = timer.elapsed();
     if (!ok)
         return 1;
-    std::printf("%lld %ld\n", static_cast<long long>(ms), peakKb());
+    std::printf("%lld %ld\n", static_cast<long long>(ms), bench::peakKb());
     return 0;
 }
 

@@ -140,10 +140,14 @@ DbResult<void> SearchIndex::writeForPayee(Database& db, qint64 contractorId) {
                        "payment.commenting FROM payment INNER JOIN contractor ON contractor.id = "
                        "payment.id_org WHERE payment.id_org = ?"),
         {contractorId});
-    if (!q)
-        return q.error();
+    return rewrite(db, std::move(q));
+}
+
+DbResult<void> SearchIndex::rewrite(Database& db, DbResult<QSqlQuery> rows) {
+    if (!rows)
+        return rows.error();
     QList<QPair<qint64, QString>> texts;
-    QSqlQuery& r = q.value();
+    QSqlQuery& r = rows.value();
     while (r.next())
         texts.append({r.value(0).toLongLong(),
                       SearchText::ofOrder(r.value(1).toLongLong(), r.value(2).toString(),

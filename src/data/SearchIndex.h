@@ -3,6 +3,7 @@
 #include "data/DbResult.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 // The index of the payment orders' search text (payment.search_text, written by the program
@@ -25,6 +26,9 @@ public:
     // Writes anew the search text of every order to the payee `contractorId`, after its name
     // or INN changed.
     static DbResult<void> writeForPayee(Database& db, qint64 contractorId);
+    // Writes anew the search text of the orders `rows` reads: their id, number, payee's name,
+    // payee's INN and purpose, in that order.
+    static DbResult<void> rewrite(Database& db, DbResult<QSqlQuery> rows);
     // What a server without pg_trgm means for the user.
     static QString missingExtensionText(const QString& reason);
 };

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DateKeyset.h"
 #include "data/Schema.h"
+#include "data/SearchIndex.h"
 #include "data/SearchText.h"
 
 #include <QHash>
@@ -445,21 +446,7 @@ DbResult<void> OrderRecords::writeSearchText(Database& db, const OrderFilter& wh
                        "payment.commenting ") +
             which.tables() + QStringLiteral("WHERE ") + where,
         params);
-    if (!q)
-        return q.error();
-    QList<QPair<qint64, QString>> texts;
-    QSqlQuery& r = q.value();
-    while (r.next())
-        texts.append({r.value(0).toLongLong(),
-                      SearchText::ofOrder(r.value(1).toLongLong(), r.value(2).toString(),
-                                          r.value(3).toString(), r.value(4).toString())});
-    r.finish();
-    for (const auto& [id, text] : texts)
-        if (const DbResult<void> written = db.execute(
-                QStringLiteral("UPDATE payment SET search_text = ? WHERE id = ?"), {text, id});
-            !written)
-            return written;
-    return {};
+    return SearchIndex::rewrite(db, std::move(q));
 }
 
 DbResult<QString> OrderRecords::searchTextOf(Database& db, const PaymentOrder& order) {

@@ -124,7 +124,10 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     m_filterBar = new JournalFilterBar(this);
     m_filterBar->hide();
     body()->insertWidget(0, m_filterBar);
-    connect(m_filterBar, &JournalFilterBar::changed, this, [this] { ShowRecord(); });
+    connect(m_filterBar, &JournalFilterBar::changed, this, [this] {
+        m_statusChosen = true;
+        ShowRecord();
+    });
     connect(m_filterBar, &JournalFilterBar::intervalRequested, this, &frmPayment::SelectRage);
     connect(m_filterBar, &JournalFilterBar::contractorRequested, this,
             &frmPayment::chooseContractor);
@@ -154,8 +157,11 @@ frmPayment::frmPayment(AppContext& ctx) : ListWindow(ctx, journalDesign()) {
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     connect(header, &QHeaderView::sectionClicked, this, &frmPayment::headerClicked);
-    connect(lvTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { showStatus(); });
+    connect(lvTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        // The user's own selection (the list focused, or several rows) replaces a
+        // message; a listing that keeps its selected row does not.
+        showStatus(lvTable->hasFocus() || lvTable->selectionModel()->selectedRows().size() > 1);
+    });
 
     // A page that could not be read is reported once per listing, after the paint that asked
     // for it.
@@ -265,7 +271,7 @@ void frmPayment::startCount() {
     // leaves an older count unanswered.
     m_totals.reset();
     m_counter->start(currentFilter());
-    showStatus();
+    showStatus(m_statusChosen);
 }
 
 void frmPayment::counted(quint64 request, const OrderTotals& totals) {
@@ -282,13 +288,20 @@ void frmPayment::counted(quint64 request, const OrderTotals& totals) {
             lvTable->selectByKey(selected);
     }
     m_selectAfterCount.clear();
-    showStatus();
+    showStatus(m_statusChosen);
+    m_statusChosen = false;
 }
 
-void frmPayment::showStatus() {
+void frmPayment::showStatus(bool chosen) {
     if (!m_ctx.mainWindow || !isVisible())
         return;
+    // A listing or a count that comes later leaves another message (what was saved, exported)
+    // standing; what the user selects replaces it.
+    const QString current = m_ctx.mainWindow->statusText();
+    if (!chosen && !current.isEmpty() && current != m_shownStatus)
+        return;
     const QModelIndexList rows = lvTable->selectionModel()->selectedRows();
+    QString text;
     if (rows.size() > 1) {
         Money sum;
         for (const QModelIndex& index : rows) {
@@ -297,12 +310,12 @@ void frmPayment::showStatus() {
             if (ok)
                 sum += one;
         }
-        m_ctx.mainWindow->showStatus(
-            QStringLiteral("Выделено: %1 на сумму %2").arg(rows.size()).arg(sum.toScreen()));
-        return;
+        text = QStringLiteral("Выделено: %1 на сумму %2").arg(rows.size()).arg(sum.toScreen());
+    } else {
+        text = m_totals ? foundText(*m_totals) : QStringLiteral("Поиск: подсчет...");
     }
-    m_ctx.mainWindow->showStatus(m_totals ? foundText(*m_totals)
-                                          : QStringLiteral("Поиск: подсчет..."));
+    m_shownStatus = text;
+    m_ctx.mainWindow->showStatus(text);
 }
 
 void frmPayment::ShowSearch() {

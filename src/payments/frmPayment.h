@@ -85,7 +85,9 @@ private:
     OrderFilter currentFilter() const;
     void startCount();
     void counted(quint64 request, const OrderTotals& totals);
-    void showStatus();
+    // The count, the sum or the selection in the status line; `chosen`: for the user's own
+    // selection, which replaces any message there.
+    void showStatus(bool chosen);
     void chooseContractor();
     void headerClicked(int section);
     void showSortIndicator();
@@ -100,6 +102,10 @@ private:
     OrderCounter* m_counter = nullptr;
     OrderSort m_sort;
     std::optional<OrderTotals> m_totals;
+    // What the journal last put in the status line.
+    QString m_shownStatus;
+    // The listing under way follows the user's filter: its count replaces any message.
+    bool m_statusChosen = false;
     // The row to select once the count has given the list its length.
     QString m_selectAfterCount;
 };

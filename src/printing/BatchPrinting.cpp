@@ -10,6 +10,7 @@
 #include "printing/FileChooser.h"
 #include "printing/PaymentBatch.h"
 #include "printing/PaymentPrinting.h"
+#include "printing/PrintProgress.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrinterSystem.h"
 #include "printing/QtPrinterSystem.h"
@@ -67,26 +68,12 @@ bool acceptRefusals(AppContext& ctx, const PaymentBatch& batch) {
                Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes;
 }
 
-// The progress dialog of a batch, application-modal, shown at once.
-std::unique_ptr<QProgressDialog> makeProgress(AppContext& ctx, int count) {
-    auto dialog = std::make_unique<QProgressDialog>(
-        progressText(0, count), QStringLiteral("Отмена"), 0, count, ctx.mainWindow);
-    dialog->setObjectName(QStringLiteral("dlgBatchProgress"));
-    dialog->setWindowTitle(QStringLiteral("Печать платежных поручений"));
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setMinimumDuration(0);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setValue(0);
-    dialog->show();
-    QCoreApplication::processEvents();
-    return dialog;
-}
-
 // Draws the documents on the opened job under the progress dialog and finishes it.
 BatchOutput::Outcome runJob(AppContext& ctx, PrintJob& job, const QList<PaymentDocument>& documents,
                             int copies) {
-    std::unique_ptr<QProgressDialog> dialog = makeProgress(ctx, int(documents.size()));
+    std::unique_ptr<QProgressDialog> dialog = MakePrintProgress(
+        ctx, QStringLiteral("dlgBatchProgress"), QStringLiteral("Печать платежных поручений"),
+        progressText(0, int(documents.size())), int(documents.size()));
     // Brought up to date a few times a second: painting it after every order would cost more
     // than the orders.
     QElapsedTimer sinceUpdate;

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
 #include "printing/PaymentPrinting.h"
+#include "printing/PrintProgress.h"
 #include "printing/RegistryOutput.h"
 
 #include <QCoreApplication>
@@ -16,22 +17,6 @@ constexpr qint64 ProgressUpdateMs = 100;
 
 QString progressText(int done, int count) {
     return QStringLiteral("Напечатано страниц: %1 из %2").arg(done).arg(count);
-}
-
-// The progress dialog of a long registry, application-modal, shown at once.
-std::unique_ptr<QProgressDialog> makeProgress(AppContext& ctx, int pageCount) {
-    auto dialog = std::make_unique<QProgressDialog>(
-        progressText(0, pageCount), QStringLiteral("Отмена"), 0, pageCount, ctx.mainWindow);
-    dialog->setObjectName(QStringLiteral("dlgRegistryProgress"));
-    dialog->setWindowTitle(QStringLiteral("Печать реестра"));
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setMinimumDuration(0);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setValue(0);
-    dialog->show();
-    QCoreApplication::processEvents();
-    return dialog;
 }
 
 } // namespace
@@ -63,7 +48,9 @@ bool OutputRegistryToPrinter(AppContext& ctx, const PrinterInfo& printer, const 
         const int pageCount = mOutput::RegistryPageCount(int(rows.size()), sheet.bottomMarginMm);
         std::unique_ptr<QProgressDialog> dialog;
         if (pageCount >= RegistryProgressFromPages)
-            dialog = makeProgress(ctx, pageCount);
+            dialog = MakePrintProgress(ctx, QStringLiteral("dlgRegistryProgress"),
+                                       QStringLiteral("Печать реестра"), progressText(0, pageCount),
+                                       pageCount);
         // The dialog is brought up to date (and the user heard) a few times a second: painting
         // it after every page would cost more than the pages.
         QElapsedTimer sinceUpdate;

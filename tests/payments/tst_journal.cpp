@@ -183,6 +183,20 @@ private slots:
             QTRY_COMPARE(keys(list), listed);
             QVERIFY(j->windowTitle().contains(QStringLiteral("(отбор)")));
         }
+        // A count of the user's filter replaces a message in the status line; the count of a
+        // listing that follows a change made elsewhere leaves it standing.
+        app.main->showStatus(QStringLiteral("Сохранено: файл"));
+        state->setCurrentIndex(0);
+        QTRY_COMPARE(app.main->statusText(), QString("Найдено: 3 на сумму 60,00"));
+        app.main->showStatus(QStringLiteral("Сохранено: файл"));
+        QVERIFY(OrderRecords::setBankState(app.db, {none}, BankState::Exported, QDate(2026, 3, 7)));
+        QTRY_COMPARE(list->text(2, JournalSource::StateColumn), QString("Выгружено 07.03.2026"));
+        QTRY_VERIFY(j->totals().has_value());
+        QApplication::processEvents();
+        QCOMPARE(app.main->statusText(), QString("Сохранено: файл"));
+        QVERIFY(OrderRecords::setBankState(app.db, {none}, BankState::None, QDate()));
+        QTRY_COMPARE(list->text(2, JournalSource::StateColumn), QString());
+
         QTest::keyClick(state, Qt::Key_Escape);
         QTRY_COMPARE(keys(list), (QStringList{key(sent), key(done), key(none)}));
         QVERIFY(!bar->isVisible());
