@@ -15,6 +15,7 @@
 // end. PostgreSQL's server programs (Debian postgresql) must be installed.
 //
 //   bench_copytoserver [orders...]     default: 100000; 1000000 for the large database
+#include "BenchServer.h"
 #include "BenchSupport.h"
 #include "TestServer.h"
 #include "data/Database.h"
@@ -35,19 +36,6 @@ namespace {
 
 const char* const Name = "bench_copytoserver";
 volatile qint64 kept = 0;
-
-// Runs the test server script; false, with its output on stderr, when it fails.
-bool serverScript(const QString& action, const QString& folder) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("bash"), {QStringLiteral(PG_TEST_SERVER), action, folder});
-    const bool done =
-        p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!done)
-        std::fprintf(stderr, "%s: pg-test-server %s failed:\n%s\n", Name, qPrintable(action),
-                     p.readAll().constData());
-    return done;
-}
 
 // The floor of reading: every row of every table stepped, each value read.
 double stepFile(Database& db, qint64* rows) {
@@ -131,13 +119,13 @@ int main(int argc, char** argv) {
         }
         serverHome.emplace();
         const QString folder = serverHome->filePath(QStringLiteral("pg"));
-        if (!serverScript(QStringLiteral("start"), folder))
+        if (!bench::serverScript(Name, QStringLiteral("start"), folder))
             return 1;
         qputenv("ZELVANO_TEST_PG_DIR", folder.toLocal8Bit());
     }
     const auto finish = [&](int code) {
         if (ownServer)
-            serverScript(QStringLiteral("stop"), TestServer::folder());
+            bench::serverScript(Name, QStringLiteral("stop"), TestServer::folder());
         return code;
     };
     if (const QString problem = TestServer::problem(); !problem.isEmpty()) {

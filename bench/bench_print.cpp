@@ -7,6 +7,7 @@
 // metrics. Measured: the journal's print command (PrintPayment) for the order: the printer
 // lookup, the order read and assembled, the font check, the drawing and the file.
 #include "BenchSupport.h"
+#include "RecordedFloor.h"
 #include "ScriptedFileChooser.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
@@ -42,54 +43,6 @@ namespace {
 
 constexpr int Rounds = 15;
 
-// The recorded sheet drawn straight on a QPdfWriter after one lookup of the printers.
-void floorRun(const QString& path, const RecordingSurface& sheet) {
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests(&dests);
-    cupsFreeDests(count, dests);
-
-    QPdfWriter writer(path);
-    writer.setResolution(PdfFileJob::Resolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    QPainter p(&writer);
-    const double px = PdfFileJob::Resolution / 25.4;
-    const auto at = [px](QPointF mm) { return QPointF(mm.x() * px, mm.y() * px); };
-    double size = -1;
-    bool bold = false;
-    QFontMetricsF metrics(QFont(), &writer);
-    for (const RecordingSurface::Call& c : sheet.calls()) {
-        switch (c.kind) {
-        case RecordingSurface::Kind::Pen:
-            p.setPen(QPen(Qt::black, std::max(1, c.widthPixels)));
-            break;
-        case RecordingSurface::Kind::Line:
-            p.drawLine(at(c.from), at(c.to));
-            break;
-        case RecordingSurface::Kind::Rectangle:
-            p.drawRect(QRectF(at(c.from), at(c.to)).normalized());
-            break;
-        case RecordingSurface::Kind::Text: {
-            if (c.pointSize != size || c.bold != bold) {
-                size = c.pointSize;
-                bold = c.bold;
-                const QFont font = PrintFont::font(size, bold);
-                p.setFont(font);
-                metrics = QFontMetricsF(font, &writer);
-            }
-            QPointF point = at(c.from);
-            if (c.align == DrawSurface::Align::Centre)
-                point.rx() -= metrics.horizontalAdvance(c.text) / 2;
-            p.drawText(QPointF(point.x(), point.y() + metrics.ascent()), c.text);
-            break;
-        }
-        case RecordingSurface::Kind::NewPage:
-            writer.newPage();
-            break;
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -122,14 +75,14 @@ int main(int argc, char** argv) {
     mOutput::DrawPaymentOrder(sheet, *doc, mOutput::Target::Printer);
 
     // Once each untimed: fonts, the PDF engine and the CUPS connection made alike.
-    floorRun(floorPdf, sheet);
+    bench::drawRecordedFloor(floorPdf, sheet);
     PrintPayment(ctx, id);
     QVector<double> floors, prints;
     QElapsedTimer timer;
     for (int round = 0; round < Rounds; ++round) {
         QFile::remove(floorPdf);
         timer.start();
-        floorRun(floorPdf, sheet);
+        bench::drawRecordedFloor(floorPdf, sheet);
         floors << timer.nsecsElapsed() / 1e6;
 
         QFile::remove(programPdf);

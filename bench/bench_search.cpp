@@ -17,6 +17,7 @@
 // start), or one the benchmark starts in a temporary folder for its run. --file-only skips it.
 //
 //   bench_search [--file-only] [orders...]     default: 1000000
+#include "BenchServer.h"
 #include "BenchSupport.h"
 #include "TestServer.h"
 #include "app/ListModel.h"
@@ -43,18 +44,6 @@ volatile qint64 kept = 0;
 
 const QDate From(2026, 1, 1);
 const QDate To(2026, 12, 31);
-
-bool serverScript(const QString& action, const QString& folder) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("bash"), {QStringLiteral(PG_TEST_SERVER), action, folder});
-    const bool done =
-        p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!done)
-        std::fprintf(stderr, "%s: pg-test-server %s failed:\n%s\n", Name, qPrintable(action),
-                     p.readAll().constData());
-    return done;
-}
 
 // The median of `rounds` runs of `work` in milliseconds.
 double timed(const std::function<void()>& work) {
@@ -295,13 +284,13 @@ int main(int argc, char** argv) {
     if (ownServer) {
         serverHome.emplace();
         const QString folder = serverHome->filePath(QStringLiteral("pg"));
-        if (!serverScript(QStringLiteral("start"), folder))
+        if (!bench::serverScript(Name, QStringLiteral("start"), folder))
             return 1;
         qputenv("ZELVANO_TEST_PG_DIR", folder.toLocal8Bit());
     }
     const auto finish = [&](int code) {
         if (ownServer)
-            serverScript(QStringLiteral("stop"), TestServer::folder());
+            bench::serverScript(Name, QStringLiteral("stop"), TestServer::folder());
         return code;
     };
     if (!fileOnly)
