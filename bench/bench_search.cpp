@@ -7,11 +7,12 @@
 // a search that matches under 1 % of the interval (OrderRecords::totals, what the journal's
 // counter reads).
 // Floors: for each first page, a bare indexed query returning the same page (the same
-// columns, stepped and each value read): the trigram table joined to the orders on a file, the
-// trigram LIKE on a server, the payee's or the amount's condition on the orders; for the count,
-// a full scan of the interval that looks for the words in every order's text.
-// Bounds: a first page at most 1.5x its floor and under 50 ms on a file; the count under 0.1x
-// the full scan.
+// columns, stepped and each value read): the trigram table joined to the orders on a file; on
+// a server the gram index for a word of six characters or more (its first gram, then the
+// word in the text) and the trigram LIKE for a shorter one; the payee's or the amount's
+// condition on the orders; for the count, a full scan of the interval that looks for the words in
+// every order's text. Bounds: a first page at most 1.5x its floor and under 50 ms on a file; the
+// count under 0.1x the full scan.
 //
 // The server: the one in $ZELVANO_TEST_PG_DIR (started with tests/support/pg-test-server
 // start), or one the benchmark starts in a temporary folder for its run. --file-only skips it.
@@ -22,6 +23,7 @@
 #include "TestServer.h"
 #include "app/ListModel.h"
 #include "data/Database.h"
+#include "data/SearchIndex.h"
 #include "orders/OrderPager.h"
 #include "orders/OrderRecords.h"
 
@@ -97,7 +99,7 @@ const QString IntervalCondition =
 const QString DateOrder =
     QStringLiteral("ORDER BY payment.data_plat, payment.id LIMIT %1").arg(ListModel::PageRows);
 
-// The floor of a search's first page: the words looked up in the engine's trigram index.
+// The floor of a search's first page: the words looked up in the engine's indexes.
 QString searchFloor(bool server, const QStringList& words, QVariantList* params) {
     if (server) {
         QString sql = joinedColumns() +
@@ -105,9 +107,18 @@ QString searchFloor(bool server, const QStringList& words, QVariantList* params)
                                      "contractor.id = payment.id_org WHERE ") +
                       IntervalCondition;
         *params = {Database::isoDate(From), Database::isoDate(To)};
+        // A long word by its first gram in the gram index, then in the text; a short one by
+        // the trigram index.
         for (const QString& word : words) {
-            sql += QStringLiteral("AND payment.search_text LIKE ? ");
-            *params << u'%' + word + u'%';
+            if (word.size() >= SearchIndex::GramLength) {
+                sql += QStringLiteral("AND zelvano.search_grams(payment.search_text) @@ "
+                                      "CAST(? AS tsquery) AND position(? in payment.search_text) "
+                                      "> 0 ");
+                *params << u'\'' + word.left(SearchIndex::GramLength) + u'\'' << word;
+            } else {
+                sql += QStringLiteral("AND payment.search_text LIKE ? ");
+                *params << u'%' + word + u'%';
+            }
         }
         return sql + DateOrder;
     }

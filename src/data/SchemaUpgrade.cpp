@@ -93,6 +93,11 @@ bool addSearchText(QSqlDatabase& db, bool server, QString* error) {
     return true;
 }
 
+// Version 8: the server's index of the search text's grams (a file's search needs nothing new).
+bool addSearchGrams(QSqlDatabase& db, bool server, QString* error) {
+    return !server || SearchIndex::createGrams(db, error);
+}
+
 } // namespace
 
 const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
@@ -120,6 +125,7 @@ const QList<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
         {5, addTables({Database::NumberHoldTable})},
         {6, addBankStatements},
         {7, addSearchText},
+        {8, addSearchGrams},
     };
     return list;
 }

@@ -32,6 +32,8 @@ QString trigramSchema(QSqlDatabase& db) {
 }
 
 bool createServerIndex(QSqlDatabase& db, QString* error, QString* notice) {
+    if (!SearchIndex::createGrams(db, error))
+        return false;
     QString schema = trigramSchema(db);
     if (schema.isEmpty()) {
         // In "public", which a restore of the program's schema leaves in place, so the index
@@ -91,6 +93,32 @@ bool createFileIndex(QSqlDatabase& db, QString* error) {
 
 bool SearchIndex::create(QSqlDatabase& db, bool server, QString* error, QString* notice) {
     return server ? createServerIndex(db, error, notice) : createFileIndex(db, error);
+}
+
+bool SearchIndex::createGrams(QSqlDatabase& db, QString* error) {
+    // The lexemes are the grams as they are (array_to_tsvector does not parse them); a word
+    // shorter than a gram gives none. The function must stay immutable for the index. Only
+    // the text's first 10 000 characters give grams, which keeps any text far below the size
+    // a tsvector may have (a save never fails on it); the texts the program makes are shorter.
+    const QString function = Database::ServerSchema + u'.' + GramFunction;
+    return run(db,
+               QStringLiteral(
+                   "CREATE OR REPLACE FUNCTION %1(t text) RETURNS tsvector LANGUAGE sql "
+                   "IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT "
+                   "pg_catalog.array_to_tsvector(coalesce(pg_catalog.array_agg(DISTINCT "
+                   "pg_catalog.substr(w, i, %2)), '{}')) FROM "
+                   "pg_catalog.unnest(pg_catalog.string_to_array(pg_catalog.left(t, 10000), ' ')) "
+                   "AS w, "
+                   "pg_catalog.generate_series(1, pg_catalog.length(w) - %3) AS i $$")
+                   .arg(function)
+                   .arg(GramLength)
+                   .arg(GramLength - 1),
+               error) &&
+           run(db,
+               QStringLiteral(
+                   "CREATE INDEX IF NOT EXISTS %1 ON payment USING gin (%2(search_text))")
+                   .arg(GramIndex, function),
+               error);
 }
 
 bool SearchIndex::fill(QSqlDatabase& db, QString* error) {
@@ -163,7 +191,8 @@ DbResult<void> SearchIndex::rewrite(Database& db, DbResult<QSqlQuery> rows) {
 
 QString SearchIndex::missingExtensionText(const QString& reason) {
     return QStringLiteral("Расширение pg_trgm на сервере недоступно (%1): поиск в журнале "
-                          "работает без индекса и на большой базе медленнее. Администратор "
+                          "слов короче шести букв работает без индекса и на большой базе "
+                          "медленнее. Администратор "
                           "сервера может подключить его командой CREATE EXTENSION pg_trgm "
                           "SCHEMA public.")
         .arg(reason.endsWith(u'.') ? reason.chopped(1) : reason);

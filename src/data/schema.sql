@@ -17,7 +17,7 @@
 
 -- The schema's version. A file of an older version is upgraded when it is opened, by the steps
 -- of SchemaUpgrade; each new table or column is written here as well.
-PRAGMA user_version = 7;
+PRAGMA user_version = 8;
 
 -- Payment orders.
 CREATE TABLE payment (

@@ -1,5 +1,6 @@
 #include "orders/OrderFilter.h"
 
+#include "data/SearchIndex.h"
 #include "data/SearchText.h"
 
 #include <algorithm>
@@ -28,6 +29,16 @@ QString ftsPhrase(const QString& word) {
     return u'"' + QString(word).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+// A text search query of the word's first gram, the gram taken as one lexeme: inside single
+// quotes a quote and a backslash stand for themselves when doubled, nothing else has a meaning.
+// Characters are counted as the server counts them (code points).
+QString firstGramQuery(const QList<uint>& word) {
+    QString quoted = QString::fromUcs4(reinterpret_cast<const char32_t*>(word.constData()),
+                                       SearchIndex::GramLength);
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}
+
 // The condition of the search words, its parameters appended; `scanned`: the long words too
 // looked for in the text itself rather than in its index, and no index of the payees read.
 QString searchCondition(Database::Backend backend, const QString& search, QVariantList& params,
@@ -44,10 +55,22 @@ QString searchCondition(Database::Backend backend, const QString& search, QVaria
                 params << word;
             }
         } else if (backend == Database::Backend::PostgreSQL) {
-            // The trigram index serves a LIKE on the normalised column.
             for (const QString& word : longWords) {
-                parts << QStringLiteral("payment.search_text LIKE ? ESCAPE '\\'");
-                params << u'%' + likeLiteral(word) + u'%';
+                const QList<uint> characters = word.toUcs4();
+                if (characters.size() < SearchIndex::GramLength) {
+                    // The trigram index serves a LIKE on the normalised column.
+                    parts << QStringLiteral("payment.search_text LIKE ? ESCAPE '\\'");
+                    params << u'%' + likeLiteral(word) + u'%';
+                    continue;
+                }
+                // The gram index finds the orders with the word's first gram (one lexeme,
+                // which the server's estimate weighs as it is), and the text itself is then
+                // looked at. The server reads one posting list per word and can intersect
+                // them, where trigrams would have it read those of every date's year.
+                parts << QStringLiteral("%1.%2(payment.search_text) @@ CAST(? AS tsquery) AND ")
+                                 .arg(Database::ServerSchema, SearchIndex::GramFunction) +
+                             Database::containsText(backend, QStringLiteral("payment.search_text"));
+                params << firstGramQuery(characters) << word;
             }
         } else {
             QStringList phrases;

@@ -151,6 +151,20 @@ private slots:
                      .value()
                      .toString(),
                  QString("integer"));
+        const QString searchIndexes =
+            "SELECT count(*) FROM pg_indexes WHERE schemaname = 'zelvano' AND indexname IN "
+            "('payment_search_trgm', 'payment_search_grams')";
+        QCOMPARE(db.scalar(searchIndexes).value().toInt(), 2);
+        db.disconnect();
+
+        // From the version before the gram index: the index and its function come back.
+        QVERIFY(
+            f.admin("DROP INDEX zelvano.payment_search_grams; DROP FUNCTION "
+                    "zelvano.search_grams(text); UPDATE zelvano.schema_version SET version = 7"));
+        Database again;
+        const DbResult<void> reopened = again.connectServer(TestServer::connection(f.name));
+        QVERIFY2(reopened, qPrintable(reopened.error().description));
+        QCOMPARE(again.scalar(searchIndexes).value().toInt(), 2);
     }
 
     // Kopecks are kept exactly, dates come back as dates, ids grow from 1.

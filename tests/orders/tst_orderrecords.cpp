@@ -126,7 +126,7 @@ void addSearchFixture(Fixture& f) {
     } orders[] = {
         {101, elka, "Оплата по счету №15 за ёлочные игрушки", 0},
         {202, elka + 1, "ОПЛАТА аренды \"Склад\" NEAR офис", 0},
-        {1015, elka + 2, "Payment for 100% *quality* o'reilly_books", 0},
+        {1015, elka + 2, "Payment for 100% *quality* o'reilly_books C:\\папка\\счёт|x:*&!y", 0},
         {33, elka, "Возврат  займа\nпо договору AND OR NOT", 0},
         {404, elka + 1, "оплата елки", 0},
         {505, elka + 1, "оплата елки, помечено", 1},
@@ -476,6 +476,10 @@ private slots:
         QTest::newRow("LIKE percent") << "100%" << L{1015};
         QTest::newRow("LIKE underscore") << "_books" << L{1015};
         QTest::newRow("single quote") << "o'reilly" << L{1015};
+        QTest::newRow("backslash and text search syntax") << "ПАПКА\\счет|x:*&!" << L{1015};
+        QTest::newRow("text search syntax alone") << "|x:*&!y" << L{1015};
+        QTest::newRow("inside a longer word") << "лочные" << L{101};
+        QTest::newRow("its first six letters but not the word") << "оплатах" << L{};
         QTest::newRow("lone percent") << "%" << L{};
         QTest::newRow("SQL") << "'; DROP TABLE payment; --" << L{};
         QTest::newRow("Latin payee any case") << "SMITH" << L{1015};
@@ -570,6 +574,8 @@ private slots:
         QTest::addColumn<qint64>("contractor");
         QTest::addColumn<QString>("plainCondition");
         QTest::newRow("common word") << "УСЛУГ" << qint64(0) << "payment.commenting LIKE '%услуг%'";
+        QTest::newRow("common long word")
+            << "Услуги" << qint64(0) << "payment.commenting LIKE '%услуги%'";
         QTest::newRow("rare words") << "услуг 5124" << qint64(0)
                                     << "payment.commenting LIKE '%услуг%' AND "
                                        "CAST(payment.number AS TEXT) LIKE '%5124%'";
