@@ -84,10 +84,11 @@ QString keyCondition(const QStringList& columns, bool after) {
 // lets the database choose its index.
 constexpr int NearbyRows = 4096;
 
-// A page on a file looked for among the NearbyRows orders next to its place, stepping the date
-// index: a search or a payee that many orders have fills its page there at once, while the
-// trigram index costs as much as the orders it matches (a common word, tens of thousands) and
-// the payee's index makes every order of the payee read and sorted. Nothing when the page was
+// A page looked for among the NearbyRows orders next to its place, stepping the date index and
+// looking at each order's text itself: a search or a payee that many orders have fills its
+// page there at once, while a text index costs as much as the orders it matches (a common
+// word, tens of thousands), the server's gram index makes the server make the grams of every
+// order it steps past, and the payee's index makes every order of the payee read and sorted. Nothing when the page was
 // not filled there and more orders lie beyond: an index that finds the few must answer then.
 DbResult<std::optional<QList<PaymentOrder>>>
 pageNearby(Database& db, const OrderFilter& filter, const std::optional<OrderRecords::Key>& from,
@@ -309,7 +310,7 @@ DbResult<QList<PaymentOrder>> OrderRecords::page(Database& db, const OrderFilter
     OrderFilter narrowed = filter;
     if (from)
         DateKeyset::narrow(narrowed.from, narrowed.to, *from, forward);
-    if (skip == 0 && db.backend() == Database::Backend::SQLite && narrowed.narrowsByIndex()) {
+    if (skip == 0 && narrowed.narrowsByIndex()) {
         DbResult<std::optional<QList<PaymentOrder>>> nearby =
             pageNearby(db, narrowed, from, forward, limit);
         if (!nearby)
