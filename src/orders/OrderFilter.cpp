@@ -176,8 +176,12 @@ QString OrderFilter::condition(Database::Backend backend, QVariantList& params,
     return parts.join(QStringLiteral(" AND "));
 }
 
-bool OrderFilter::narrowsByIndex() const {
+bool OrderFilter::narrowsByIndex(Database::Backend backend) const {
     const QStringList words = SearchText::words(search);
+    if (backend == Database::Backend::PostgreSQL)
+        return std::any_of(words.cbegin(), words.cend(), [](const QString& word) {
+            return word.toUcs4().size() >= SearchIndex::GramLength;
+        });
     return contractorId != 0 || std::any_of(words.cbegin(), words.cend(), [](const QString& word) {
                return word.size() >= SearchText::IndexedLength;
            });

@@ -55,9 +55,12 @@ struct OrderFilter {
     // a place, where the first ones found are the answer.
     QString condition(Database::Backend backend, QVariantList& params,
                       bool inDateOrder = false) const;
-    // Whether a field is set whose index the database would read instead of the date's (a
-    // payee, a search word of three characters or more) though many orders may match it.
-    bool narrowsByIndex() const;
+    // Whether a field is set whose index costs as much as the orders it matches, so that a page
+    // is best looked for next to its place first: on a file a payee or a search word of three
+    // characters or more (SQLite reads the index whenever it can); on a server a word the gram
+    // index finds, whose grams the server would otherwise make for every order it steps past
+    // (its planner weighs a payee and a shorter word itself).
+    bool narrowsByIndex(Database::Backend backend) const;
     // The join of the payee's row: INNER when payeeListed, else LEFT.
     QString payeeJoin() const;
     // "FROM payment" with the payee's row joined: INNER when payeeListed, else LEFT (an order

@@ -88,8 +88,9 @@ constexpr int NearbyRows = 4096;
 // looking at each order's text itself: a search or a payee that many orders have fills its
 // page there at once, while a text index costs as much as the orders it matches (a common
 // word, tens of thousands), the server's gram index makes the server make the grams of every
-// order it steps past, and the payee's index makes every order of the payee read and sorted. Nothing when the page was
-// not filled there and more orders lie beyond: an index that finds the few must answer then.
+// order it steps past, and the payee's index makes every order of the payee read and sorted.
+// Nothing when the page was not filled there and more orders lie beyond: an index that finds the
+// few must answer then.
 DbResult<std::optional<QList<PaymentOrder>>>
 pageNearby(Database& db, const OrderFilter& filter, const std::optional<OrderRecords::Key>& from,
            bool forward, int limit) {
@@ -310,7 +311,7 @@ DbResult<QList<PaymentOrder>> OrderRecords::page(Database& db, const OrderFilter
     OrderFilter narrowed = filter;
     if (from)
         DateKeyset::narrow(narrowed.from, narrowed.to, *from, forward);
-    if (skip == 0 && narrowed.narrowsByIndex()) {
+    if (skip == 0 && narrowed.narrowsByIndex(db.backend())) {
         DbResult<std::optional<QList<PaymentOrder>>> nearby =
             pageNearby(db, narrowed, from, forward, limit);
         if (!nearby)
