@@ -107,40 +107,22 @@ int main(int argc, char** argv) {
         counts = {100000};
 
     // A server of its own when the run has none.
-    std::optional<QTemporaryDir> serverHome;
-    const bool ownServer = TestServer::folder().isEmpty();
-    if (ownServer) {
-        if (!QFileInfo::exists(QStringLiteral(PG_TEST_SERVER))) {
-            std::fprintf(stderr,
-                         "%s: no server: set ZELVANO_TEST_PG_DIR to a folder started with "
-                         "pg-test-server\n",
-                         Name);
-            return 1;
-        }
-        serverHome.emplace();
-        const QString folder = serverHome->filePath(QStringLiteral("pg"));
-        if (!bench::serverScript(Name, QStringLiteral("start"), folder))
-            return 1;
-        qputenv("ZELVANO_TEST_PG_DIR", folder.toLocal8Bit());
-    }
-    const auto finish = [&](int code) {
-        if (ownServer)
-            bench::serverScript(Name, QStringLiteral("stop"), TestServer::folder());
-        return code;
-    };
+    const bench::OwnServer server(Name);
+    if (!server.ok())
+        return 1;
     if (const QString problem = TestServer::problem(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", Name, qPrintable(problem));
-        return finish(1);
+        return 1;
     }
 
     for (const int count : counts) {
         QTemporaryDir dir;
         if (!bench::makeDemoDatabase(Name, dir.path(), count, 2026))
-            return finish(1);
+            return 1;
         Database source;
         if (const DbResult<void> opened = source.connect(dir.path()); !opened) {
             std::fprintf(stderr, "%s: %s\n", Name, qPrintable(opened.error().description));
-            return finish(1);
+            return 1;
         }
         // Once untimed, so that the file's pages are in the system's cache for every round.
         qint64 rows = 0;
@@ -154,7 +136,7 @@ int main(int argc, char** argv) {
             const QString target = TestServer::freshDatabase(&error);
             if (target.isEmpty()) {
                 std::fprintf(stderr, "%s: %s\n", Name, qPrintable(error));
-                return finish(1);
+                return 1;
             }
             QElapsedTimer timer;
             timer.start();
@@ -167,12 +149,12 @@ int main(int argc, char** argv) {
             if (!copied.ok) {
                 std::fprintf(stderr, "%s: %s\n", Name, qPrintable(copied.message));
                 TestServer::dropDatabase(target);
-                return finish(1);
+                return 1;
             }
             stores << storeOnServer(target);
             TestServer::dropDatabase(target);
             if (stores.last() < 0)
-                return finish(1);
+                return 1;
         }
         const double read = bench::best(reads);
         const double store = bench::best(stores);
@@ -186,5 +168,5 @@ int main(int argc, char** argv) {
                     "%.1f x the floors)\n",
                     copy, rows / (copy / 1000), copy / (read + store));
     }
-    return finish(0);
+    return 0;
 }

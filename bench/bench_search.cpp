@@ -290,24 +290,16 @@ int main(int argc, char** argv) {
     if (counts.isEmpty())
         counts = {1000000};
 
-    std::optional<QTemporaryDir> serverHome;
-    const bool ownServer = !fileOnly && TestServer::folder().isEmpty();
-    if (ownServer) {
-        serverHome.emplace();
-        const QString folder = serverHome->filePath(QStringLiteral("pg"));
-        if (!bench::serverScript(Name, QStringLiteral("start"), folder))
+    std::optional<bench::OwnServer> server;
+    if (!fileOnly) {
+        server.emplace(Name);
+        if (!server->ok())
             return 1;
-        qputenv("ZELVANO_TEST_PG_DIR", folder.toLocal8Bit());
     }
-    const auto finish = [&](int code) {
-        if (ownServer)
-            bench::serverScript(Name, QStringLiteral("stop"), TestServer::folder());
-        return code;
-    };
     if (!fileOnly)
         if (const QString problem = TestServer::problem(); !problem.isEmpty()) {
             std::fprintf(stderr, "%s: %s\n", Name, qPrintable(problem));
-            return finish(1);
+            return 1;
         }
 
     bool ok = true;
@@ -321,7 +313,7 @@ int main(int argc, char** argv) {
             QElapsedTimer timer;
             timer.start();
             if (!bench::makeDemoDatabase(Name, dir.path(), count, 2026))
-                return finish(1);
+                return 1;
             std::printf("%s: %d orders in the interval, on a file (made in %.0f ms), median of "
                         "%d\n",
                         Name, count, timer.nsecsElapsed() / 1e6, Rounds);
@@ -337,12 +329,12 @@ int main(int argc, char** argv) {
         if (name.isEmpty() || DatabaseMaker::makeServer(TestServer::connection(name), options,
                                                         &error) != DatabaseMaker::Result::Created) {
             std::fprintf(stderr, "%s: %s\n", Name, qPrintable(error));
-            return finish(1);
+            return 1;
         }
         // The statistics and the visibility map brought up to date, as autovacuum would.
         if (!TestServer::adminExec(name, QStringLiteral("VACUUM ANALYZE"), &error)) {
             std::fprintf(stderr, "%s: %s\n", Name, qPrintable(error));
-            return finish(1);
+            return 1;
         }
         std::printf("%s: %d orders in the interval, on PostgreSQL (made in %.0f ms), median of "
                     "%d\n",
@@ -355,5 +347,5 @@ int main(int argc, char** argv) {
         ok = runOn(location, dir.path(), true, count) && ok;
         TestServer::dropDatabase(name);
     }
-    return finish(ok ? 0 : 1);
+    return ok ? 0 : 1;
 }

@@ -192,8 +192,7 @@ DbResult<void> SearchIndex::rewrite(Database& db, DbResult<QSqlQuery> rows) {
 QString SearchIndex::missingExtensionText(const QString& reason) {
     return QStringLiteral("Расширение pg_trgm на сервере недоступно (%1): поиск в журнале "
                           "слов короче шести букв работает без индекса и на большой базе "
-                          "медленнее. Администратор "
-                          "сервера может подключить его командой CREATE EXTENSION pg_trgm "
-                          "SCHEMA public.")
+                          "медленнее. Администратор сервера может подключить его командой "
+                          "CREATE EXTENSION pg_trgm SCHEMA public.")
         .arg(reason.endsWith(u'.') ? reason.chopped(1) : reason);
 }
