@@ -16,15 +16,12 @@
 #include "printing/QtPrinterSystem.h"
 #include "printing/frmPreview.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <memory>
 #include <optional>
 
 namespace {
 
-constexpr qint64 ProgressUpdateMs = 100;
 const QString Title = QStringLiteral("Внимание");
 
 QString progressText(int done, int count) {
@@ -74,19 +71,7 @@ BatchOutput::Outcome runJob(AppContext& ctx, PrintJob& job, const QList<PaymentD
     std::unique_ptr<QProgressDialog> dialog = MakePrintProgress(
         ctx, QStringLiteral("dlgBatchProgress"), QStringLiteral("Печать платежных поручений"),
         progressText(0, int(documents.size())), int(documents.size()));
-    // Brought up to date a few times a second: painting it after every order would cost more
-    // than the orders.
-    QElapsedTimer sinceUpdate;
-    sinceUpdate.start();
-    const auto progress = [&dialog, &sinceUpdate](int done, int count) {
-        if (done < count && sinceUpdate.elapsed() < ProgressUpdateMs)
-            return !dialog->wasCanceled();
-        sinceUpdate.restart();
-        dialog->setValue(done);
-        dialog->setLabelText(progressText(done, count));
-        QCoreApplication::processEvents();
-        return !dialog->wasCanceled();
-    };
+    const BatchOutput::Progress progress = PrintProgressStep(dialog.get(), progressText);
     const BatchOutput::Outcome outcome = BatchOutput::print(job, documents, copies, progress);
     dialog.reset();
     return outcome;

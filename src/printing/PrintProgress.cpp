@@ -4,7 +4,15 @@
 #include "app/MainWindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressDialog>
+
+namespace {
+
+constexpr qint64 UpdateMs = 100;
+
+} // namespace
 
 std::unique_ptr<QProgressDialog> MakePrintProgress(AppContext& ctx, const QString& objectName,
                                                    const QString& title, const QString& text,
@@ -21,4 +29,22 @@ std::unique_ptr<QProgressDialog> MakePrintProgress(AppContext& ctx, const QStrin
     dialog->show();
     QCoreApplication::processEvents();
     return dialog;
+}
+
+std::function<bool(int, int)> PrintProgressStep(QProgressDialog* dialog,
+                                                std::function<QString(int, int)> text) {
+    auto sinceUpdate = std::make_shared<QElapsedTimer>();
+    sinceUpdate->start();
+    return [shown = QPointer<QProgressDialog>(dialog), sinceUpdate,
+            text = std::move(text)](int done, int count) {
+        if (!shown)
+            return true;
+        if (done < count && sinceUpdate->elapsed() < UpdateMs)
+            return !shown->wasCanceled();
+        sinceUpdate->restart();
+        shown->setValue(done);
+        shown->setLabelText(text(done, count));
+        QCoreApplication::processEvents();
+        return !shown || !shown->wasCanceled();
+    };
 }

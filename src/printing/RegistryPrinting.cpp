@@ -6,14 +6,10 @@
 #include "printing/PrintProgress.h"
 #include "printing/RegistryOutput.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <memory>
 
 namespace {
-
-constexpr qint64 ProgressUpdateMs = 100;
 
 QString progressText(int done, int count) {
     return QStringLiteral("Напечатано страниц: %1 из %2").arg(done).arg(count);
@@ -51,21 +47,7 @@ bool OutputRegistryToPrinter(AppContext& ctx, const PrinterInfo& printer, const 
             dialog = MakePrintProgress(ctx, QStringLiteral("dlgRegistryProgress"),
                                        QStringLiteral("Печать реестра"), progressText(0, pageCount),
                                        pageCount);
-        // The dialog is brought up to date (and the user heard) a few times a second: painting
-        // it after every page would cost more than the pages.
-        QElapsedTimer sinceUpdate;
-        sinceUpdate.start();
-        const auto progress = [&dialog, &sinceUpdate](int done, int count) {
-            if (!dialog)
-                return true;
-            if (done < count && sinceUpdate.elapsed() < ProgressUpdateMs)
-                return !dialog->wasCanceled();
-            sinceUpdate.restart();
-            dialog->setValue(done);
-            dialog->setLabelText(progressText(done, count));
-            QCoreApplication::processEvents();
-            return !dialog->wasCanceled();
-        };
+        const mOutput::RegistryProgress progress = PrintProgressStep(dialog.get(), progressText);
         const bool drawn = mOutput::DrawRegistry(*surface, caption, rows, sheet, progress);
         dialog.reset();
         // A cancelled registry: the job is dropped unfinished and prints nothing.
